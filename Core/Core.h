@@ -1,0 +1,6 @@
+// The core library: what users of the framework include.
+#pragma once
+
+#include "Defs.h"
+#include "Heap.h"
+#include "Panic.h"

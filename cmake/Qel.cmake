@@ -1,0 +1,15 @@
+# qel_package(NAME [LIBS ...]): the static library of a package from its *.cpp files,
+# and its test executable from tests/*.cpp, registered as one ctest entry.
+function(qel_package name)
+  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC ${P_LIBS})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    add_executable(${name}Test ${tests})
+    target_link_libraries(${name}Test PRIVATE ${name} gtest)
+    add_test(NAME ${name} COMMAND ${name}Test)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1800)
+  endif()
+endfunction()

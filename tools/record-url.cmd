@@ -1,0 +1,1 @@
+@echo %~1>>C:\qel\opened-urls.txt
