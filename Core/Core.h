@@ -4,3 +4,4 @@
 #include "Defs.h"
 #include "Heap.h"
 #include "Panic.h"
+#include "Function.h"
