@@ -4,4 +4,5 @@
 #include "Defs.h"
 #include "Heap.h"
 #include "Panic.h"
+#include "Function.h"
 #include "Utf.h"
