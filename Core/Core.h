@@ -2,5 +2,7 @@
 #pragma once
 
 #include "Defs.h"
+#include "Mt.h"
 #include "Heap.h"
 #include "Panic.h"
+#include "System.h"
