@@ -5,4 +5,6 @@
 #include "Mt.h"
 #include "Heap.h"
 #include "Panic.h"
+#include "Function.h"
+#include "Utf.h"
 #include "System.h"
