@@ -6,5 +6,6 @@
 #include "Heap.h"
 #include "Panic.h"
 #include "Function.h"
+#include "Pte.h"
 #include "Utf.h"
 #include "System.h"
