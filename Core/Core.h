@@ -4,3 +4,5 @@
 #include "Defs.h"
 #include "Heap.h"
 #include "Panic.h"
+#include "Unicode.h"
+#include "CharFilter.h"
