@@ -8,4 +8,6 @@
 #include "Function.h"
 #include "Pte.h"
 #include "Utf.h"
+#include "Unicode.h"
+#include "CharFilter.h"
 #include "System.h"
