@@ -42,9 +42,10 @@ template <class T>
 class Pte : public PteBase {};
 
 // A tracking pointer to a T derived from Pte. Reading it takes no lock; it is safe on the
-// thread that destroys the object, not against a destruction on another thread.
+// thread that destroys the object, not against a destruction on another thread. Nothing
+// points back at a handle, so containers may move it as bytes.
 template <class T>
-class PteHandle {
+class PteHandle : public Moveable<PteHandle<T>> {
 public:
 	PteHandle() = default;
 	explicit PteHandle(T *obj)           { Set(obj); }

@@ -161,3 +161,18 @@ TEST(Pte, HandlesComeAndGoOnManyThreads) {
 	keep.Release();
 	EXPECT_FALSE(obj.IsTracked());
 }
+
+TEST(Pte, HandleMovedAsBytesKeepsTracking) {
+	static_assert(IsMoveable<PteHandle<Tracked>>);
+	Tracked *obj = new Tracked;
+	alignas(PteHandle<Tracked>) byte from[sizeof(PteHandle<Tracked>)];
+	alignas(PteHandle<Tracked>) byte to[sizeof(PteHandle<Tracked>)];
+	new(from) PteHandle<Tracked>(obj);
+	memcpy(to, from, sizeof(to)); // as a container moves its elements
+	PteHandle<Tracked>& h = *(PteHandle<Tracked> *)to;
+	EXPECT_EQ(h.Get(), obj);
+	EXPECT_EQ(LinkCount(h), 1);
+	delete obj;
+	EXPECT_EQ(h.Get(), nullptr);
+	h.~PteHandle<Tracked>();
+}
