@@ -2,7 +2,12 @@
 #pragma once
 
 #include "Defs.h"
+#include "Mt.h"
 #include "Heap.h"
 #include "Panic.h"
 #include "Function.h"
+#include "Pte.h"
 #include "Utf.h"
+#include "Unicode.h"
+#include "CharFilter.h"
+#include "System.h"
