@@ -7,6 +7,7 @@
 #include "Panic.h"
 #include "Function.h"
 #include "Pte.h"
+#include "WString.h"
 #include "Utf.h"
 #include "Unicode.h"
 #include "CharFilter.h"
