@@ -4,3 +4,8 @@
 #include "Defs.h"
 #include "Heap.h"
 #include "Panic.h"
+#include "Vector.h"
+#include "Containers.h"
+#include "BitVector.h"
+#include "ChunkBuffer.h"
+#include "Hash.h"
