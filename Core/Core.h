@@ -4,3 +4,7 @@
 #include "Defs.h"
 #include "Heap.h"
 #include "Panic.h"
+#include "String.h"
+#include "Exc.h"
+#include "StringUtil.h"
+#include "StandIn.h"
