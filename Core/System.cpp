@@ -1,0 +1,27 @@
+// Services of the operating system over Win32.
+#include "Core.h"
+
+#include <windows.h>
+
+namespace Qel {
+
+static OSVERSIONINFOA GetWindowsVersion()
+{
+	OSVERSIONINFOA v = {};
+	v.dwOSVersionInfoSize = sizeof(v);
+	GetVersionExA(&v);
+	return v;
+}
+
+bool IsWindowsVistaOrLater()
+{
+	return GetWindowsVersion().dwMajorVersion > 5;
+}
+
+void *LoadDllFunction(const char *dll, const char *function)
+{
+	HMODULE module = LoadLibraryA(dll);
+	return module ? (void *)GetProcAddress(module, function) : nullptr;
+}
+
+} // namespace Qel
