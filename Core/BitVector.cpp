@@ -1,4 +1,4 @@
-// BitVector: word storage and growth.
+// BitVector: word storage, growth and the hexadecimal text.
 #include "Core.h"
 
 namespace Qel {
@@ -99,6 +99,14 @@ void BitVector::Shrink()
 	int n = GetLastWord() + 1;
 	if(n > 0 && n < alloc)
 		Realloc(n);
+}
+
+String BitVector::ToString() const
+{
+	String r;
+	for(int i = GetLastWord(); i >= 0; i--)
+		r.Cat(FormatIntHex((int)bits[i], 8, '0'));
+	return r;
 }
 
 } // namespace Qel

@@ -41,4 +41,21 @@ void ChunkBuffer::Read(void *dest, int pos, int n) const
 	}
 }
 
+String ChunkBuffer::ToString() const
+{
+	if(size > 2147483646) {
+		Panic("String is too big!");
+		return String();
+	}
+	StringBuffer b(size);
+	char *t = b.Begin();
+	for(int left = size, i = 0; left > 0; i++) {
+		int n = left < CHUNK ? left : CHUNK;
+		memcpy(t, chunks[i], n);
+		t += n;
+		left -= n;
+	}
+	return String(b);
+}
+
 } // namespace Qel

@@ -223,6 +223,28 @@ TEST(BitVector, BitsLiveInWordsAndReadZeroBeyond)
 	EXPECT_EQ(b.GetAlloc(), 0);
 }
 
+TEST(BitVector, TextIsHexFromTheLastNonZeroWord)
+{
+	const struct {
+		std::vector<dword> words;
+		const char *text;
+	} cases[] = {
+		{{}, ""},
+		{{0}, "00000000"},
+		{{1, 0, 0}, "00000001"},
+		{{0xABCDEF01, 2}, "00000002abcdef01"},
+		{{0, 0x80000000, 0, 0}, "8000000000000000"},
+		{{0xFFFFFFFF, 0, 0x10}, "0000001000000000ffffffff"},
+	};
+	for(const auto& c : cases) {
+		BitVector b;
+		b.Alloc(int(c.words.size()));
+		for(size_t i = 0; i < c.words.size(); i++)
+			b.GetWords()[i] = c.words[i];
+		EXPECT_EQ(b.ToString(), c.text);
+	}
+}
+
 TEST(ChunkBuffer, ReadsAcrossChunkBorders)
 {
 	const int chunk = ChunkBuffer::CHUNK;
@@ -243,6 +265,11 @@ TEST(ChunkBuffer, ReadsAcrossChunkBorders)
 		EXPECT_EQ(out[i], byte((1048570 + i) * 7)) << i;
 	for(int i = 6; i < 12; i++)
 		EXPECT_EQ(out[i], byte(200 + i - 6)) << i;
+	String s = cb.ToString();
+	ASSERT_EQ(s.GetLength(), 1048586);
+	EXPECT_EQ(memcmp(s.Begin(), a, chunk), 0);
+	EXPECT_EQ(memcmp(s.Begin() + chunk, b, 10), 0);
+	EXPECT_EQ(ChunkBuffer().ToString(), "");
 	cb.Read(out, 1048586, 0);
 	cb.Read(out, 3, 2);
 	EXPECT_EQ(out[0], 21);

@@ -399,3 +399,97 @@ TEST(HashIndexDeathTest, MapBeyondTheAddressSpacePanics)
 {
 	EXPECT_DEATH({ HashIndexCore c; c.Reserve(0, INT_MAX); }, "Too many items in container!");
 }
+
+namespace {
+
+String KeyText(int i, bool longForm)
+{
+	char h[64];
+	snprintf(h, sizeof(h), longForm ? "a rather longer key number %d" : "k%d", i);
+	return h;
+}
+
+} // namespace
+
+TEST(HashIndex, StringKeysSmallAndLong)
+{
+	HashIndex<String> x;
+	for(int i = 0; i < 3000; i++)
+		x.Add(KeyText(i, i % 3 == 0));
+	for(int i = 0; i < 3000; i++)
+		ASSERT_EQ(x.Find(KeyText(i, i % 3 == 0)), i);
+	EXPECT_EQ(x.Find(KeyText(1, true)), -1);
+	EXPECT_EQ(x.Find(""), -1);
+
+	// Keys that differ only past the small form, or only in length.
+	HashIndex<String> y;
+	const String keys[] = {"", "abcdefghijklmn", "abcdefghijklmno", "abcdefghijklmnop",
+	                       "abcdefghijklmnoq", String("a\0b", 3), "a"};
+	for(const String& k : keys)
+		y.Add(k);
+	for(int i = 0; i < 7; i++)
+		EXPECT_EQ(y.Find(keys[i]), i) << i;
+	EXPECT_EQ(y.Find(String("a\0", 2)), -1);
+
+	String moved = KeyText(7, true);
+	EXPECT_EQ(y.FindAdd(std::move(moved)), 7);
+	EXPECT_EQ(y.FindAdd(KeyText(7, true)), 7);
+	String k8 = KeyText(8, true);
+	y.AddHashed(k8, HashIndexCore::StoredHash(k8.GetHashValue()));
+	y.AddPick(KeyText(9, false), HashIndexCore::StoredHash(KeyText(9, false).GetHashValue()));
+	EXPECT_EQ(y.Find(k8), 8);
+	EXPECT_EQ(y.Find("k9"), 9);
+
+	y.Set(1, "replaced and long enough to be shared");
+	EXPECT_EQ(y.Find("abcdefghijklmn"), -1);
+	EXPECT_EQ(y.Find("replaced and long enough to be shared"), 1);
+
+	HashIndex<String> copy(y);
+	y.Clear();
+	EXPECT_EQ(copy.Find(k8), 8);
+	HashIndex<String> picked;
+	picked.Pick(std::move(copy));
+	EXPECT_EQ(picked.Find("k9"), 9);
+	EXPECT_EQ(copy.Find("k9"), -1);
+	Vector<String> taken = picked.PickKeys();
+	EXPECT_EQ(taken.GetCount(), 10);
+	EXPECT_EQ(picked.Find("k9"), -1);
+	HashIndex<String> rebuilt(std::move(taken));
+	EXPECT_EQ(rebuilt.Find("k9"), 9);
+	EXPECT_EQ(rebuilt.Find(""), 0);
+}
+
+TEST(HashMap, StringKeysAndValues)
+{
+	HashMap<String, int> counts;
+	for(const char *w : {"the", "walker", "the", "of", "links", "the", "of"}) {
+		int i = counts.Find(w);
+		if(i < 0)
+			counts.Add(w, 1);
+		else
+			counts[i]++;
+	}
+	EXPECT_EQ(counts.Get("the"), 3);
+	EXPECT_EQ(counts.Get("of"), 2);
+	EXPECT_EQ(counts.Get("walker"), 1);
+	String key = "moved in, long enough for a block";
+	counts.AddPick(std::move(key), 9);
+	EXPECT_EQ(counts.Get("moved in, long enough for a block"), 9);
+	counts.AddKey("slot") = 5;
+	EXPECT_EQ(counts.Get("slot"), 5);
+
+	HashMap<String, String> m;
+	m.Add("a", "1");
+	String k = "bee", v = "two, and a long value to share";
+	m.AddPick(std::move(k), std::move(v));
+	EXPECT_EQ(m.Get("bee"), "two, and a long value to share");
+	int i = m.FindAddKey("c");
+	EXPECT_EQ(i, 2);
+	EXPECT_TRUE(m[i].IsEmpty());
+	EXPECT_EQ(m.FindAddKey("a"), 0);
+	EXPECT_EQ(m.GetCount(), 3);
+	m.Clear();
+	EXPECT_EQ(m.Find("a"), -1);
+	m.Add("a", "again");
+	EXPECT_EQ(m.Get("a"), "again");
+}

@@ -262,3 +262,30 @@ TEST(VectorDeathTest, LengthsThatWouldOverflowPanic)
 	for(const Case& c : cases)
 		EXPECT_DEATH(c.op(), "Too many items in container!") << c.name;
 }
+
+TEST(Vector, StringElementsCopyDeepAndAddThemselves)
+{
+	Vector<String> v;
+	while(v.GetCount() < 5 || v.GetCount() < v.GetAlloc())
+		v.Add(v.GetCount() % 2 ? String("short") : String("a text long enough for a shared block"));
+	int n = v.GetCount();
+	v.Add(v[0]);
+	v.Add(std::move(v[1]));
+	EXPECT_EQ(v[n], "a text long enough for a shared block");
+	EXPECT_EQ(v[n + 1], "short");
+	EXPECT_TRUE(v[1].IsEmpty());
+
+	Vector<String> c(v);
+	c[0].Cat("!");
+	EXPECT_EQ(v[0], "a text long enough for a shared block");
+	EXPECT_EQ(c[0], "a text long enough for a shared block!");
+	for(int i = 1; i < v.GetCount(); i++)
+		EXPECT_EQ(c[i], v[i]);
+
+	Vector<String> p;
+	p = std::move(c);
+	EXPECT_TRUE(c.IsEmpty());
+	EXPECT_EQ(p.GetCount(), n + 2);
+	p.Insert(0, p[n]);
+	EXPECT_EQ(p[0], p[n + 1]);
+}
