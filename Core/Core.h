@@ -13,6 +13,7 @@
 #include "ChunkBuffer.h"
 #include "Function.h"
 #include "Pte.h"
+#include "Thread.h"
 #include "Hash.h"
 #include "Utf.h"
 #include "Unicode.h"
