@@ -6,7 +6,7 @@
 
 namespace Qel {
 
-const wchar WString::zero[1] = {0};
+const wchar WString0::zero[1] = {0};
 
 // 2n + 6 bytes: the count, n units and the NUL. Beyond the address space it would wrap.
 static size_t HeapBlockBytes(int64 n, const char *panic) {
@@ -151,19 +151,8 @@ int WString::Compare(const wchar *s) const { return Compare(s, (int)wcslen(s)); 
 
 bool WString::IsEqual(const wchar *s) const { return IsEqual(s, (int)wcslen(s)); }
 
-int WString::Find(int c, int from) const {
-	ASSERT(from >= 0 && from <= length);
-	for(int i = from; i < length; i++)
-		if(ptr[i] == c)
-			return i;
-	return -1;
-}
-
-int WString::ReverseFind(int c) const {
-	for(int i = length - 1; i >= 0; i--)
-		if(ptr[i] == c)
-			return i;
-	return -1;
+int WString::Find(const wchar *s, int n, int from) const {
+	return FindWords(ptr, length, s, n, from);
 }
 
 WString WString::Mid(int pos, int count) const {

@@ -11,7 +11,23 @@ class WStringBuffer;
 // Pointer, length and alloc. Alloc tells the form: 0 empty and -1 the null marker (both on a
 // static zero unit, owning nothing), 1..23 a private 48-byte pooled block, 24 and more a shared
 // heap block whose atomic reference count is the int32 just before the units.
-class WString : public Moveable<WString> {
+class WString0 : public Moveable<WString0> {
+public:
+	typedef wchar tchar;
+
+	const wchar *Begin() const                { return ptr; }
+	int          GetLength() const            { return length; }
+	int          GetAlloc() const             { return alloc; }
+
+protected:
+	wchar *ptr;
+	int    length;
+	int    alloc;
+
+	static const wchar zero[1];
+};
+
+class WString : public Moveable<WString, AString<WString0>> {
 public:
 	WString()                                 { Zero(); }
 	WString(const wchar *s);
@@ -36,17 +52,7 @@ public:
 	void MakeVoid()                           { Clear(); alloc = -1; }
 	bool IsVoid() const                       { return alloc < 0; }
 
-	const wchar *Begin() const                { return ptr; }
-	const wchar *End() const                  { return ptr + length; }
-	const wchar *begin() const                { return ptr; }
-	const wchar *end() const                  { return ptr + length; }
-	operator const wchar *() const            { return ptr; }
 	const wchar *operator~() const            { return ptr; }
-	int  operator[](int i) const              { ASSERT(i >= 0 && i <= length); return ptr[i]; }
-	int  GetLength() const                    { return length; }
-	int  GetCount() const                     { return length; }
-	bool IsEmpty() const                      { return length == 0; }
-	int  GetAlloc() const                     { return alloc; }
 
 	int  Compare(const WString& s) const      { return Compare(s.ptr, s.length); }
 	int  Compare(const wchar *s) const;
@@ -55,23 +61,21 @@ public:
 	bool IsEqual(const WString& s) const      { return IsEqual(s.ptr, s.length); }
 	bool IsEqual(const wchar *s) const;
 
-	bool StartsWith(const wchar *s, int n) const { return n <= length && memcmp(ptr, s, 2 * n) == 0; }
-	bool StartsWith(const WString& s) const      { return StartsWith(s.ptr, s.length); }
-	bool EndsWith(const wchar *s, int n) const   { return n <= length && memcmp(ptr + length - n, s, 2 * n) == 0; }
-	bool EndsWith(const WString& s) const        { return EndsWith(s.ptr, s.length); }
+	using AString::StartsWith;
+	bool StartsWith(const WString& s) const   { return StartsWith(s.ptr, s.length); }
+	using AString::EndsWith;
+	bool EndsWith(const WString& s) const     { return EndsWith(s.ptr, s.length); }
 
-	int  Find(int c, int from = 0) const;
-	int  Find(const wchar *s, int n, int from = 0) const;
+	using AString::Find;
+	int  Find(const wchar *s, int n, int from) const;
 	int  Find(const WString& s, int from = 0) const { return Find(s.ptr, s.length, from); }
-	int  ReverseFind(int c) const;
 
-	WString Mid(int pos, int count) const;
-	WString Mid(int pos) const                { return Mid(pos, length - pos); }
+	WString Mid(int pos, int count = INT_MAX) const;
 	WString Left(int count) const             { return Mid(0, count); }
 	WString Right(int count) const            { return Mid(length - count, count); }
 
-	unsigned GetHashValue() const;
-	String   ToString() const;
+	dword   GetHashValue() const              { return HashMemory(ptr, 2 * length); }
+	String  ToString() const;
 	std::wstring ToStd() const                { return std::wstring(ptr, length); }
 
 	void   Clear()                            { if(alloc > 0) Release(); Zero(); }
@@ -102,12 +106,6 @@ public:
 	static wchar *Alloc(int& capacity);
 
 private:
-	wchar *ptr;
-	int    length;
-	int    alloc;
-
-	static const wchar zero[1];
-
 	void Zero()                               { ptr = const_cast<wchar *>(zero); length = alloc = 0; }
 	int *Count() const                        { return (int *)ptr - 1; }
 	bool IsShared() const                     { return alloc > 23 && __atomic_load_n(Count(), __ATOMIC_ACQUIRE) != 1; }
@@ -143,8 +141,6 @@ int CompareNoCase(const WString& a, const wchar *b);
 // Copies without the leading or trailing units 9..13 and 32.
 WString TrimLeftW(const WString& s);
 WString TrimRightW(const WString& s);
-
-inline unsigned GetHashValue(const WString& s) { return s.GetHashValue(); }
 
 // Three pointers: begin, end (the length) and limit (the capacity). Empty, all three are on a
 // static zero unit; else the units are in a 48-byte pooled block (23 units) or a counted heap block.
