@@ -6,5 +6,8 @@
 #include "Heap.h"
 #include "Panic.h"
 #include "Function.h"
+#include "Pte.h"
 #include "Utf.h"
+#include "Unicode.h"
+#include "CharFilter.h"
 #include "System.h"
