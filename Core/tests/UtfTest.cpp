@@ -164,6 +164,8 @@ TEST(Utf, MalformedUtf8TravelsAsEscapedBytes) {
 		// overlong forms
 		{"\xC0\xAF", {0xEEC0, 0xEEAF}, false},
 		{"\xC1\xBF", {0xEEC1, 0xEEBF}, false},
+		{"\xC0" "A", {0xEEC0, 'A'}, false},
+		{"\xC1" "B", {0xEEC1, 'B'}, false},
 		{"\xE0\x9F\xBF", {0xEEE0, 0xEE9F, 0xEEBF}, false},
 		{"\xF0\x8F\xBF\xBF", {0xEEF0, 0xEE8F, 0xEEBF, 0xEEBF}, false},
 		// shortest forms at the edges of each length
@@ -212,6 +214,23 @@ TEST(Utf, MalformedUtf8TravelsAsEscapedBytes) {
 		// Every byte comes back as it was, through either form.
 		EXPECT_EQ(ToUtf8(c.points), c.bytes);
 		EXPECT_EQ(ToUtf8(u16), c.bytes);
+		// The same inside longer text, at every offset of a block, after ASCII or after
+		// two-byte sequences (which end on a continuation byte).
+		for(int pad = 0; pad < 20; pad++)
+			for(bool wide : {false, true}) {
+				std::string s;
+				Points points;
+				for(int i = 0; i < pad; i++) {
+					s += wide ? "\xD0\x96" : "a";
+					points.push_back(wide ? 0x416 : 'a');
+				}
+				s += c.bytes + std::string(20, 'b');
+				points.insert(points.end(), c.points.begin(), c.points.end());
+				points.insert(points.end(), 20, 'b');
+				ASSERT_EQ(CheckUtf8(s.data(), (int)s.size()), c.valid) << pad;
+				ASSERT_EQ(ToUtf32(s), points) << pad;
+				ASSERT_EQ(ToUtf16(s), ToUtf16(points)) << pad;
+			}
 	}
 }
 
@@ -305,6 +324,16 @@ TEST(Utf, Utf16SurrogatesPairOnlyInOrder) {
 		EXPECT_EQ(ToUtf8(c.units), c.utf8);
 		EXPECT_EQ(ToUtf32(c.units), c.points);
 		EXPECT_EQ(ToUtf16(c.points), c.units);
+		for(int pad = 0; pad < 10; pad++)
+			for(wchar fill : {wchar('a'), wchar(0x416), wchar(0xDC00)}) {
+				Units u(pad, fill);
+				u.insert(u.end(), c.units.begin(), c.units.end());
+				u.insert(u.end(), 10, 'b');
+				std::string utf8 = ToUtf8(u);
+				ASSERT_EQ(utf8.substr(utf8.size() - 10 - c.utf8.size()),
+				          c.utf8 + std::string(10, 'b')) << pad;
+				ASSERT_EQ(ToUtf32(u).size(), pad + c.points.size() + 10) << pad;
+			}
 	}
 }
 
@@ -360,4 +389,38 @@ TEST(Utf, NonAsciiAtEveryOffsetOfAnAsciiRun) {
 				ASSERT_EQ(ToUtf8(u), s);
 				ASSERT_EQ(CheckUtf8(s.data(), (int)s.size()), in.units[0] < 0xEE00);
 			}
+}
+
+TEST(Utf, LengthsAndChecksAgreeWithDecodingAroundMalformedBytes) {
+	// Long valid text is checked and counted in blocks; damage it at every offset and compare
+	// with decoding one code point at a time.
+	std::string base;
+	for(int i = 0; i < 3; i++)
+		base += "\xD0\x96\xE6\x97\xA5\xF0\x9F\x98\x80" "ab\xC3\xA9\xEE\xB8\xAF\xED\xA0\x80\xF4\x8F\xBF\xBF" "c";
+	auto check = [](const std::string& s) {
+		SCOPED_TRACE(Hex(s));
+		Points points = ReadAll(s);
+		bool valid = true;
+		for(dword c : points)
+			valid = valid && !IsUtf8Escape(c);
+		EXPECT_EQ(CheckUtf8(s.data(), (int)s.size()), valid);
+		EXPECT_EQ(ToUtf32(s), points); // also checks the UTF-32 length
+		EXPECT_EQ(ToUtf16(s), ToUtf16(points)); // also checks the UTF-16 length
+		EXPECT_EQ(ToUtf8(points), s);
+	};
+	check(base);
+	for(size_t pos = 0; pos <= base.size(); pos++) {
+		for(char bad : {'\xFF', '\x80', '\xC3', '\xF0', 'A'}) {
+			std::string s = base;
+			if(pos < s.size()) {
+				s[pos] = bad;
+				check(s);
+			}
+			s = base;
+			s.insert(pos, 1, bad);
+			check(s);
+		}
+		check(base.substr(0, pos));
+		check(base.substr(pos));
+	}
 }
