@@ -6,12 +6,10 @@ namespace Qel {
 
 class WString;
 
-enum {
-	CHARSET_DEFAULT  = 0,   // the process default set
-	CHARSET_TOASCII  = 253, // as a conversion target: the ASCII approximation
-	CHARSET_UTF8     = 255,
-	CHARSET_UNMAPPED = 31,  // a byte or character that a set does not have
-};
+constexpr int CHARSET_DEFAULT  = 0;   // the process default set
+constexpr int CHARSET_TOASCII  = 253; // as a conversion target: the ASCII approximation
+constexpr int CHARSET_UTF8     = 255;
+constexpr int CHARSET_UNMAPPED = 31;  // a byte or character that a set does not have
 
 // The process default set: 255 (UTF-8) until something sets another.
 byte GetDefaultCharset();

@@ -205,32 +205,32 @@ static String ToAsciiText(const char *s, int n, int cs)
 String ToAscii(const String& s, int cs) { return ToAsciiText(s.Begin(), s.GetLength(), cs); }
 String ToAscii(const char *s, int cs)   { return ToAsciiText(s, (int)strlen(s), cs); }
 
-static void ToUpperAsciiBytes(char *t, const char *s, int n, int cs)
+// The ASCII approximation in one case: the flat tables below U+0800, then an ASCII change.
+static void ToCaseAsciiBytes(char *t, const char *s, int n, int cs, bool upper)
 {
 	const CharsetData& d = GetCharsetData(cs);
+	const byte *flat = upper ? UnicodeAsciiUpperTable : UnicodeAsciiLowerTable;
 	for(int i = 0; i < n; i++) {
 		int c = d.ToUnicode((byte)s[i]);
 		if(c < 2048)
-			t[i] = (char)UnicodeAsciiUpperTable[c];
+			t[i] = (char)flat[c];
 		else {
 			int a = ToAsciiRune(c);
-			t[i] = (char)(a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a);
+			if(upper ? a >= 'a' && a <= 'z' : a >= 'A' && a <= 'Z')
+				a ^= 0x20;
+			t[i] = (char)a;
 		}
 	}
 }
 
+static void ToUpperAsciiBytes(char *t, const char *s, int n, int cs)
+{
+	ToCaseAsciiBytes(t, s, n, cs, true);
+}
+
 static void ToLowerAsciiBytes(char *t, const char *s, int n, int cs)
 {
-	const CharsetData& d = GetCharsetData(cs);
-	for(int i = 0; i < n; i++) {
-		int c = d.ToUnicode((byte)s[i]);
-		if(c < 2048)
-			t[i] = (char)UnicodeAsciiLowerTable[c];
-		else {
-			int a = ToAsciiRune(c);
-			t[i] = (char)(a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a);
-		}
-	}
+	ToCaseAsciiBytes(t, s, n, cs, false);
 }
 
 String ToUpperAscii(const String& s, int cs)

@@ -16,6 +16,7 @@
 #include "Thread.h"
 #include "Hash.h"
 #include "Utf.h"
+#include "Charset.h"
 #include "Unicode.h"
 #include "CharFilter.h"
 #include "StringUtil.h"
