@@ -15,6 +15,7 @@
 #include "Pte.h"
 #include "Thread.h"
 #include "Hash.h"
+#include "WString.h"
 #include "Utf.h"
 #include "Charset.h"
 #include "Unicode.h"
