@@ -57,7 +57,7 @@ void CharsetData::FromUnicode(char *t, const wchar *s, const wchar *e, int defch
 
 // The first conversions into a set may come from several threads at once: one builds the
 // map while the others wait, and page 0 is published last, so a reader that sees it sees
-// the whole map. A lazy mutex, so that conversions in static destructors still work.
+// the whole map. A lazy mutex: it works whatever the order of static construction.
 static LazyMutex reverseMapLock;
 
 void CharsetData::BuildReverseMap()
