@@ -182,11 +182,20 @@ struct Binder__<R, TypeList__<A...>, TypeList__<B...>> {
 	using Fn = Function<R(A...)>;
 
 	// The bound arguments are stored decayed (a const String& parameter keeps a String)
-	// and appended after the call's own arguments.
-	template <class O, class M>
-	static Fn Method(O *obj, M method, std::decay_t<B>... bound) {
-		return Fn([obj, method, ... bound = std::move(bound)](A... args) mutable -> R {
-			return (obj->*method)(std::forward<A>(args)..., bound...);
+	// and appended after the call's own arguments. The object is a plain pointer, or a
+	// holder whose Get() reads null once the object is gone: then nothing is called.
+	template <class H, class M>
+	static Fn Method(H holder, M method, std::decay_t<B>... bound) {
+		return Fn([holder = std::move(holder), method,
+		           ... bound = std::move(bound)](A... args) mutable -> R {
+			if constexpr(std::is_pointer_v<H>)
+				return (holder->*method)(std::forward<A>(args)..., bound...);
+			else {
+				if(auto *obj = holder.Get())
+					return (obj->*method)(std::forward<A>(args)..., bound...);
+				if constexpr(!std::is_void_v<R>)
+					return R();
+			}
 		});
 	}
 	template <class P>

@@ -164,6 +164,8 @@ TEST(Utf, MalformedUtf8TravelsAsEscapedBytes) {
 		// overlong forms
 		{"\xC0\xAF", {0xEEC0, 0xEEAF}, false},
 		{"\xC1\xBF", {0xEEC1, 0xEEBF}, false},
+		{"\xC0" "A", {0xEEC0, 'A'}, false},
+		{"\xC1" "B", {0xEEC1, 'B'}, false},
 		{"\xE0\x9F\xBF", {0xEEE0, 0xEE9F, 0xEEBF}, false},
 		{"\xF0\x8F\xBF\xBF", {0xEEF0, 0xEE8F, 0xEEBF, 0xEEBF}, false},
 		// shortest forms at the edges of each length
@@ -212,6 +214,23 @@ TEST(Utf, MalformedUtf8TravelsAsEscapedBytes) {
 		// Every byte comes back as it was, through either form.
 		EXPECT_EQ(ToUtf8(c.points), c.bytes);
 		EXPECT_EQ(ToUtf8(u16), c.bytes);
+		// The same inside longer text, at every offset of a block, after ASCII or after
+		// two-byte sequences (which end on a continuation byte).
+		for(int pad = 0; pad < 20; pad++)
+			for(bool wide : {false, true}) {
+				std::string s;
+				Points points;
+				for(int i = 0; i < pad; i++) {
+					s += wide ? "\xD0\x96" : "a";
+					points.push_back(wide ? 0x416 : 'a');
+				}
+				s += c.bytes + std::string(20, 'b');
+				points.insert(points.end(), c.points.begin(), c.points.end());
+				points.insert(points.end(), 20, 'b');
+				ASSERT_EQ(CheckUtf8(s.data(), (int)s.size()), c.valid) << pad;
+				ASSERT_EQ(ToUtf32(s), points) << pad;
+				ASSERT_EQ(ToUtf16(s), ToUtf16(points)) << pad;
+			}
 	}
 }
 
@@ -305,6 +324,16 @@ TEST(Utf, Utf16SurrogatesPairOnlyInOrder) {
 		EXPECT_EQ(ToUtf8(c.units), c.utf8);
 		EXPECT_EQ(ToUtf32(c.units), c.points);
 		EXPECT_EQ(ToUtf16(c.points), c.units);
+		for(int pad = 0; pad < 10; pad++)
+			for(wchar fill : {wchar('a'), wchar(0x416), wchar(0xDC00)}) {
+				Units u(pad, fill);
+				u.insert(u.end(), c.units.begin(), c.units.end());
+				u.insert(u.end(), 10, 'b');
+				std::string utf8 = ToUtf8(u);
+				ASSERT_EQ(utf8.substr(utf8.size() - 10 - c.utf8.size()),
+				          c.utf8 + std::string(10, 'b')) << pad;
+				ASSERT_EQ(ToUtf32(u).size(), pad + c.points.size() + 10) << pad;
+			}
 	}
 }
 
@@ -360,4 +389,101 @@ TEST(Utf, NonAsciiAtEveryOffsetOfAnAsciiRun) {
 				ASSERT_EQ(ToUtf8(u), s);
 				ASSERT_EQ(CheckUtf8(s.data(), (int)s.size()), in.units[0] < 0xEE00);
 			}
+}
+
+TEST(Utf, LengthsAndChecksAgreeWithDecodingAroundMalformedBytes) {
+	// Long valid text is checked and counted in blocks; damage it at every offset and compare
+	// with decoding one code point at a time.
+	std::string base;
+	for(int i = 0; i < 3; i++)
+		base += "\xD0\x96\xE6\x97\xA5\xF0\x9F\x98\x80" "ab\xC3\xA9\xEE\xB8\xAF\xED\xA0\x80\xF4\x8F\xBF\xBF" "c";
+	auto check = [](const std::string& s) {
+		SCOPED_TRACE(Hex(s));
+		Points points = ReadAll(s);
+		bool valid = true;
+		for(dword c : points)
+			valid = valid && !IsUtf8Escape(c);
+		EXPECT_EQ(CheckUtf8(s.data(), (int)s.size()), valid);
+		EXPECT_EQ(ToUtf32(s), points); // also checks the UTF-32 length
+		EXPECT_EQ(ToUtf16(s), ToUtf16(points)); // also checks the UTF-16 length
+		EXPECT_EQ(ToUtf8(points), s);
+	};
+	check(base);
+	for(size_t pos = 0; pos <= base.size(); pos++) {
+		for(char bad : {'\xFF', '\x80', '\xC3', '\xF0', 'A'}) {
+			std::string s = base;
+			if(pos < s.size()) {
+				s[pos] = bad;
+				check(s);
+			}
+			s = base;
+			s.insert(pos, 1, bad);
+			check(s);
+		}
+		check(base.substr(0, pos));
+		check(base.substr(pos));
+	}
+}
+
+TEST(Utf, WholeTextFormsAreSizedExactly) {
+	for(const Valid& v : valid) {
+		SCOPED_TRACE(Hex(v.utf8));
+		String s(v.utf8.data(), (int)v.utf8.size());
+		WString w = Utf8ToWString(s);
+		EXPECT_EQ(Units(w.begin(), w.end()), v.utf16);
+		int units = (int)v.utf16.size();
+		EXPECT_EQ(w.GetAlloc(), units == 0 ? 0 : std::max(units, 23)); // no slack, no regrowth
+		EXPECT_EQ(w.Begin()[units], 0);
+		Vector<int> u32 = Utf8ToUtf32(s);
+		EXPECT_EQ(Points(u32.begin(), u32.end()), v.utf32);
+		EXPECT_EQ(u32.GetAlloc(), u32.GetCount());
+		EXPECT_TRUE(Utf16ToUtf8(w) == s);
+		EXPECT_TRUE(Utf32ToUtf8(u32) == s);
+		EXPECT_TRUE(Utf32ToWString(u32) == w);
+		Vector<int> back = Utf16ToUtf32(w);
+		EXPECT_EQ(Points(back.begin(), back.end()), v.utf32);
+		EXPECT_TRUE(CheckUtf8(s));
+	}
+	// Invalid bytes survive the whole-text forms too.
+	String bytes("\xFF" "a\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80");
+	EXPECT_TRUE(Utf16ToUtf8(Utf8ToWString(bytes)) == bytes);
+	EXPECT_TRUE(Utf32ToUtf8(Utf8ToUtf32(bytes)) == bytes);
+	EXPECT_FALSE(CheckUtf8(bytes));
+}
+
+TEST(Utf, AppendUtf8GrowsTheBuilder) {
+	StringBuffer b;
+	std::string expected;
+	for(int i = 0; i < 300; i++) {
+		AppendUtf8(b, 0x1F600);
+		AppendUtf8(b, 'a');
+		AppendUtf8(b, 0x110000); // dropped
+		AppendUtf8(b, 0xEE80);   // the escaped byte 0x80
+		AppendUtf8(b, 0xEE2F);   // not an escape
+		expected += "\xF0\x9F\x98\x80" "a\x80\xEE\xB8\xAF";
+	}
+	String s(b);
+	EXPECT_EQ(std::string(s.Begin(), s.GetLength()), expected);
+}
+
+TEST(Utf, TransliterationsGiveOneByteForEachCharacter) {
+	struct Case {
+		const char *utf8, *ascii, *upper, *lower;
+	} cases[] = {
+		{"Plain [text]_z", "Plain [text]_z", "PLAIN [TEXT]_Z", "plain [text]_z"},
+		{"\xC3\x9Cn\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9", "Unicode", "UNICODE", "unicode"},
+		{"\xEF\xBC\xA1\xEF\xBD\x82", "Ab", "AB", "ab"}, // fullwidth letters, above U+0800
+		{"", "", "", ""},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.utf8);
+		EXPECT_STREQ(Utf8ToAscii(String(c.utf8)).Begin(), c.ascii);
+		EXPECT_STREQ(Utf8ToUpperAscii(String(c.utf8)).Begin(), c.upper);
+		EXPECT_STREQ(Utf8ToLowerAscii(String(c.utf8)).Begin(), c.lower);
+	}
+	// One byte per decoded character, whatever it is.
+	String mixed("\xD0\x96\xE6\x97\xA5\xF0\x9F\x98\x80\xFF" "a");
+	EXPECT_EQ(Utf8ToAscii(mixed).GetLength(), 5);
+	EXPECT_EQ(Utf8ToUpperAscii(mixed).GetLength(), 5);
+	EXPECT_EQ(Utf8ToLowerAscii(mixed).GetLength(), 5);
 }

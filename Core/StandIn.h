@@ -1,0 +1,25 @@
+// Stand-ins behind the final names of functions whose own parts of the core come later;
+// each owner replaces its declaration here and its definition in StandIn.cpp.
+#pragma once
+
+namespace Qel {
+
+// Text helpers: bytes of the system ANSI code page to the default character set (UTF-8
+// for now); the bytes unchanged when the system conversion gives nothing.
+String FromAnsiCodePage(const String& s);
+
+// Number formatting: the shortest decimal text of up to 15 significant digits; Null
+// (-1e308 and below -1e307) gives the empty text, NaN and infinities "?".
+String DoubleToString(double x);
+
+// Number formatting: lower-case hexadecimal digits of v taken as unsigned, padded on the
+// left with fill to at least width characters.
+String FormatIntHex(int v, int width, char fill);
+
+// Translations: the text of key for the current language; for now the key itself.
+const char *TranslateText(const char *key);
+
+// The log: stands for `GetStdLog() << text`; until the log exists the text goes nowhere.
+void WriteStdLog(const char *text);
+
+} // namespace Qel
