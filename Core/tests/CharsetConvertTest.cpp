@@ -5,24 +5,12 @@
 
 using namespace Qel;
 
-namespace {
-
-String Bytes(std::initializer_list<int> bytes)
-{
-	String s;
-	for(int b : bytes)
-		s.Cat(b);
-	return s;
-}
-
-} // namespace
-
 TEST(CharsetConvert, ConversionsBetweenSetsAndUtf) {
 	EXPECT_EQ(ConvertCharset(String("\xC3\xA9"), 1, 255, 31), "\xE9");
 	EXPECT_EQ(ConvertCharset(String("\xE9"), 255, 1, 31), "\xC3\xA9");
 	EXPECT_EQ(ConvertCharset(String("\xE2\x82\xAC"), 1, 255, '?'), "?");   // the euro
 	EXPECT_EQ(ConvertCharset(String("\xE2\x82\xAC"), 17, 255, '?'), "\x80");
-	EXPECT_EQ(ConvertCharset(String("\x80\xE9"), 1, 17, '?'), Bytes({31, 0xE9})); // 31 always
+	EXPECT_EQ(ConvertCharset(String("\x80\xE9"), 1, 17, '?'), "\x1F\xE9"); // 31 always
 	EXPECT_EQ(ConvertCharset(String("\xC8\xE9"), 253, 2, 31), "Ce");
 	EXPECT_EQ(ConvertCharset(String("\xE9"), 1, 1, 31), "\xE9");
 	SetDefaultCharset(1);
@@ -79,7 +67,7 @@ TEST(CharsetConvert, CaseChangesStayInTheSet) {
 	EXPECT_EQ(ToUpper(0xE9, 255), 0xC9);
 	EXPECT_EQ(ToUpper(0x0430, 255), 0x0410);
 	EXPECT_EQ(ToLower(0x0130, 255), 0x69);
-	EXPECT_EQ(ToUpper(String("a\xE9\xFF"), 1), Bytes({'A', 0xC9, 31}));
+	EXPECT_EQ(ToUpper(String("a\xE9\xFF"), 1), "A\xC9\x1F");
 	EXPECT_EQ(ToLower("A\xC9", 1), "a\xE9");
 	EXPECT_EQ(ToUpper(String("a\xC3\xA9\xC3\xBF"), 255), "A\xC3\x89\xC5\xB8");
 	EXPECT_EQ(ToLower("\xC3\x89Z", 255), "\xC3\xA9z");

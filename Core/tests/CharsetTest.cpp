@@ -88,13 +88,6 @@ String AllBytes()
 	return s;
 }
 
-String Bytes(std::initializer_list<int> bytes)
-{
-	String s;
-	for(int b : bytes)
-		s.Cat(b);
-	return s;
-}
 
 } // namespace
 
@@ -206,11 +199,11 @@ TEST(Charset, UndefinedBytesTravelAsTheirEscapes) {
 		EXPECT_EQ(UnicodeToByte(0xEE81, cs, 0), 0x81) << cs;
 		EXPECT_EQ(UnicodeToByte(0xEEFF, cs, 0), 0xFF) << cs;
 	}
-	String s = Bytes({'a', 0x81, 0x8D, 'b'});
+	String s = "a\x81\x8D" "b";
 	EXPECT_EQ(FromWString(ToWString(s, 17), 17, 0), s);
-	EXPECT_EQ(ConvertCharset(s, 255, 17, 0), Bytes({'a', 0x81, 0x8D, 'b'}));
-	EXPECT_EQ(ConvertCharset(Bytes({0xE9, 0xFF, 0x81}), 15, 1, 0), Bytes({0xE9, 31, 31}));
-	EXPECT_EQ(ConvertCharset(Bytes({0xE9, 0x81}), 15, 17, 0), Bytes({0xE9, 0x81}));
+	EXPECT_EQ(ConvertCharset(s, 255, 17, 0), "a\x81\x8D" "b");
+	EXPECT_EQ(ConvertCharset(String("\xE9\xFF\x81"), 15, 1, 0), "\xE9\x1F\x1F");
+	EXPECT_EQ(ConvertCharset(String("\xE9\x81"), 15, 17, 0), "\xE9\x81");
 }
 
 // U+EE00..U+EE7F never come from decoding; taken for escapes they would turn outside text
@@ -220,8 +213,8 @@ TEST(Charset, PrivateUseBelowTheEscapesIsNoAsciiByte) {
 	for(int cs = 1; cs < 89; cs++) {
 		for(int i = 0; i < 5; i++)
 			EXPECT_EQ(UnicodeToByte(text[i], cs, 0), 0) << cs << " " << std::hex << (int)text[i];
-		EXPECT_EQ(FromWString(text, 6, cs, '?'), Bytes({'?', '?', '?', '?', '?', 0x80})) << cs;
-		EXPECT_EQ(FromWString(text, 6, cs, 31), Bytes({31, 31, 31, 31, 31, 0x80})) << cs;
+		EXPECT_EQ(FromWString(text, 6, cs, '?'), "?????\x80") << cs;
+		EXPECT_EQ(FromWString(text, 6, cs, 31), "\x1F\x1F\x1F\x1F\x1F\x80") << cs;
 	}
 }
 
@@ -252,7 +245,7 @@ TEST(Charset, DefaultSetStandsForZero) {
 	EXPECT_EQ(ResolveCharset(0), 17);
 	EXPECT_STREQ(CharsetName(0), "windows-1252");
 	EXPECT_EQ(ByteToUnicode(0x80, 0), 0x20AC);
-	EXPECT_EQ(FromWString(L"\x20AC\x00E9"), Bytes({0x80, 0xE9}));
+	EXPECT_EQ(FromWString(L"\x20AC\x00E9"), "\x80\xE9");
 	SetDefaultCharset(CHARSET_UTF8);
 	EXPECT_EQ(FromWString(L"\x00E9"), "\xC3\xA9");
 	EXPECT_EQ(FromWString((const wchar *)nullptr), "");
