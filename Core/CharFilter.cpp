@@ -38,6 +38,21 @@ int CharsetNameFilter(int c) {
 	return IsAsciiAlpha(c) ? c | 0x20 : 0;
 }
 
+static String Filter(const char *s, CharFilter filter, bool stop) {
+	StringBuffer r;
+	for(; *s; s++) {
+		int c = filter((byte)*s);
+		if(c)
+			r.Cat(c);
+		else if(stop)
+			break;
+	}
+	return String(r);
+}
+
+String FilterText(const char *s, CharFilter filter)  { return Filter(s, filter, false); }
+String FilterWhile(const char *s, CharFilter filter) { return Filter(s, filter, true); }
+
 int WideLength(const wchar *s) {
 	const wchar *e = s;
 	while(*e)

@@ -24,6 +24,11 @@ int CharFilterCrLf(int c);
 int CharFilterNoCrLf(int c);
 int CharsetNameFilter(int c);
 
+// Each byte (1-255) through the filter; rejected bytes are left out (FilterWhile stops at the
+// first one); a kept result is stored as its low 8 bits.
+String FilterText(const char *s, CharFilter filter);
+String FilterWhile(const char *s, CharFilter filter);
+
 int WideLength(const wchar *s);
 // 0-9 for the digits, 10-35 for A-Z and a-z, -1 otherwise.
 int HexDigitValue(int c);

@@ -37,6 +37,16 @@ String DoubleToString(double x) {
 	return h;
 }
 
+String FormatIntHex(int v, int width, char fill) {
+	char h[16];
+	int n = snprintf(h, sizeof(h), "%x", (unsigned)v);
+	String r;
+	for(int i = n; i < width; i++)
+		r.Cat(fill);
+	r.Cat(h, n);
+	return r;
+}
+
 const char *TranslateText(const char *key) { return key; }
 
 void WriteStdLog(const char *) {}

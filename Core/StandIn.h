@@ -12,6 +12,10 @@ String FromAnsiCodePage(const String& s);
 // (-1e308 and below -1e307) gives the empty text, NaN and infinities "?".
 String DoubleToString(double x);
 
+// Number formatting: lower-case hexadecimal digits of v taken as unsigned, padded on the
+// left with fill to at least width characters.
+String FormatIntHex(int v, int width, char fill);
+
 // Translations: the text of key for the current language; for now the key itself.
 const char *TranslateText(const char *key);
 

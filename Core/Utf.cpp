@@ -2,6 +2,7 @@
 #include "Core.h"
 
 #include <emmintrin.h>
+#include <algorithm>
 
 namespace Qel {
 
@@ -451,6 +452,100 @@ int Utf16ToUtf32Buffer(const wchar *s, int n, dword *t) {
 	while(s < e)
 		*t++ = ReadUtf16(s, e);
 	return int(t - t0);
+}
+
+// Whole texts: sized exactly by the length functions, then converted in one pass.
+
+String Utf32ToUtf8(const dword *s, int n) {
+	StringBuffer b(Utf8LengthOfUtf32(s, n));
+	Utf32ToUtf8Buffer(s, n, b.Begin());
+	return String(b);
+}
+
+String Utf16ToUtf8(const wchar *s, int n) {
+	StringBuffer b(Utf8LengthOfUtf16(s, n));
+	Utf16ToUtf8Buffer(s, n, b.Begin());
+	return String(b);
+}
+
+WString Utf8ToWString(const char *s, int n) {
+	WStringBuffer b;
+	b.SetLength(Utf16LengthOfUtf8(s, n));
+	Utf8ToUtf16Buffer(s, n, b.Begin());
+	return WString(b);
+}
+
+WString Utf32ToWString(const dword *s, int n) {
+	WStringBuffer b;
+	b.SetLength(Utf16LengthOfUtf32(s, n));
+	Utf32ToUtf16Buffer(s, n, b.Begin());
+	return WString(b);
+}
+
+Vector<int> Utf8ToUtf32(const char *s, int n) {
+	Vector<int> r;
+	r.SetCountExact(Utf32LengthOfUtf8(s, n));
+	Utf8ToUtf32Buffer(s, n, r.begin());
+	return r;
+}
+
+Vector<int> Utf16ToUtf32(const wchar *s, int n) {
+	Vector<int> r;
+	r.SetCountExact(Utf32LengthOfUtf16(s, n));
+	Utf16ToUtf32Buffer(s, n, r.begin());
+	return r;
+}
+
+void AppendUtf8(StringBuffer& b, dword c) {
+	char t[4];
+	int n = PutUtf8CodePoint(t, c);
+	for(int i = 0; i < n; i++)
+		b.Cat(t[i]);
+}
+
+// One byte per character of s, from map(code point): ASCII bytes below `copy` are kept as they are.
+template <class Map>
+static String Utf8ToBytes(const char *s, int n, int copy, Map map) {
+	StringBuffer b(std::max(n, 0));
+	char *t = b.Begin();
+	const byte *p = (const byte *)s, *e = p + std::max(n, 0);
+	while(p < e) {
+		dword c = *p;
+		if(c < (dword)copy) {
+			*t++ = (char)c;
+			p++;
+		}
+		else {
+			if(c < 0x80)
+				p++;
+			else
+				c = DecodeMultiByte(p, e);
+			*t++ = (char)map(c);
+		}
+	}
+	b.SetLength(int(t - b.Begin()));
+	return String(b);
+}
+
+static inline int AsciiUpper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+static inline int AsciiLower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+String Utf8ToAscii(const char *s, int n) {
+	return Utf8ToBytes(s, n, 0x80, [](dword c) {
+		return c < 2048 ? UnicodeAsciiTable[c] : (byte)ToAsciiRune(c);
+	});
+}
+
+String Utf8ToUpperAscii(const char *s, int n) {
+	return Utf8ToBytes(s, n, 'Z' + 1, [](dword c) {
+		return c < 2048 ? UnicodeAsciiUpperTable[c] : AsciiUpper((byte)ToAsciiRune(c));
+	});
+}
+
+String Utf8ToLowerAscii(const char *s, int n) {
+	return Utf8ToBytes(s, n, 0, [](dword c) {
+		return c < 2048 ? UnicodeAsciiLowerTable[c] : AsciiLower((byte)ToAsciiRune(c));
+	});
 }
 
 } // namespace Qel

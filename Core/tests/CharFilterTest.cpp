@@ -49,6 +49,38 @@ TEST(CharFilter, BuiltInFiltersAtTheirEdges) {
 		EXPECT_EQ(t.filter(t.c), t.result) << t.name << " of " << t.c;
 }
 
+namespace {
+int RejectAll(int)   { return 0; }
+int Shift256(int c)  { return c + 256 + 1; } // only the low 8 bits of a result are kept
+int SeesBytes(int c) { return c >= 128 ? 'H' : c; } // bytes reach the filter as 1..255
+} // namespace
+
+TEST(CharFilter, FilterTextAndFilterWhile) {
+	struct Case { const char *text; CharFilter filter; const char *all, *leading; };
+	static const Case cases[] = {
+		{"ISO-8859-1", CharsetNameFilter, "iso88591", "iso"},
+		{"a1-b2", CharFilterDigit, "12", ""},
+		{"12a3", CharFilterDigit, "123", "12"},
+		{"", CharFilterDigit, "", ""},
+		{"abc", RejectAll, "", ""},
+		{"abc", Shift256, "bcd", "bcd"},
+		{"x\xC3\xA9y", SeesBytes, "xHHy", "xHHy"},
+		{"-1,5e3 x2", CharFilterDouble, "-1.5E32", "-1.5E3"},
+	};
+	for(const Case& t : cases) {
+		EXPECT_EQ(FilterText(t.text, t.filter), t.all) << t.text;
+		EXPECT_EQ(FilterWhile(t.text, t.filter), t.leading) << t.text;
+	}
+	String sevens, eights; // longer than the builder's inline area
+	for(int i = 0; i < 300; i++) {
+		sevens.Cat('7');
+		eights.Cat('8');
+	}
+	String text = sevens + "x" + eights;
+	EXPECT_EQ(FilterText(text, CharFilterDigit), sevens + eights);
+	EXPECT_EQ(FilterWhile(text, CharFilterDigit), sevens);
+}
+
 TEST(CharFilter, WideLength) {
 	EXPECT_EQ(WideLength(L""), 0);
 	EXPECT_EQ(WideLength(L"a"), 1);

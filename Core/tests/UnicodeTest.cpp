@@ -3,20 +3,27 @@
 #include <Core/Core.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 using namespace Qel;
 
 TEST(Unicode, HashedDataHoldsTheCountsOfTheCharacterDatabase) {
-	UnicodeDataInfo info = GetUnicodeDataInfo();
-	EXPECT_EQ(info.canonical, 1027);
-	EXPECT_EQ(info.compatibility, 2207);
-	EXPECT_EQ(info.casePairs, 844);
-	EXPECT_EQ(info.rightToLeft, 1326);
-	EXPECT_EQ(info.letters, 17680);
-	EXPECT_EQ(info.furtherLower, 709);
-	EXPECT_EQ(info.furtherUpper, 469);
-	EXPECT_EQ(info.marks, 1985);
+	const UnicodeData& d = GetUnicodeData();
+	EXPECT_EQ(d.canonicalCount, 1027);
+	EXPECT_EQ(d.decompositionKeys.GetCount() - d.canonicalCount, 2207);
+	EXPECT_EQ(d.decompositionSequences.GetCount(), d.decompositionKeys.GetCount());
+	EXPECT_EQ(d.caseLower.GetCount(), 844);
+	EXPECT_EQ(d.caseUpper.GetCount(), 844);
+	EXPECT_EQ(d.rightToLeft.GetCount(), 1326);
+	EXPECT_EQ(d.letters.GetCount(), 17680);
+	EXPECT_EQ(d.furtherLower.GetCount(), 709);
+	EXPECT_EQ(d.furtherUpper.GetCount(), 469);
+	EXPECT_EQ(d.marks.GetCount(), 1985);
+	// Trimmed to their exact size.
+	for(const HashIndex<int> *list : {&d.decompositionKeys, &d.caseLower, &d.caseUpper,
+	                                  &d.rightToLeft, &d.letters, &d.marks})
+		EXPECT_EQ(list->GetKeys().GetAlloc(), list->GetCount());
 }
 
 // Simple case mappings of Unicode 9.0.0 (UnicodeData.txt fields 12 and 13).
@@ -176,6 +183,16 @@ TEST(Unicode, Decomposition) {
 	ASSERT_EQ(fdfa.size(), 18u);
 	EXPECT_EQ(fdfa.front(), 0x635);
 	EXPECT_EQ(fdfa.back(), 0x645);
+
+	Vector<int> t{1, 2, 3, 4, 5};
+	EXPECT_EQ(UnicodeDecompose(0xFDFA, t), 18);
+	EXPECT_EQ(t.GetCount(), 18);
+	EXPECT_EQ(t[17], 0x645);
+	EXPECT_EQ(UnicodeDecompose(0x00E9, t), 2);
+	EXPECT_EQ(t.GetCount(), 2);
+	EXPECT_EQ(t[1], 0x301);
+	EXPECT_EQ(UnicodeDecompose(0xFB01, t, true), 0);
+	EXPECT_EQ(t.GetCount(), 0);
 }
 
 TEST(Unicode, Composition) {
@@ -251,4 +268,31 @@ TEST(Unicode, DoubleWidthRanges) {
 	};
 	for(const Case& t : cases)
 		EXPECT_EQ(IsDoubleWidth(t.c), t.wide) << std::hex << "U+" << t.c;
+}
+
+namespace {
+// Threads that wait for one another and then use the data at once; the exit code tells.
+void RaceForTheFirstBuild() {
+	enum { N = 8 };
+	static std::atomic<int> ready;
+	static std::atomic<int> wrong;
+	Thread t[N];
+	for(Thread& th : t)
+		th.Run([] {
+			ready++;
+			while(ready < N)
+				;
+			if(ToUpperRune(0x10428) != 0x10400 || !IsLetterRune(0x2A6D6) ||
+			   GetUnicodeData().marks.GetCount() != 1985)
+				wrong++;
+		});
+	for(Thread& th : t)
+		th.Wait();
+	exit(wrong == 0 ? 0 : 1);
+}
+} // namespace
+
+// A fresh process, so that the threads race for the first build; each must see it complete.
+TEST(UnicodeDeathTest, ThreadsUsingItFirstAtOnceSeeTheWholeData) {
+	EXPECT_EXIT(RaceForTheFirstBuild(), testing::ExitedWithCode(0), "");
 }
