@@ -20,10 +20,13 @@ TEST(Unicode, HashedDataHoldsTheCountsOfTheCharacterDatabase) {
 	EXPECT_EQ(d.furtherLower.GetCount(), 709);
 	EXPECT_EQ(d.furtherUpper.GetCount(), 469);
 	EXPECT_EQ(d.marks.GetCount(), 1985);
-	// Trimmed to their exact size.
+	// Trimmed to their exact size: one block for the count (which the heap may round up).
 	for(const HashIndex<int> *list : {&d.decompositionKeys, &d.caseLower, &d.caseUpper,
-	                                  &d.rightToLeft, &d.letters, &d.marks})
-		EXPECT_EQ(list->GetKeys().GetAlloc(), list->GetCount());
+	                                  &d.rightToLeft, &d.letters, &d.marks}) {
+		Vector<int> exact;
+		exact.Reserve(list->GetCount());
+		EXPECT_EQ(list->GetKeys().GetAlloc(), exact.GetAlloc());
+	}
 }
 
 // Simple case mappings of Unicode 9.0.0 (UnicodeData.txt fields 12 and 13).
