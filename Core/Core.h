@@ -16,6 +16,7 @@
 #include "Pte.h"
 #include "Thread.h"
 #include "Hash.h"
+#include "WString.h"
 #include "Utf.h"
 #include "Unicode.h"
 #include "CharFilter.h"
