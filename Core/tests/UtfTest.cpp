@@ -378,7 +378,7 @@ TEST(Utf, NonAsciiAtEveryOffsetOfAnAsciiRun) {
 		{"\xE6\x97", {0xEEE6, 0xEE97}},
 	};
 	for(const Insert& in : inserts)
-		for(int len = 0; len <= 40; len++)
+		for(int len = 0; len <= 70; len++)
 			for(int pos = 0; pos <= len; pos++) {
 				std::string s = std::string(pos, 'a') + in.bytes + std::string(len - pos, 'b');
 				Units u(pos, 'a');
@@ -436,7 +436,9 @@ TEST(Utf, WholeTextFormsAreSizedExactly) {
 		EXPECT_EQ(w.Begin()[units], 0);
 		Vector<int> u32 = Utf8ToUtf32(s);
 		EXPECT_EQ(Points(u32.begin(), u32.end()), v.utf32);
-		EXPECT_EQ(u32.GetAlloc(), u32.GetCount());
+		Vector<int> exact; // one block for exactly the count: the heap may round it up
+		exact.Reserve(u32.GetCount());
+		EXPECT_EQ(u32.GetAlloc(), exact.GetAlloc());
 		EXPECT_TRUE(Utf16ToUtf8(w) == s);
 		EXPECT_TRUE(Utf32ToUtf8(u32) == s);
 		EXPECT_TRUE(Utf32ToWString(u32) == w);
