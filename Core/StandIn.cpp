@@ -51,13 +51,12 @@ const char *TranslateText(const char *key) { return key; }
 
 void WriteStdLog(const char *) {}
 
-// The default character set is UTF-8 until the character sets exist.
 WString ToWide(const char *s) {
-	return Utf8ToWString(s ? s : "");
+	return s ? ToWString(s, (int)strlen(s), 0) : WString();
 }
 
 String ToCodePage(const String& s, int codepage) {
-	WString w = Utf8ToWString(s);
+	WString w = ToWString(s, 0);
 	if(w.GetLength() == 0)
 		return s;
 	StringBuffer b(5 * w.GetLength());
@@ -80,7 +79,7 @@ String DefaultConfigFilePath() {
 		}
 	if(dot >= 0)
 		w = WString(path, dot);
-	return Utf16ToUtf8(w) + ".cfg";
+	return FromWString(w, 0, 31) + ".cfg";
 }
 
 } // namespace Qel
