@@ -11,6 +11,7 @@
 #include "Containers.h"
 #include "BitVector.h"
 #include "ChunkBuffer.h"
+#include "SerialNumber.h"
 #include "Function.h"
 #include "Pte.h"
 #include "Thread.h"
