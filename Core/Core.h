@@ -18,6 +18,7 @@
 #include "Hash.h"
 #include "WString.h"
 #include "Utf.h"
+#include "Charset.h"
 #include "Unicode.h"
 #include "CharFilter.h"
 #include "StringUtil.h"
