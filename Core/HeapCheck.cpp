@@ -237,11 +237,11 @@ const char *PointerToCText(const void *ptr)
 
 void HeapPanic(const char *text, void *address, int size)
 {
-	StdLogWriteStandIn("\n\n");
-	StdLogWriteStandIn(text);
-	StdLogWriteStandIn("\n");
-	StdLogWriteStandIn("\r\n");
-	DumpMemorySafeStandIn(address, size, 1024);
+	WriteStdLog("\n\n");
+	WriteStdLog(text);
+	WriteStdLog("\n");
+	WriteStdLog("\r\n");
+	DumpMemorySafe(address, size, 1024);
 	Panic(text);
 	abort();
 }

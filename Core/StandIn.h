@@ -22,4 +22,8 @@ const char *TranslateText(const char *key);
 // The log: stands for `GetStdLog() << text`; until the log exists the text goes nowhere.
 void WriteStdLog(const char *text);
 
+// Diagnostics: stands for `DumpMemorySafe(GetStdLog(), address, size, maximum)`: the
+// "Memory at" line, then the violation line or the bytes in hexadecimal, to WriteStdLog.
+void DumpMemorySafe(const void *address, int size, int maximum);
+
 } // namespace Qel

@@ -645,14 +645,12 @@ TEST(HeapDeathTest, CheckFindsDamagedStructures)
 	}
 }
 
-TEST(HeapDeathTest, HeapPanicDumpsTheBlock)
+TEST(HeapDeathTest, HeapPanicEndsWithTheText)
 {
 	EXPECT_DEATH({
 		char *p = (char *)MemAllocate(32);
-		strcpy(p, "ABC");
-		HeapPanic("Heap is corrupted!", p, 4);
-	}, "Heap is corrupted!\\n\\r\\nMemory at 0x\\w+, size 0x4 = 4\\n\\w+  41 42 43 00\\n"
-	   "Heap is corrupted!\\n$");
+		HeapPanic("Heap is corrupted!", p, 32); // the text and the dump go to the log first
+	}, "^Heap is corrupted!\\n$");
 }
 
 TEST(HeapDeathTest, AssertNoLeak)
