@@ -37,23 +37,11 @@ void String0::FreeBuffer() {
 		MemRelease(ptr - 8);
 }
 
-void String0::InitBytes(const char *s, int n) {
-	ASSERT(n >= 0);
-	if(n <= 14) {
-		Zero();
-		if(n)
-			memcpy(chr, s, n);
-		chr[SLEN] = (char)n;
-	}
-	else
-		InitLongBytes(s, n);
-}
-
 void String0::InitLongBytes(const char *s, int n) {
 	ASSERT(n > 14);
 	int kind;
 	char *p = Alloc(n, kind);
-	memcpy(p, s, n);
+	CopyBytes(p, s, n);
 	p[n] = 0;
 	SetBlock(p, n, kind);
 }
@@ -147,7 +135,7 @@ void String0::CatBytes(const char *s, int n) {
 	if(IsSmall()) {
 		int len = chr[SLEN];
 		if(n >= 0 && n <= 13 - len) {
-			memcpy(chr + len, s, n);
+			CopyShort(chr + len, s, n);
 			chr[SLEN] = (char)(len + n);
 			chr[len + n] = 0;
 			return;
@@ -156,7 +144,7 @@ void String0::CatBytes(const char *s, int n) {
 	else {
 		int len = w[2];
 		if(n >= 0 && n < GetAlloc() - len && IsPrivate()) {
-			memcpy(ptr + len, s, n);
+			CopyBytes(ptr + len, s, n);
 			w[2] = len + n;
 			ptr[len + n] = 0;
 			return;
@@ -166,7 +154,19 @@ void String0::CatBytes(const char *s, int n) {
 }
 
 void String0::CatChar(int c) {
-	if(IsSmall()) {
+	int kind = GetKind();
+	if(kind > MEDIUM) {
+		int len = w[2];
+		if(len < LargeAlloc() && Refs() == 1) {
+			ptr[len] = (char)c;
+			ptr[len + 1] = 0;
+			w[2] = len + 1;
+			return;
+		}
+		*MakeRoom(len, 1, nullptr) = (char)c;
+		return;
+	}
+	if(kind == SMALL) {
 		int len = chr[SLEN];
 		if(len < 14) {
 			chr[len] = (char)c;
@@ -181,8 +181,7 @@ void String0::CatChar(int c) {
 		return;
 	}
 	int len = w[2];
-	int kind = GetKind();
-	if(kind == MEDIUM ? len <= 30 : len < LargeAlloc() && Refs() == 1) {
+	if(len <= 30) {
 		ptr[len] = (char)c;
 		ptr[len + 1] = 0;
 		w[2] = len + 1;

@@ -231,4 +231,46 @@ bool IsDoubleWidth(int c) {
 	       (c >= 0x20000 && c <= 0x2FFFD) || (c >= 0x30000 && c <= 0x3FFFD);
 }
 
+void ToUpper(wchar *t, const wchar *s, int n) {
+	for(const wchar *e = s + n; s < e; s++)
+		*t++ = (wchar)ToUpperChar(*s);
+}
+
+void ToLower(wchar *t, const wchar *s, int n) {
+	for(const wchar *e = s + n; s < e; s++)
+		*t++ = (wchar)ToLowerChar(*s);
+}
+
+void ToAscii(wchar *t, const wchar *s, int n) {
+	for(const wchar *e = s + n; s < e; s++)
+		*t++ = (wchar)ToAsciiChar(*s);
+}
+
+void ToUpper(wchar *s, int n) { ToUpper(s, s, n); }
+void ToLower(wchar *s, int n) { ToLower(s, s, n); }
+void ToAscii(wchar *s, int n) { ToAscii(s, s, n); }
+
+static WString Changed(const WString& s, void (*change)(wchar *, const wchar *, int)) {
+	WStringBuffer b;
+	b.SetLength(s.GetLength());
+	change(b.Begin(), s.Begin(), s.GetLength());
+	return WString(b);
+}
+
+WString ToUpper(const WString& s) { return Changed(s, ToUpper); }
+WString ToLower(const WString& s) { return Changed(s, ToLower); }
+WString ToAscii(const WString& s) { return Changed(s, ToAscii); }
+
+static void InitCaps(wchar *t, const wchar *s, int n) {
+	bool inWord = false;
+	for(const wchar *e = s + n; s < e; s++) {
+		int c = *s;
+		*t++ = (wchar)(inWord ? ToLowerChar(c) : ToUpperChar(c));
+		inWord = (c >= '0' && c <= '9') || IsLetterChar(c);
+	}
+}
+
+WString InitCaps(const WString& s) { return Changed(s, InitCaps); }
+WString InitCaps(const wchar *s)   { return InitCaps(WString(s)); }
+
 } // namespace Qel

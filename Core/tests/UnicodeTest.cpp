@@ -273,6 +273,63 @@ TEST(Unicode, DoubleWidthRanges) {
 		EXPECT_EQ(IsDoubleWidth(t.c), t.wide) << std::hex << "U+" << t.c;
 }
 
+TEST(Unicode, WholeTextCaseAndApproximation) {
+	struct Case { const wchar *text, *upper, *lower, *ascii; };
+	static const Case cases[] = {
+		{L"", L"", L"", L""},
+		{L"Hello, World 5", L"HELLO, WORLD 5", L"hello, world 5", L"Hello, World 5"},
+		{L"\x00E9t\x00E9 \x00DF", L"\x00C9T\x00C9 \x00DF", L"\x00E9t\x00E9 \x00DF", L"ete  "},
+		{L"\x03B1\x03B2\x03C2", L"\x0391\x0392\x03A3", L"\x03B1\x03B2\x03C2", L"   "},
+		{L"\x0130\x0131", L"\x0130I", L"i\x0131", L"I "},
+		{L"\x07FF\x0800\x1E9E\x1F80", L"\x07FF\x0800\x1E9E\x1F88", L"\x07FF\x0800\x00DF\x1F80", L"    "},
+		{L"\x212A\xFF41\xFB01", L"\x212A\xFF21\xFB01", L"k\xFF41\xFB01", L"Kaf"},
+		// A surrogate pair is two characters of their own: Deseret U+10428 is not upper-cased.
+		{L"\xD801\xDC28", L"\xD801\xDC28", L"\xD801\xDC28", L"  "},
+	};
+	for(const Case& t : cases) {
+		WString s(t.text);
+		EXPECT_TRUE(ToUpper(s) == t.upper) << Utf16ToUtf8(ToUpper(s));
+		EXPECT_TRUE(ToLower(s) == t.lower) << Utf16ToUtf8(ToLower(s));
+		EXPECT_TRUE(ToAscii(s) == t.ascii) << Utf16ToUtf8(ToAscii(s));
+		EXPECT_EQ(ToAscii(s).GetLength(), s.GetLength());
+
+		wchar buffer[16];
+		int n = s.GetLength();
+		ToUpper(buffer, s.Begin(), n);
+		EXPECT_TRUE(WString(buffer, n) == t.upper);
+		ToLower(buffer, n);
+		EXPECT_TRUE(WString(buffer, n) == ToLower(WString(t.upper)));
+	}
+	// Long enough for a shared heap block: the source stays as it was.
+	WString lng;
+	for(int i = 0; i < 100; i++)
+		lng.Cat(L"ab\x0430");
+	WString up = ToUpper(lng);
+	ASSERT_EQ(up.GetLength(), 300);
+	EXPECT_EQ(up[299], 0x410);
+	EXPECT_EQ(lng[299], 0x430);
+}
+
+TEST(Unicode, InitCaps) {
+	struct Case { const wchar *text, *caps; };
+	static const Case cases[] = {
+		{L"hello wORLD-foo 2nd", L"Hello World-Foo 2nd"},
+		{L"", L""},
+		{L"x", L"X"},
+		{L"o'neil mcDONALD", L"O'Neil Mcdonald"},
+		{L"3RD 4th", L"3rd 4th"},
+		{L"\x00E9" L"COLE \x03B1\x0392\x0393", L"\x00C9" L"cole \x0391\x03B2\x03B3"},
+		{L"\x10D0" L"a b", L"\x10D0" L"a B"},         // after a letter above U+07FF
+		{L"\x4E2D" L"a", L"\x4E2D" L"A"},             // inside a First/Last range: no letter
+		{L"e\x0301TE", L"E\x0301Te"},       // a combining mark is not a letter
+		{L"\x0561\x0532", L"\x0531\x0562"}, // Armenian
+	};
+	for(const Case& t : cases) {
+		EXPECT_TRUE(InitCaps(WString(t.text)) == t.caps) << Utf16ToUtf8(InitCaps(WString(t.text)));
+		EXPECT_TRUE(InitCaps(t.text) == t.caps);
+	}
+}
+
 namespace {
 // Threads that wait for one another and then use the data at once; the exit code tells.
 void RaceForTheFirstBuild() {
