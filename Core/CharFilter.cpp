@@ -38,20 +38,34 @@ int CharsetNameFilter(int c) {
 	return IsAsciiAlpha(c) ? c | 0x20 : 0;
 }
 
-static String Filter(const char *s, CharFilter filter, bool stop) {
-	StringBuffer r;
+template <class Str, class Buffer, class Unit>
+static Str Filter(const Unit *s, CharFilter filter, bool stop) {
+	Buffer r;
 	for(; *s; s++) {
-		int c = filter((byte)*s);
+		int c = filter((std::make_unsigned_t<Unit>)*s);
 		if(c)
 			r.Cat(c);
 		else if(stop)
 			break;
 	}
-	return String(r);
+	return Str(r);
 }
 
-String FilterText(const char *s, CharFilter filter)  { return Filter(s, filter, false); }
-String FilterWhile(const char *s, CharFilter filter) { return Filter(s, filter, true); }
+String FilterText(const char *s, CharFilter filter) {
+	return Filter<String, StringBuffer>(s, filter, false);
+}
+
+String FilterWhile(const char *s, CharFilter filter) {
+	return Filter<String, StringBuffer>(s, filter, true);
+}
+
+WString FilterText(const wchar *s, CharFilter filter) {
+	return Filter<WString, WStringBuffer>(s, filter, false);
+}
+
+WString FilterWhile(const wchar *s, CharFilter filter) {
+	return Filter<WString, WStringBuffer>(s, filter, true);
+}
 
 int WideLength(const wchar *s) {
 	const wchar *e = s;

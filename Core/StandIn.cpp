@@ -1,5 +1,5 @@
-// Stand-ins behind the final names until the text helpers, number formatting, translations
-// and the log exist (see StandIn.h).
+// Stand-ins behind the final names until the text helpers, number formatting, translations,
+// the log, the application paths and the value types exist (see StandIn.h).
 #include "Core.h"
 
 #include <windows.h>
@@ -50,5 +50,36 @@ String FormatIntHex(int v, int width, char fill) {
 const char *TranslateText(const char *key) { return key; }
 
 void WriteStdLog(const char *) {}
+
+WString ToWide(const char *s) {
+	return s ? ToWString(s, (int)strlen(s), 0) : WString();
+}
+
+String ToCodePage(const String& s, int codepage) {
+	WString w = ToWString(s, 0);
+	if(w.GetLength() == 0)
+		return s;
+	StringBuffer b(5 * w.GetLength());
+	int n = WideCharToMultiByte(codepage, 0, w.Begin(), w.GetLength(), b.Begin(), b.GetLength(), nullptr, nullptr);
+	if(n <= 0)
+		return s;
+	b.SetLength(n);
+	return String(b);
+}
+
+String DefaultConfigFilePath() {
+	wchar path[MAX_PATH + 8];
+	DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+	WString w(path, (int)n);
+	int dot = -1;
+	for(int i = w.GetLength() - 1; i >= 0 && path[i] != '\\' && path[i] != '/'; i--)
+		if(path[i] == '.') {
+			dot = i;
+			break;
+		}
+	if(dot >= 0)
+		w = WString(path, dot);
+	return FromWString(w, 0, 31) + ".cfg";
+}
 
 } // namespace Qel

@@ -193,6 +193,9 @@ public:
 	String(StringBuffer& b);
 	~String()                               { ReleaseBuffer(); }
 
+	// The distinct empty value that tells a missing result from an empty one.
+	static String GetNullMarker()           { String s; SetNullMarker(s); return s; }
+
 	String& operator=(const String& s) {
 		if(this != &s) {
 			ReleaseBuffer();

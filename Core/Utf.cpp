@@ -238,12 +238,16 @@ int Utf8ToUtf16Buffer(const char *s, int n, wchar *t) {
 	while(p < e) {
 		dword a = *p;
 		if(a < 0x80) {
-			// Sixteen ASCII bytes at a time; a block with other bytes is widened only up to them,
-			// as the exactly sized output may have no room for the rest.
+			*t++ = (wchar)a;
+			if(++p == e || *p >= 0x80) // a lone blank between words
+				continue;
+			// Sixteen ASCII bytes at a time. A block with other bytes counts only up to them; it
+			// is stored whole only when the output surely has room for 16 more units: any three
+			// bytes of input give at least one unit.
 			while(e - p >= 16) {
 				__m128i v = _mm_loadu_si128((const __m128i *)p);
 				int mask = _mm_movemask_epi8(v);
-				if(mask) {
+				if(mask && e - p < 48) {
 					int k = __builtin_ctz(mask);
 					for(int i = 0; i < k; i++)
 						t[i] = p[i];
@@ -253,6 +257,12 @@ int Utf8ToUtf16Buffer(const char *s, int n, wchar *t) {
 				}
 				_mm_storeu_si128((__m128i *)t, _mm_unpacklo_epi8(v, zero));
 				_mm_storeu_si128((__m128i *)(t + 8), _mm_unpackhi_epi8(v, zero));
+				if(mask) {
+					int k = __builtin_ctz(mask);
+					p += k;
+					t += k;
+					goto next;
+				}
 				p += 16;
 				t += 16;
 			}
@@ -260,6 +270,23 @@ int Utf8ToUtf16Buffer(const char *s, int n, wchar *t) {
 				*t++ = *p++;
 		next:
 			continue;
+		}
+		if(e - p >= 4) { // two- and three-byte forms from one load
+			dword w;
+			memcpy(&w, p, 4);
+			if((w & 0xC0E0) == 0x80C0 && a >= 0xC2) {
+				*t++ = (wchar)((w & 0x1F) << 6 | (w >> 8 & 0x3F));
+				p += 2;
+				continue;
+			}
+			if((w & 0xC0C0F0) == 0x8080E0) {
+				dword cp = (w & 0x0F) << 12 | (w >> 2 & 0xFC0) | (w >> 16 & 0x3F);
+				if(cp >= 0x800 && !IsUtf8Escape(cp)) {
+					*t++ = (wchar)cp;
+					p += 3;
+					continue;
+				}
+			}
 		}
 		dword c = DecodeMultiByte(p, e);
 		if(c < 0x10000)

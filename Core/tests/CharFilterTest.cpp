@@ -81,6 +81,29 @@ TEST(CharFilter, FilterTextAndFilterWhile) {
 	EXPECT_EQ(FilterWhile(text, CharFilterDigit), sevens);
 }
 
+namespace {
+int Plus65536(int c) { return c + 65536; } // only the low 16 bits of a result are kept
+}
+
+TEST(CharFilter, FilterWideText) {
+	struct Case { const wchar *text; CharFilter filter; const wchar *all, *leading; };
+	static const Case cases[] = {
+		{L"12a3", CharFilterDigit, L"123", L"12"},
+		{L"", CharFilterDigit, L"", L""},
+		{L"\x00E9t\x00E9", CharFilterToUpper, L"\x00C9T\x00C9", L"\x00C9T\x00C9"},
+		{L"\x0430\xD801\xDC28x", CharFilterAlpha, L"x", L""},
+		{L"ab\x0100", CharFilterAscii256, L"ab", L"ab"},
+		{L"\xFFFF\x20", CharFilterUnicode, L"\xFFFF\x20", L"\xFFFF\x20"}, // units reach it as 1..65535
+		{L"abc", Plus65536, L"abc", L"abc"},
+		{L"\xD801\xDC28", CharFilterToUpper, L"\xD801\xDC28", L"\xD801\xDC28"},
+	};
+	for(const Case& t : cases) {
+		WString all = FilterText(t.text, t.filter), leading = FilterWhile(t.text, t.filter);
+		EXPECT_TRUE(all == t.all) << Utf16ToUtf8(all);
+		EXPECT_TRUE(leading == t.leading) << Utf16ToUtf8(leading);
+	}
+}
+
 TEST(CharFilter, WideLength) {
 	EXPECT_EQ(WideLength(L""), 0);
 	EXPECT_EQ(WideLength(L"a"), 1);

@@ -378,7 +378,7 @@ TEST(Utf, NonAsciiAtEveryOffsetOfAnAsciiRun) {
 		{"\xE6\x97", {0xEEE6, 0xEE97}},
 	};
 	for(const Insert& in : inserts)
-		for(int len = 0; len <= 40; len++)
+		for(int len = 0; len <= 70; len++)
 			for(int pos = 0; pos <= len; pos++) {
 				std::string s = std::string(pos, 'a') + in.bytes + std::string(len - pos, 'b');
 				Units u(pos, 'a');
