@@ -55,7 +55,10 @@ String FormatIntHex(int v, int width, char fill) {
 
 const char *TranslateText(const char *key) { return key; }
 
-void WriteStdLog(const char *) {}
+Stream& GetStdLog() {
+	static SizeStream nowhere;
+	return nowhere;
+}
 
 void DumpMemorySafe(const void *address, int size, int maximum) {
 	char line[128];

@@ -36,8 +36,8 @@ public:
 // Translations: the text of key for the current language; for now the key itself.
 const char *TranslateText(const char *key);
 
-// The log: stands for `GetStdLog() << text`; until the log exists the text goes nowhere.
-void WriteStdLog(const char *text);
+// The log stream for all diagnostics; until the log exists it only counts what it is given.
+Stream& GetStdLog();
 
 // Diagnostics: stands for `DumpMemorySafe(GetStdLog(), address, size, maximum)`: the
 // "Memory at" line, then the violation line or the bytes in hexadecimal, to WriteStdLog.
