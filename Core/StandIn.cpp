@@ -60,14 +60,14 @@ Stream& GetStdLog() {
 	return nowhere;
 }
 
-void DumpMemorySafe(const void *address, int size, int maximum) {
+void DumpMemorySafe(Stream& s, const void *address, int size, int maximum) {
 	char line[128];
 	snprintf(line, sizeof(line), "Memory at 0x%p, size 0x%X = %d\n", address, size, size);
-	WriteStdLog(line);
+	s << line;
 	if(size <= 0)
 		return;
 	if(IsBadReadPtr(address, size)) {
-		WriteStdLog("   <MEMORY ACCESS VIOLATION>\n");
+		s << "   <MEMORY ACCESS VIOLATION>\n";
 		return;
 	}
 	const byte *p = (const byte *)address;
@@ -77,7 +77,7 @@ void DumpMemorySafe(const void *address, int size, int maximum) {
 		for(int j = i; j < i + 16 && j < n; j++)
 			len += snprintf(line + len, sizeof(line) - len, " %02X", p[j]);
 		snprintf(line + len, sizeof(line) - len, "\n");
-		WriteStdLog(line);
+		s << line;
 	}
 }
 
