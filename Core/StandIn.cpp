@@ -38,12 +38,18 @@ String DoubleToString(double x) {
 }
 
 String FormatIntHex(int v, int width, char fill) {
-	char h[16];
-	int n = snprintf(h, sizeof(h), "%x", (unsigned)v);
+	char h[8];
+	int n = 0;
+	unsigned u = (unsigned)v;
+	do {
+		h[n++] = "0123456789abcdef"[u & 15];
+		u >>= 4;
+	} while(u);
 	String r;
 	for(int i = n; i < width; i++)
 		r.Cat(fill);
-	r.Cat(h, n);
+	while(n)
+		r.Cat(h[--n]);
 	return r;
 }
 
