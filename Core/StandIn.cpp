@@ -55,7 +55,10 @@ String FormatIntHex(int v, int width, char fill) {
 
 const char *TranslateText(const char *key) { return key; }
 
-void WriteStdLog(const char *) {}
+Stream& GetStdLog() {
+	static SizeStream nowhere;
+	return nowhere;
+}
 
 WString ToWide(const char *s) {
 	return s ? ToWString(s, (int)strlen(s), 0) : WString();

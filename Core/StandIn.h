@@ -36,7 +36,7 @@ public:
 // Translations: the text of key for the current language; for now the key itself.
 const char *TranslateText(const char *key);
 
-// The log: stands for `GetStdLog() << text`; until the log exists the text goes nowhere.
-void WriteStdLog(const char *text);
+// The log stream for all diagnostics; until the log exists it only counts what it is given.
+Stream& GetStdLog();
 
 } // namespace Qel
