@@ -23,4 +23,6 @@
 #include "CharFilter.h"
 #include "StringUtil.h"
 #include "System.h"
+#include "Random.h"
+#include "Uuid.h"
 #include "StandIn.h"
