@@ -60,6 +60,27 @@ Stream& GetStdLog() {
 	return nowhere;
 }
 
+void DumpMemorySafe(Stream& s, const void *address, int size, int maximum) {
+	char line[128];
+	snprintf(line, sizeof(line), "Memory at 0x%p, size 0x%X = %d\n", address, size, size);
+	s << line;
+	if(size <= 0)
+		return;
+	if(IsBadReadPtr(address, size)) {
+		s << "   <MEMORY ACCESS VIOLATION>\n";
+		return;
+	}
+	const byte *p = (const byte *)address;
+	int n = size < maximum ? size : maximum;
+	for(int i = 0; i < n; i += 16) {
+		int len = snprintf(line, sizeof(line), "%p ", (const void *)(p + i));
+		for(int j = i; j < i + 16 && j < n; j++)
+			len += snprintf(line + len, sizeof(line) - len, " %02X", p[j]);
+		snprintf(line + len, sizeof(line) - len, "\n");
+		s << line;
+	}
+}
+
 WString ToWide(const char *s) {
 	return s ? ToWString(s, (int)strlen(s), 0) : WString();
 }

@@ -39,4 +39,8 @@ const char *TranslateText(const char *key);
 // The log stream for all diagnostics; until the log exists it only counts what it is given.
 Stream& GetStdLog();
 
+// Diagnostics: the "Memory at" line, then the violation line or up to maximum bytes in
+// hexadecimal, to the stream.
+void DumpMemorySafe(Stream& s, const void *address, int size, int maximum);
+
 } // namespace Qel
