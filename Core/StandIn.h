@@ -24,10 +24,31 @@ String DoubleToString(double x);
 // left with fill to at least width characters.
 String FormatIntHex(int v, int width, char fill);
 
+// Text helpers: the text (null counts as empty) as UTF-16 through the default character set.
+WString ToWide(const char *s);
+
+// Text helpers: the text in a Windows code page (through UTF-16); the text unchanged when
+// the system conversion gives nothing.
+String ToCodePage(const String& s, int codepage);
+
+// Application paths: the application's configuration file, its title with ".cfg", next
+// to the executable.
+String DefaultConfigFilePath();
+
+// Values: a failed value conversion; the real one also carries the value and the type.
+class ValueTypeError : public Exc {
+public:
+	ValueTypeError(const String& message) : Exc(message) {}
+};
+
 // Translations: the text of key for the current language; for now the key itself.
 const char *TranslateText(const char *key);
 
-// The log: stands for `GetStdLog() << text`; until the log exists the text goes nowhere.
-void WriteStdLog(const char *text);
+// The log stream for all diagnostics; until the log exists it only counts what it is given.
+Stream& GetStdLog();
+
+// Diagnostics: the "Memory at" line, then the violation line or up to maximum bytes in
+// hexadecimal, to the stream.
+void DumpMemorySafe(Stream& s, const void *address, int size, int maximum);
 
 } // namespace Qel

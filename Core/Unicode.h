@@ -46,7 +46,9 @@ bool IsDoubleWidth(int c);
 inline int  ToUpperChar(int c)  { return (unsigned)c < 2048 ? UnicodeUpperTable[c] : ToUpperRune(c); }
 inline int  ToLowerChar(int c)  { return (unsigned)c < 2048 ? UnicodeLowerTable[c] : ToLowerRune(c); }
 inline int  ToAsciiChar(int c)  { return (unsigned)c < 2048 ? UnicodeAsciiTable[c] : ToAsciiRune(c); }
-inline bool IsLetterChar(int c) { return (unsigned)c < 2048 ? UnicodeInfoTable[c] & UNICODE_LETTER : IsLetterRune(c); }
+inline bool IsLetterChar(int c) {
+	return (unsigned)c < 2048 ? UnicodeInfoTable[c] & UNICODE_LETTER : IsLetterRune(c);
+}
 
 // Whole 16-bit texts, unit by unit: a surrogate is a character of its own, which case mapping
 // leaves alone and ASCII approximation turns into a blank. The results have the same length.
@@ -64,6 +66,8 @@ void    ToAscii(wchar *s, int n);
 // digit, upper-cased after anything else.
 WString InitCaps(const WString& s);
 WString InitCaps(const wchar *s);
+// The same on 8-bit text in the set cs, by way of 16-bit text (replacement byte 31).
+String  InitCaps(const char *s, int cs);
 
 // The hashed part, built at the first use of any operation above. Sequences are the code
 // points of a decomposition as 32-bit little-endian integers, at the position of their key.
