@@ -27,6 +27,19 @@ String FromAnsiCodePage(const String& s) {
 	return r;
 }
 
+String WideToString(const wchar *s) {
+	return s ? FromWString(s) : String();
+}
+
+int CompareBytesNoCase(const char *a, const char *b, int count) {
+	for(int i = 0; i < count; i++) {
+		int d = ToUpperChar((byte)a[i]) - ToUpperChar((byte)b[i]);
+		if(d)
+			return d;
+	}
+	return 0;
+}
+
 String DoubleToString(double x) {
 	if(isnan(x) || isinf(x))
 		return "?";
