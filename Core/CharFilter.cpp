@@ -19,6 +19,11 @@ int CharFilterToUpper(int c)       { return ToUpperChar(c); }
 int CharFilterToLower(int c)       { return ToLowerChar(c); }
 int CharFilterAlphaToUpper(int c)  { return IsAsciiAlpha(c) ? c & ~0x20 : 0; }
 int CharFilterAlphaToLower(int c)  { return IsAsciiAlpha(c) ? c | 0x20 : 0; }
+int CharFilterToUpperAscii(int c) {
+	int a = ToAscii(c, CHARSET_DEFAULT);
+	return a >= 'a' && a <= 'z' ? a - 32 : a;
+}
+
 int CharFilterCrLf(int c)          { return c == '\n' || c == '\r' ? c : 0; }
 int CharFilterNoCrLf(int c)        { return c == '\n' || c == '\r' ? 0 : c; }
 

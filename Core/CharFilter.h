@@ -20,6 +20,9 @@ int CharFilterToUpper(int c);
 int CharFilterToLower(int c);
 int CharFilterAlphaToUpper(int c);
 int CharFilterAlphaToLower(int c);
+// The ASCII approximation in upper case: c is a code point when the default set is UTF-8,
+// else a byte of the default set.
+int CharFilterToUpperAscii(int c);
 int CharFilterCrLf(int c);
 int CharFilterNoCrLf(int c);
 int CharsetNameFilter(int c);

@@ -33,4 +33,6 @@
 #include "OutStream.h"
 #include "ConsoleStream.h"
 #include "System.h"
+#include "Random.h"
+#include "Uuid.h"
 #include "StandIn.h"

@@ -237,11 +237,10 @@ const char *PointerToCText(const void *ptr)
 
 void HeapPanic(const char *text, void *address, int size)
 {
-	StdLogWriteStandIn("\n\n");
-	StdLogWriteStandIn(text);
-	StdLogWriteStandIn("\n");
-	StdLogWriteStandIn("\r\n");
-	DumpMemorySafeStandIn(address, size, 1024);
+	Stream& log = GetStdLog();
+	log << "\n\n" << text << "\n";
+	log.PutCrLf();
+	DumpMemorySafe(log, address, size, 1024);
 	Panic(text);
 	abort();
 }

@@ -228,8 +228,4 @@ void CheckLinks(T *head)
 int  CountList(FreeLink *first);
 bool CheckBlockChain(LargeBlock *first, int total, bool checkOwners);
 
-// Until the log and the memory dumps exist, what HeapPanic writes goes to standard error.
-void StdLogWriteStandIn(const char *text);
-void DumpMemorySafeStandIn(const void *address, int size, int maximum);
-
 } // namespace Qel

@@ -294,19 +294,11 @@ static inline __attribute__((always_inline)) void *AllocSmall(int k)
 	return AllocSmallSlow(k);
 }
 
-static inline __attribute__((always_inline)) void ReleaseSmall(void *ptr)
+// Past the cache: a page free-list push, the page's slow cases, or a remote release.
+static void __attribute__((noinline)) ReleaseSmallSlow(void *ptr, SmallPage *page, ThreadHeap *h)
 {
-	SmallPage *page = PageOf(ptr);
-	ThreadHeap *h = CurrentHeap();
 	if(page->heap != h) {
 		ReleaseRemote(ptr, page);
-		return;
-	}
-	int k = page->klass;
-	if(h->cacheRoom[k]) {
-		h->cacheRoom[k]--;
-		((FreeLink *)ptr)->next = h->cache[k];
-		h->cache[k] = (FreeLink *)ptr;
 		return;
 	}
 	FreeLink *free = page->freelist;
@@ -319,7 +311,23 @@ static inline __attribute__((always_inline)) void ReleaseSmall(void *ptr)
 	h->FreeToPage(page, ptr);
 }
 
-static void *__attribute__((noinline)) AllocLargeSlow(size_t& size)
+static inline __attribute__((always_inline)) void ReleaseSmall(void *ptr)
+{
+	SmallPage *page = PageOf(ptr);
+	ThreadHeap *h = CurrentHeap();
+	if(page->heap == h) {
+		int k = page->klass;
+		if(h->cacheRoom[k]) {
+			h->cacheRoom[k]--;
+			((FreeLink *)ptr)->next = h->cache[k];
+			h->cache[k] = (FreeLink *)ptr;
+			return;
+		}
+	}
+	ReleaseSmallSlow(ptr, page, h);
+}
+
+static void *__attribute__((noinline)) AllocLargeSlow(size_t size)
 {
 	return GetHeap()->AllocLarge(size);
 }
@@ -371,7 +379,7 @@ void *MemAllocateSized(size_t& size)
 		size = ClassSize[k];
 		return AllocSmall(k);
 	}
-	return AllocLargeSlow(size);
+	return GetHeap()->AllocLarge(size);
 }
 
 void MemRelease(void *ptr) { Release(ptr); }

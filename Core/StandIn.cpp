@@ -27,6 +27,19 @@ String FromAnsiCodePage(const String& s) {
 	return r;
 }
 
+String WideToString(const wchar *s) {
+	return s ? FromWString(s) : String();
+}
+
+int CompareBytesNoCase(const char *a, const char *b, int count) {
+	for(int i = 0; i < count; i++) {
+		int d = ToUpperChar((byte)a[i]) - ToUpperChar((byte)b[i]);
+		if(d)
+			return d;
+	}
+	return 0;
+}
+
 String DoubleToString(double x) {
 	if(isnan(x) || isinf(x))
 		return "?";
@@ -38,18 +51,48 @@ String DoubleToString(double x) {
 }
 
 String FormatIntHex(int v, int width, char fill) {
-	char h[16];
-	int n = snprintf(h, sizeof(h), "%x", (unsigned)v);
+	char h[8];
+	int n = 0;
+	unsigned u = (unsigned)v;
+	do {
+		h[n++] = "0123456789abcdef"[u & 15];
+		u >>= 4;
+	} while(u);
 	String r;
 	for(int i = n; i < width; i++)
 		r.Cat(fill);
-	r.Cat(h, n);
+	while(n)
+		r.Cat(h[--n]);
 	return r;
 }
 
 const char *TranslateText(const char *key) { return key; }
 
-void WriteStdLog(const char *) {}
+Stream& GetStdLog() {
+	static SizeStream nowhere;
+	return nowhere;
+}
+
+void DumpMemorySafe(Stream& s, const void *address, int size, int maximum) {
+	char line[128];
+	snprintf(line, sizeof(line), "Memory at 0x%p, size 0x%X = %d\n", address, size, size);
+	s << line;
+	if(size <= 0)
+		return;
+	if(IsBadReadPtr(address, size)) {
+		s << "   <MEMORY ACCESS VIOLATION>\n";
+		return;
+	}
+	const byte *p = (const byte *)address;
+	int n = size < maximum ? size : maximum;
+	for(int i = 0; i < n; i += 16) {
+		int len = snprintf(line, sizeof(line), "%p ", (const void *)(p + i));
+		for(int j = i; j < i + 16 && j < n; j++)
+			len += snprintf(line + len, sizeof(line) - len, " %02X", p[j]);
+		snprintf(line + len, sizeof(line) - len, "\n");
+		s << line;
+	}
+}
 
 WString ToWide(const char *s) {
 	return s ? ToWString(s, (int)strlen(s), 0) : WString();

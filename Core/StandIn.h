@@ -8,6 +8,14 @@ namespace Qel {
 // for now); the bytes unchanged when the system conversion gives nothing.
 String FromAnsiCodePage(const String& s);
 
+// Text helpers: a NUL-terminated UTF-16 text (null counts as empty) in the default
+// character set.
+String WideToString(const wchar *s);
+
+// Text helpers: count bytes compared through the upper-case mapping of Latin-1; the
+// difference of the first pair that differs, else 0.
+int CompareBytesNoCase(const char *a, const char *b, int count);
+
 // Number formatting: the shortest decimal text of up to 15 significant digits; Null
 // (-1e308 and below -1e307) gives the empty text, NaN and infinities "?".
 String DoubleToString(double x);
@@ -36,7 +44,11 @@ public:
 // Translations: the text of key for the current language; for now the key itself.
 const char *TranslateText(const char *key);
 
-// The log: stands for `GetStdLog() << text`; until the log exists the text goes nowhere.
-void WriteStdLog(const char *text);
+// The log stream for all diagnostics; until the log exists it only counts what it is given.
+Stream& GetStdLog();
+
+// Diagnostics: the "Memory at" line, then the violation line or up to maximum bytes in
+// hexadecimal, to the stream.
+void DumpMemorySafe(Stream& s, const void *address, int size, int maximum);
 
 } // namespace Qel

@@ -69,10 +69,11 @@ public:
 	// memcpy costs a call of tens of nanoseconds for a few bytes.
 	static void CopyBytes(char *d, const char *s, int n) {
 		if(n > 16)
-			memcpy(d, s, n);
+			CopyLong(d, s, n);
 		else
 			CopyShort(d, s, n);
 	}
+	static void CopyLong(char *d, const char *s, int n); // memcpy, kept out of line
 	// n <= 16.
 	static void CopyShort(char *d, const char *s, int n) {
 		if(n >= 8) {
@@ -215,17 +216,18 @@ public:
 
 	void Clear()                            { ReleaseBuffer(); Zero(); }
 
-	// One byte: stored inline while a small string has room or a long private block has,
-	// else String0::CatChar.
+	// One byte: stored inline while a small string or a private block has room, else
+	// String0::CatChar.
 	void Cat(int c) {
 		int n = chr[SLEN];
 		if(n < 14) {
 			chr[n] = (char)c;
 			chr[SLEN] = (char)(n + 1);
+			return;
 		}
-		else if(HasLongRoom(1)) {
-			char *p = ptr;
-			n = w[2];
+		char *p = ptr;
+		n = w[2];
+		if(BlockRoom(p, n) > 1) {
 			p[n] = (char)c;
 			p[n + 1] = 0;
 			w[2] = n + 1;
@@ -238,10 +240,11 @@ public:
 		if(n >= 0 && n <= 13 - len) { // a small string with room: 13 - 15 excludes the others
 			CopyShort(chr + len, s, n);
 			chr[SLEN] = (char)(len + n);
+			return;
 		}
-		else if(HasLongRoom(n)) {
-			char *p = ptr;
-			len = w[2];
+		char *p = ptr;
+		len = w[2];
+		if(n >= 0 && n < BlockRoom(p, len)) {
 			CopyBytes(p + len, s, n);
 			p[len + n] = 0;
 			w[2] = len + n;
@@ -292,11 +295,14 @@ public:
 	int     GetCharCount() const;
 
 private:
-	// A counted block that is private and takes n more bytes and the NUL: the common case
-	// of a long text that grows. (The shared empty block has capacity 0.)
-	bool HasLongRoom(int n) const {
-		const int *h = (const int *)ptr;
-		return GetKind() >= 32 && n >= 0 && n < h[-1] - (int)w[2] && h[-2] == 1;
+	// Capacity less length of a private block (text p, length len), else 0; the NUL
+	// takes one byte of it. (The shared empty block has capacity 0 and count 0.)
+	int BlockRoom(const char *p, int len) const {
+		int kind = GetKind();
+		const int *h = (const int *)p;
+		if(kind >= 32)
+			return h[-2] == 1 ? h[-1] - len : 0;
+		return kind == MEDIUM ? 31 - len : 0;
 	}
 
 	friend class StringBuffer;

@@ -273,4 +273,8 @@ static void InitCaps(wchar *t, const wchar *s, int n) {
 WString InitCaps(const WString& s) { return Changed(s, InitCaps); }
 WString InitCaps(const wchar *s)   { return InitCaps(WString(s)); }
 
+String InitCaps(const char *s, int cs) {
+	return FromWString(InitCaps(ToWString(s, (int)strlen(s), cs)), cs, CHARSET_UNMAPPED);
+}
+
 } // namespace Qel

@@ -66,6 +66,8 @@ void    ToAscii(wchar *s, int n);
 // digit, upper-cased after anything else.
 WString InitCaps(const WString& s);
 WString InitCaps(const wchar *s);
+// The same on 8-bit text in the set cs, by way of 16-bit text (replacement byte 31).
+String  InitCaps(const char *s, int cs);
 
 // The hashed part, built at the first use of any operation above. Sequences are the code
 // points of a decomposition as 32-bit little-endian integers, at the position of their key.

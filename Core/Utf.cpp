@@ -431,33 +431,27 @@ int Utf16ToUtf8Buffer(const wchar *s, int n, char *t) {
 	return int(t - t0);
 }
 
-int Utf8LengthOfUtf32(const dword *s, int n) {
+// UTF-32 input: each code point on its own.
+template <class F>
+static int SumOver(const dword *s, int n, F length) {
 	int len = 0;
 	for(int i = 0; i < n; i++)
-		len += Utf8CodePointLength(s[i]);
+		len += length(s[i]);
 	return len;
 }
 
-int Utf32ToUtf8Buffer(const dword *s, int n, char *t) {
-	char *t0 = t;
+template <class T, class F>
+static int PutEach(const dword *s, int n, T *t, F put) {
+	T *t0 = t;
 	for(int i = 0; i < n; i++)
-		t += PutUtf8CodePoint(t, s[i]);
+		t += put(t, s[i]);
 	return int(t - t0);
 }
 
-int Utf16LengthOfUtf32(const dword *s, int n) {
-	int len = 0;
-	for(int i = 0; i < n; i++)
-		len += Utf16CodePointLength(s[i]);
-	return len;
-}
-
-int Utf32ToUtf16Buffer(const dword *s, int n, wchar *t) {
-	wchar *t0 = t;
-	for(int i = 0; i < n; i++)
-		t += PutUtf16(t, s[i]);
-	return int(t - t0);
-}
+int Utf8LengthOfUtf32(const dword *s, int n)         { return SumOver(s, n, Utf8CodePointLength); }
+int Utf16LengthOfUtf32(const dword *s, int n)        { return SumOver(s, n, Utf16CodePointLength); }
+int Utf32ToUtf8Buffer(const dword *s, int n, char *t)   { return PutEach(s, n, t, PutUtf8CodePoint); }
+int Utf32ToUtf16Buffer(const dword *s, int n, wchar *t) { return PutEach(s, n, t, PutUtf16); }
 
 int Utf32LengthOfUtf16(const wchar *s, int n) {
 	if(n <= 0)

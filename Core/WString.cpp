@@ -55,6 +55,19 @@ WString::WString(const wchar *s) {
 	InitChars(s, s ? (int)wcslen(s) : 0);
 }
 
+// 8-bit text in the default character set.
+WString::WString(const char *s) : WString(ToWString(s, s ? (int)strlen(s) : 0, CHARSET_DEFAULT)) {}
+WString::WString(const char *s, int n) : WString(ToWString(s, n, CHARSET_DEFAULT)) {}
+WString::WString(const char *b, const char *e) : WString(ToWString(b, int(e - b), CHARSET_DEFAULT)) {}
+
+String WString::ToString() const { return FromWString(*this, CHARSET_DEFAULT, CHARSET_UNMAPPED); }
+
+WString String::ToWString() const { return Qel::ToWString(Begin(), GetLength(), CHARSET_DEFAULT); }
+
+int String::GetCharCount() const {
+	return GetDefaultCharset() == CHARSET_UTF8 ? Utf16LengthOfUtf8(Begin(), GetLength()) : GetLength();
+}
+
 void WString::CopyFrom(const WString& s) {
 	if(s.alloc <= 0) { // the null marker stays the null marker
 		ptr = const_cast<wchar *>(zero);

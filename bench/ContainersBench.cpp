@@ -2,7 +2,7 @@
 // appending, iterating, inserting and finding, as speed ratios measured in one run.
 #include <Core/Core.h>
 
-#include <windows.h>
+#include "Timing.h"
 
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <stdio.h>
@@ -11,16 +11,9 @@
 #include <vector>
 
 using namespace Qel;
+using QelBench::Now;
 
 namespace {
-
-double Now()
-{
-	LARGE_INTEGER f, c;
-	QueryPerformanceFrequency(&f);
-	QueryPerformanceCounter(&c);
-	return (double)c.QuadPart / f.QuadPart;
-}
 
 // Best of several runs of each body, in seconds; the runs alternate between the bodies so
 // that a busy machine hurts them alike.

@@ -49,6 +49,25 @@ TEST(CharFilter, BuiltInFiltersAtTheirEdges) {
 		EXPECT_EQ(t.filter(t.c), t.result) << t.name << " of " << t.c;
 }
 
+// The argument is a code point under a UTF-8 default and a byte of the default set otherwise.
+TEST(CharFilter, ToUpperAsciiReadsTheDefaultSet) {
+	struct Case { int c, utf8, cp1252; };
+	static const Case cases[] = {
+		{'a', 'A', 'A'},   {'Z', 'Z', 'Z'},     {'5', '5', '5'},   {0xE9, 'E', 'E'},
+		{0xDF, ' ', ' '},  {0x9A, ' ', 'S'},    {0x9F, ' ', 'Y'},  {0x10D, 'C', '\r'},
+		{0x212A, 'K', '*'}, {0xFF41, 'A', 'A'}, {0x4E2D, ' ', '-'},
+	};
+	ASSERT_EQ(GetDefaultCharset(), CHARSET_UTF8);
+	for(const Case& t : cases)
+		EXPECT_EQ(CharFilterToUpperAscii(t.c), t.utf8) << std::hex << t.c;
+	SetDefaultCharset((byte)CharsetByName("windows-1252"));
+	for(const Case& t : cases)
+		EXPECT_EQ(CharFilterToUpperAscii(t.c), t.cp1252) << std::hex << t.c;
+	SetDefaultCharset(CHARSET_UTF8);
+	// FilterText hands over single bytes: a UTF-8 sequence is read as two Latin-1 code points.
+	EXPECT_EQ(FilterText("\xC3\xA9t\xC3\xA9", CharFilterToUpperAscii), "A TA ");
+}
+
 namespace {
 int RejectAll(int)   { return 0; }
 int Shift256(int c)  { return c + 256 + 1; } // only the low 8 bits of a result are kept

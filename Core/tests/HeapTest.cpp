@@ -77,7 +77,30 @@ MemoryProfile *Statistics(int slot = 0)
 	return &profiles[slot];
 }
 
+// A C initializer of the run time: it runs before any C++ constructor of the program, and
+// after the TLS callbacks of the process start.
+size_t earlyBlockSize;
+bool   earlySlot;
+
+void EarlyUse()
+{
+	earlySlot = heapSlot != 0;
+	void *p = MemAllocate(100);
+	earlyBlockSize = MemBlockSize(p);
+	MemRelease(p);
+}
+
 } // namespace
+
+extern "C" {
+__attribute__((section(".CRT$XIB"), used)) void (*qelHeapTestEarlyUse)() = EarlyUse;
+}
+
+TEST(Heap, WorksBeforeAnyConstructorRuns)
+{
+	EXPECT_TRUE(earlySlot);
+	EXPECT_EQ(earlyBlockSize, 128u);
+}
 
 TEST(Heap, SizeClassesAtTheEdges)
 {
@@ -297,30 +320,48 @@ TEST(Heap, ThreadsTheFrameworkDidNotStartAreHandedOverAsTheyEnd)
 
 TEST(Heap, NewEmptyPageDisplacesTheOlderOneToTheGlobalList)
 {
-	Worker w;
-	w.Do([] {
-		ThreadHeap *h = GetHeap();
-		int n = ClassCapacity(5);
-		std::vector<void *> first, second;
-		first.reserve(n);
-		second.reserve(n);
-		for(int i = 0; i < n; i++)
-			first.push_back(MemAllocateClass(5));
-		for(int i = 0; i < n; i++)
-			second.push_back(MemAllocateClass(5));
-		SmallPage *p1 = PageOf(first[0]), *p2 = PageOf(second[0]);
-		ASSERT_NE(p1, p2);
-		h->cacheRoom[5] = 0; // as if the cache were full: releases reach the pages
-		for(void *p : first)
-			MemReleaseClass(5, p);
-		EXPECT_EQ(h->emptyPage[5], p1);
-		int globalBefore = freePageCount;
-		for(void *p : second)
-			MemReleaseClass(5, p);
-		EXPECT_EQ(h->emptyPage[5], p2);
-		EXPECT_EQ(p1->heap, &orphanHeap);
-		EXPECT_EQ(freePageCount, globalBefore + 1);
-	});
+	for(bool reserveFull : {false, true}) {
+		SCOPED_TRACE(reserveFull);
+		MemoryOptions saved;
+		Worker w;
+		w.Do([&] {
+			ThreadHeap *h = GetHeap();
+			int n = ClassCapacity(5);
+			std::vector<void *> first, second;
+			first.reserve(n);
+			second.reserve(n);
+			for(int i = 0; i < n; i++)
+				first.push_back(MemAllocateClass(5));
+			for(int i = 0; i < n; i++)
+				second.push_back(MemAllocateClass(5));
+			SmallPage *p1 = PageOf(first[0]), *p2 = PageOf(second[0]);
+			ASSERT_NE(p1, p2);
+			h->cacheRoom[5] = 0; // as if the cache were full: releases reach the pages
+			for(void *p : first)
+				MemReleaseClass(5, p);
+			EXPECT_EQ(h->emptyPage[5], p1);
+			int global = freePageCount, pages = pagesInUse;
+			if(reserveFull) { // the global lists hold as many pages as they may
+				MemoryOptions mo;
+				mo.smallReserve = freePageCount;
+				mo.Apply();
+			}
+			for(void *p : second)
+				MemReleaseClass(5, p);
+			EXPECT_EQ(h->emptyPage[5], p2);
+			if(reserveFull) { // back to the page heap
+				EXPECT_EQ(freePageCount, global);
+				EXPECT_EQ(pagesInUse, pages - 1);
+			}
+			else {
+				EXPECT_EQ(p1->heap, &orphanHeap);
+				EXPECT_EQ(orphanHeap.emptyPage[5], p1);
+				EXPECT_EQ(freePageCount, global + 1);
+				EXPECT_EQ(pagesInUse, pages);
+			}
+		});
+		saved.Apply();
+	}
 }
 
 // Three blocks of 85 units that fill one fresh chunk. A whole chunk is always new (no heap
@@ -375,7 +416,29 @@ TEST(Heap, AThreadKeepsTwoEntirelyFreeChunks)
 		MemRelease(b[2]);
 		EXPECT_EQ(MemoryUsedKb(), used - 64);
 		EXPECT_EQ(Statistics()->largeFreeBySize[255], 2);
+		b[0] = MemAllocate(MAX_LARGE); // takes a kept chunk
+		EXPECT_EQ(CurrentHeap()->freeChunks, 1);
+		EXPECT_EQ(MemoryUsedKb(), used - 64);
+		MemRelease(b[0]); // kept again
+		EXPECT_EQ(MemoryUsedKb(), used - 64);
 	});
+}
+
+TEST(Heap, FreeRunsMergeWithBothNeighbours)
+{
+	int before10 = Statistics()->hugeFreeBySize[10], before4086 = Statistics()->hugeFreeBySize[4086];
+	void *x = MemAllocate(16777136); // a whole master block
+	size_t size = 10 * 4096 - 80;
+	ASSERT_TRUE(MemTryResize(x, size)); // 4086 pages free behind, first in their bin
+	void *y = MemAllocate(4086 * 4096 - 80);
+	ASSERT_EQ((byte *)y, (byte *)x + 10 * 4096);
+	MemRelease(x);
+	EXPECT_EQ(Statistics()->hugeFreeBySize[10], before10 + 1);
+	MemRelease(y); // the run before absorbs it: the master block is whole again
+	MemoryProfile *mp = Statistics();
+	EXPECT_EQ(mp->hugeFreeBySize[10], before10);
+	EXPECT_EQ(mp->hugeFreeBySize[4086], before4086);
+	MemCheck();
 }
 
 TEST(Heap, ResizeInPlace)
@@ -472,19 +535,24 @@ TEST(Heap, TheLastFreeMasterBlockStaysCommitted)
 
 TEST(Heap, StatisticsCountHandedOutAndFreeBlocks)
 {
-	Worker w;
-	w.Do([] {
-		std::vector<void *> blocks;
-		blocks.reserve(100);
-		for(int i = 0; i < 100; i++)
-			blocks.push_back(MemAllocate(64));
-		MemoryProfile *mp = Statistics();
-		EXPECT_EQ(mp->allocated[64 / 4], 100);
-		int pages = (100 + 62) / 63;
-		EXPECT_EQ(mp->allocated[64 / 4] + mp->fragments[64 / 4], pages * 63);
-		for(void *p : blocks)
-			MemRelease(p);
-	});
+	// A process of its own: here no ended thread has left pages that the worker could adopt.
+	EXPECT_EXIT({
+		Worker w;
+		int failed = 0;
+		w.Do([&] {
+			std::vector<void *> blocks;
+			blocks.reserve(100);
+			for(int i = 0; i < 100; i++)
+				blocks.push_back(MemAllocate(64));
+			MemoryProfile *mp = Statistics();
+			failed = mp->allocated[64 / 4] != 100 ? 1 :
+			         mp->fragments[64 / 4] != 63 - 37 ? 2 : // 63 in a full page, 37 in the page with room
+			         0;
+			for(void *p : blocks)
+				MemRelease(p);
+		});
+		exit(failed);
+	}, testing::ExitedWithCode(0), "");
 }
 
 TEST(Heap, PermanentMemoryAndCTextRing)
@@ -600,14 +668,12 @@ TEST(HeapDeathTest, CheckFindsDamagedStructures)
 	}
 }
 
-TEST(HeapDeathTest, HeapPanicDumpsTheBlock)
+TEST(HeapDeathTest, HeapPanicEndsWithTheText)
 {
 	EXPECT_DEATH({
 		char *p = (char *)MemAllocate(32);
-		strcpy(p, "ABC");
-		HeapPanic("Heap is corrupted!", p, 4);
-	}, "Heap is corrupted!\\n\\r\\nMemory at 0x\\w+, size 0x4 = 4\\n\\w+  41 42 43 00\\n"
-	   "Heap is corrupted!\\n$");
+		HeapPanic("Heap is corrupted!", p, 32); // the text and the dump go to the log first
+	}, "^Heap is corrupted!\\n$");
 }
 
 TEST(HeapDeathTest, AssertNoLeak)

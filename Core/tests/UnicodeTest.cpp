@@ -330,6 +330,20 @@ TEST(Unicode, InitCaps) {
 	}
 }
 
+TEST(Unicode, InitCapsOnEightBitText) {
+	int cp1250 = CharsetByName("windows-1250");
+	struct Case { const char *text; int cs; const char *caps; };
+	static const Case cases[] = {
+		{"hello wORLD-foo 2nd", CHARSET_UTF8, "Hello World-Foo 2nd"},
+		{"\xC5\xBELUV \xC4\x8Dá", CHARSET_UTF8, "\xC5\xBDluv \xC4\x8C\xC3\xA1"}, // žLUV čá
+		{"\x9ELUV \xE8\xE1", cp1250, "\x8Eluv \xC8\xE1"},                        // the same in 1250
+		{"\xFF\xB5", CharsetByName("iso-8859-1"), "\x1F\xB5"}, // U+0178 is not in Latin-1
+		{"", CHARSET_UTF8, ""},
+	};
+	for(const Case& t : cases)
+		EXPECT_EQ(InitCaps(t.text, t.cs), t.caps) << t.text;
+}
+
 namespace {
 // Threads that wait for one another and then use the data at once; the exit code tells.
 void RaceForTheFirstBuild() {

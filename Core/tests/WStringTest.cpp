@@ -344,3 +344,28 @@ TEST(WString, LengthsBeyondTheIntRangePanic) {
 	EXPECT_DEATH(b.CatFill('x', INT_MAX), "WStringBuffer is too big!");
 	EXPECT_DEATH(b.SetLength(INT_MAX), "WStringBuffer is too big!");
 }
+
+TEST(WString, EightBitTextGoesThroughTheDefaultCharacterSet) {
+	ASSERT_EQ(GetDefaultCharset(), CHARSET_UTF8);
+	String utf8("a\xC3\xB1\xF0\x9F\x98\x80\xFF"); // a, n with tilde, U+1F600, an invalid byte
+	const std::wstring units = L"a\x00F1\xD83D\xDE00\xEEFF";
+	EXPECT_EQ(utf8.GetCharCount(), 5);
+	EXPECT_EQ(Std(utf8.ToWString()), units);
+	EXPECT_EQ(Std(WString(utf8.Begin())), units);
+	EXPECT_EQ(Std(WString(utf8.Begin(), utf8.GetLength())), units);
+	EXPECT_EQ(Std(WString(utf8.Begin(), utf8.End())), units);
+	EXPECT_TRUE(WString(utf8.Begin(), utf8.GetLength()).ToString() == utf8); // the byte comes back
+	EXPECT_EQ(String().GetCharCount(), 0);
+	EXPECT_EQ(Std(WString((const char *)nullptr)), L"");
+
+	int cs = CharsetByName("win1252");
+	ASSERT_GT(cs, 0);
+	SetDefaultCharset((byte)cs);
+	String latin("a\xF1\x80"); // a, n with tilde, the euro sign
+	EXPECT_EQ(latin.GetCharCount(), 3);
+	EXPECT_EQ(utf8.GetCharCount(), 8); // bytes, whatever they are
+	EXPECT_EQ(Std(latin.ToWString()), L"a\x00F1\x20AC");
+	EXPECT_TRUE(WString(L"a\x00F1\x20AC").ToString() == latin);
+	EXPECT_TRUE(WString(L"\x0416").ToString() == String("\x1F")); // not in the set: 31
+	SetDefaultCharset(CHARSET_UTF8);
+}
