@@ -32,6 +32,8 @@
 #include "LoadSave.h"
 #include "OutStream.h"
 #include "ConsoleStream.h"
+#include "FilterStream.h"
+#include "Zlib.h"
 #include "System.h"
 #include "Random.h"
 #include "Uuid.h"
