@@ -46,11 +46,17 @@ char *String0::Alloc(int capacity, int& kind) {
 	return (char *)(b + 2);
 }
 
+// A count of 1 is this string's own reference: no other string holds the block, so none
+// can change the count, and the locked decrement (which waits for every pending store of
+// the thread) is left out.
 void String0::FreeBuffer() {
 	if(GetKind() == MEDIUM)
 		MemRelease32(ptr);
-	else if(ptr != VoidText() && __atomic_sub_fetch(&Refs(), 1, __ATOMIC_ACQ_REL) == 0)
-		MemRelease(ptr - 8);
+	else if(ptr != VoidText()) {
+		int *count = &Refs();
+		if(__atomic_load_n(count, __ATOMIC_ACQUIRE) == 1 || __atomic_sub_fetch(count, 1, __ATOMIC_ACQ_REL) == 0)
+			MemRelease(ptr - 8);
+	}
 }
 
 void String0::InitLongBytes(const char *s, int n) {
@@ -133,11 +139,23 @@ char *String0::MakeRoom(int pos, int n, const char *src) {
 			CopyBytes(text + pos, src, n);
 		return text + pos;
 	}
+	return Regrow(len, pos, n, src);
+}
+
+// The text (length len) moves to a new block, its capacity grown by half, with a gap of
+// n > 0 bytes at pos, filled from src when given. The appends that find no room come
+// here directly.
+char *String0::Regrow(int len, int pos, int n, const char *src) {
+	ASSERT(n > 0 && pos >= 0 && pos <= len);
+	if((int64)len + n > INT_MAX)
+		Panic(sTooBig);
+	int newlen = len + n;
 	int cap = len < 1431655764 ? len + len / 2 : INT_MAX;
 	if(cap < newlen)
 		cap = newlen;
 	int nkind;
 	char *p = Alloc(cap, nkind);
+	const char *text = Begin();
 	CopyBytes(p, text, pos);
 	CopyBytes(p + pos + n, text + pos, len - pos);
 	if(src)
@@ -176,7 +194,11 @@ void String0::CatBytes(const char *s, int n) {
 			return;
 		}
 	}
-	MakeRoom(GetLength(), n, s);
+	// What is left moves to a new block; MakeRoom's checks would find no room either.
+	if(n > 0)
+		Regrow(GetLength(), GetLength(), n, s);
+	else
+		MakeRoom(GetLength(), n, s); // a negative count panics, 0 changes nothing
 }
 
 void String0::CatChar(int c) {
@@ -189,7 +211,7 @@ void String0::CatChar(int c) {
 			w[2] = len + 1;
 			return;
 		}
-		*MakeRoom(len, 1, nullptr) = (char)c;
+		*Regrow(len, len, 1, nullptr) = (char)c;
 		return;
 	}
 	if(kind == SMALL) {
@@ -213,7 +235,7 @@ void String0::CatChar(int c) {
 		w[2] = len + 1;
 		return;
 	}
-	*MakeRoom(len, 1, nullptr) = (char)c;
+	*Regrow(len, len, 1, nullptr) = (char)c;
 }
 
 void String0::Reserve(int n) {

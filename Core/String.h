@@ -74,21 +74,24 @@ public:
 			CopyShort(d, s, n);
 	}
 	static void CopyLong(char *d, const char *s, int n); // memcpy, kept out of line
-	// n <= 16.
+	// n <= 16. The test of n >= 4 comes first: short appends of mixed sizes then take
+	// fewer branches, which keeps them predictable.
 	static void CopyShort(char *d, const char *s, int n) {
-		if(n >= 8) {
-			uint64 a, b;
-			memcpy(&a, s, 8);
-			memcpy(&b, s + n - 8, 8);
-			memcpy(d, &a, 8);
-			memcpy(d + n - 8, &b, 8);
-		}
-		else if(n >= 4) {
-			dword a, b;
-			memcpy(&a, s, 4);
-			memcpy(&b, s + n - 4, 4);
-			memcpy(d, &a, 4);
-			memcpy(d + n - 4, &b, 4);
+		if(n >= 4) {
+			if(n >= 8) {
+				uint64 a, b;
+				memcpy(&a, s, 8);
+				memcpy(&b, s + n - 8, 8);
+				memcpy(d, &a, 8);
+				memcpy(d + n - 8, &b, 8);
+			}
+			else {
+				dword a, b;
+				memcpy(&a, s, 4);
+				memcpy(&b, s + n - 4, 4);
+				memcpy(d, &a, 4);
+				memcpy(d + n - 4, &b, 4);
+			}
 		}
 		else if(n > 0) {
 			char a = s[0], b = s[n / 2], c = s[n - 1];
@@ -133,6 +136,7 @@ protected:
 	void  SetLength(int n); // the length word of either form, and the NUL at n
 
 	static char *Alloc(int capacity, int& kind);
+	char *Regrow(int len, int pos, int n, const char *src);
 	void FreeBuffer();
 	void UnshareSlow();
 
@@ -216,41 +220,54 @@ public:
 
 	void Clear()                            { ReleaseBuffer(); Zero(); }
 
-	// One byte: stored inline while a small string or a private block has room, else
-	// String0::CatChar.
+	// One byte: stored inline while a small string has room (byte 15 below 14) or a
+	// private block has room, else String0::CatChar.
 	void Cat(int c) {
 		int n = chr[SLEN];
-		if(n < 14) {
+		if(__builtin_expect(n < 14, 0)) { // the block path falls through: long texts
 			chr[n] = (char)c;
 			chr[SLEN] = (char)(n + 1);
 			return;
 		}
-		char *p = ptr;
-		n = w[2];
-		if(BlockRoom(p, n) > 1) {
-			p[n] = (char)c;
-			p[n + 1] = 0;
-			w[2] = n + 1;
+		int kind = GetKind();
+		if(kind >= MEDIUM) {
+			char *p = ptr;
+			n = w[2];
+			if(BlockRoom(kind, p, n, 0)) {
+				w[2] = n + 1;
+				p[n] = (char)c;
+				p[n + 1] = 0;
+				return;
+			}
 		}
-		else
-			CatChar(c);
+		CatChar(c);
 	}
+	// Inline while a small string or a private block has room, else String0::CatBytes.
+	// A block's new length is stored before the bytes are copied: appends in a row then
+	// depend on one another only through the length.
 	void Cat(const char *s, int n) {
-		int len = chr[SLEN];
-		if(n >= 0 && n <= 13 - len) { // a small string with room: 13 - 15 excludes the others
+		int len = (byte)chr[SLEN]; // 0..15: the compiler then knows the copy stays inside
+		// A small string with room (13 - 15 excludes the others). Marked unlikely so the
+		// block path falls through, which long texts built piece by piece need; the small
+		// path costs a taken branch more.
+		if(__builtin_expect(n >= 0 && n <= 13 - len, 0)) {
 			CopyShort(chr + len, s, n);
 			chr[SLEN] = (char)(len + n);
 			return;
 		}
-		char *p = ptr;
-		len = w[2];
-		if(n >= 0 && n < BlockRoom(p, len)) {
-			CopyBytes(p + len, s, n);
-			p[len + n] = 0;
-			w[2] = len + n;
+		int kind = GetKind();
+		if(kind >= MEDIUM) {
+			char *p = ptr;
+			len = w[2];
+			if(BlockRoom(kind, p, len, n)) {
+				w[2] = len + n;
+				p += len;
+				CopyBytes(p, s, n);
+				p[n] = 0;
+				return;
+			}
 		}
-		else
-			CatBytes(s, n);
+		CatBytes(s, n);
 	}
 	void Cat(const char *s)                 { if(s) Cat(s, (int)strlen(s)); }
 	void Cat(const String& s)               { Cat(s.Begin(), s.GetLength()); }
@@ -295,14 +312,14 @@ public:
 	int     GetCharCount() const;
 
 private:
-	// Capacity less length of a private block (text p, length len), else 0; the NUL
-	// takes one byte of it. (The shared empty block has capacity 0 and count 0.)
-	int BlockRoom(const char *p, int len) const {
-		int kind = GetKind();
+	// True when the block of the given kind (text p, length len) is private and its
+	// capacity exceeds len + n: the in-place rule of a range append, and with n = 0 that
+	// of one byte. A negative n is never true. (The shared empty block has count 0.)
+	static bool BlockRoom(int kind, const char *p, int len, int n) {
 		const int *h = (const int *)p;
-		if(kind >= 32)
-			return h[-2] == 1 ? h[-1] - len : 0;
-		return kind == MEDIUM ? 31 - len : 0;
+		if(kind == MEDIUM)
+			return (unsigned)n < (unsigned)(31 - len);
+		return h[-2] == 1 && (unsigned)n < (unsigned)(h[-1] - len);
 	}
 
 	friend class StringBuffer;

@@ -92,6 +92,61 @@ TEST(String, OneByteAppendFillsEachFormToItsCapacity) {
 	ExpectText(t, std::string(Text(13).Begin(), 13) + "x");
 }
 
+// The capacity a block made for `capacity` text bytes gets: the heap's spare bytes count.
+int GrantedCapacity(int capacity) {
+	size_t size = (size_t)capacity + 9;
+	MemRelease(MemAllocateSized(size));
+	return (int)(size - 9);
+}
+
+TEST(String, LargeBlocksTakeAppendsInPlaceThenGrowByHalf) {
+	// A range stays in place while the new length is below the capacity; one byte may fill
+	// the block. Past that the text moves to a block for length + length / 2.
+	for(int n : {40, 200, 1000}) {
+		SCOPED_TRACE(n);
+		int cap = GrantedCapacity(n);
+		std::string want(Text(n).Begin(), n);
+		want.append(cap - n - 1, 'f');
+		auto almostFull = [&] { // private, length cap - 1
+			String s = Text(n);
+			EXPECT_EQ(s.GetAlloc(), cap);
+			const char *block = s.Begin();
+			s.Cat(want.data() + n, cap - n - 1);
+			EXPECT_EQ(s.Begin(), block);
+			return s;
+		};
+
+		String a = almostFull();
+		const char *block = a.Begin();
+		a.Cat('b');
+		EXPECT_EQ(a.Begin(), block) << "one byte fills the block";
+		a.Cat('c');
+		EXPECT_NE(a.Begin(), block);
+		EXPECT_EQ(a.GetAlloc(), GrantedCapacity(cap + cap / 2));
+		ExpectText(a, want + "bc");
+
+		String r = almostFull();
+		block = r.Begin();
+		r.Cat("r", 1);
+		EXPECT_NE(r.Begin(), block) << "a range must end below the capacity";
+		EXPECT_EQ(r.GetAlloc(), GrantedCapacity((cap - 1) + (cap - 1) / 2));
+		ExpectText(r, want + "r");
+
+		String t = almostFull(), u = t;
+		t.Cat("", 0);
+		t.Cat('x');
+		EXPECT_NE(t.Begin(), u.Begin()) << "a shared block is copied first";
+		EXPECT_EQ(RepOf(u).Refs(), 1);
+		ExpectText(u, want);
+		ExpectText(t, want + "x");
+	}
+	// A pooled block grows the same way: 31 bytes to 46 and the heap's spare bytes.
+	String m = Text(30);
+	m.Cat("x", 1);
+	EXPECT_GE(RepOf(m).Kind(), 32);
+	EXPECT_EQ(m.GetAlloc(), GrantedCapacity(45));
+}
+
 TEST(String, ManyAppendsKeepTheText) {
 	String s;
 	std::string want;
