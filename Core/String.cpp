@@ -254,38 +254,37 @@ void String0::TrimSmall(int n) {
 	chr[SLEN] = (char)n;
 }
 
-// Sixteen bytes at a time, then four, then two, then one.
-static bool EqualBytes(const char *a, const char *b, int n) {
-	for(; n >= 16; a += 16, b += 16, n -= 16)
-		if(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)a),
-		                                    _mm_loadu_si128((const __m128i *)b))) != 0xFFFF)
-			return false;
-	dword x, y;
-	while(n >= 4) {
-		memcpy(&x, a, 4);
-		memcpy(&y, b, 4);
-		if(x != y)
-			return false;
-		a += 4;
-		b += 4;
-		n -= 4;
-	}
-	if(n >= 2) {
-		word u, v;
-		memcpy(&u, a, 2);
-		memcpy(&v, b, 2);
-		if(u != v)
-			return false;
-		a += 2;
-		b += 2;
-		n -= 2;
-	}
-	return n == 0 || *a == *b;
+static dword Load32(const char *p) {
+	dword x;
+	memcpy(&x, p, 4);
+	return x;
 }
 
-bool String0::Equals(const String0& s) const {
-	if((chr[KIND] | s.chr[KIND]) == 0)
-		return ((w[0] ^ s.w[0]) | (w[1] ^ s.w[1]) | (w[2] ^ s.w[2]) | (w[3] ^ s.w[3])) == 0;
+static bool Equal16(const char *a, const char *b) {
+	return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)a),
+	                                        _mm_loadu_si128((const __m128i *)b))) == 0xFFFF;
+}
+
+// Sixteen bytes at a time, the last block overlapping the one before; below 16 bytes
+// words that overlap in the middle. Only bytes 0..n-1 are read, and each block is one test.
+static bool EqualBytes(const char *a, const char *b, int n) {
+	if(n >= 16) {
+		const char *lastA = a + n - 16, *lastB = b + n - 16;
+		for(; a < lastA; a += 16, b += 16)
+			if(!Equal16(a, b))
+				return false;
+		return Equal16(lastA, lastB);
+	}
+	if(n >= 4) {
+		int k = n >= 8 ? 4 : 0; // words at 0, k, n - 4 - k and n - 4 cover 4..15 bytes
+		return ((Load32(a) ^ Load32(b)) | (Load32(a + k) ^ Load32(b + k)) |
+		        (Load32(a + n - 4 - k) ^ Load32(b + n - 4 - k)) |
+		        (Load32(a + n - 4) ^ Load32(b + n - 4))) == 0;
+	}
+	return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
+bool String0::EqualsLong(const String0& s) const {
 	int n = GetLength();
 	return n == s.GetLength() && EqualBytes(Begin(), s.Begin(), n);
 }

@@ -57,7 +57,14 @@ public:
 	void  Reserve(int n);
 	void  TrimSmall(int n);
 
-	bool        Equals(const String0& s) const;
+	// Two small strings are equal exactly when their 16 bytes are; the rest compares
+	// lengths, then bytes.
+	bool        Equals(const String0& s) const {
+		if((chr[KIND] | s.chr[KIND]) == 0)
+			return ((w[0] ^ s.w[0]) | (w[1] ^ s.w[1]) | (w[2] ^ s.w[2]) | (w[3] ^ s.w[3])) == 0;
+		return EqualsLong(s);
+	}
+	bool        EqualsLong(const String0& s) const;
 	static int  Compare(const String0& a, const String0& b);
 	dword       GetHashValue() const  { return IsSmall() ? SmallHash(w) : HashLong(); }
 	dword       HashLong() const;

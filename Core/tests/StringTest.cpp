@@ -364,6 +364,28 @@ TEST(String, ComparisonIsUnsignedAndByLength) {
 	}
 }
 
+TEST(String, EqualityFindsADifferenceAtEveryPosition) {
+	// Every length up to a few blocks, every form, a byte changed at each position: the
+	// comparison reads the text in overlapping pieces and must miss none of it.
+	for(int n = 1; n <= 70; n++) {
+		String a = Text(n);
+		for(int pos = 0; pos < n; pos++) {
+			String b = Text(n);
+			b.SetAt(pos, b[pos] ^ 0x20);
+			String large = b;
+			large.Reserve(100); // a block even for a short text
+			ASSERT_FALSE(a == b) << n << " bytes, position " << pos;
+			ASSERT_FALSE(a == large) << n << " bytes, position " << pos;
+			ASSERT_FALSE(a == b.Begin()) << n << " bytes, position " << pos;
+		}
+		String same = Text(n);
+		same.Reserve(100);
+		EXPECT_EQ(a, Text(n));
+		EXPECT_EQ(a, same);
+		EXPECT_FALSE(a == Text(n - 1));
+	}
+}
+
 TEST(String, FindingAndEnds) {
 	String s = "abcabcXY\xE9";
 	EXPECT_EQ(s.Find('c'), 2);
