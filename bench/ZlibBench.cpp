@@ -99,9 +99,9 @@ String ThroughObject(const String& in, bool compress) {
 }
 
 template <class Qel, class Peer>
-void Case(const char *what, Qel qel, Peer peer) {
+void Case(const char *what, int runs, Qel qel, Peer peer) {
 	double tq = 1e9, tp = 1e9;
-	for(int run = 0; run < 3; run++) { // in turns, best of three each
+	for(int run = 0; run < runs; run++) { // in turns, the best run of each
 		tq = std::min(tq, Measure([&] { sink = qel(); }, 1));
 		tp = std::min(tp, Measure([&] { sink = peer(); }, 1));
 	}
@@ -120,16 +120,16 @@ int main() {
 	printf("64 MB of text-like data, level 6, zlib framing: %.1f MB compressed\n",
 	       packed.GetLength() / 1048576.0);
 
-	Case("compress 64 MB through ZlibProcessStreams",
+	Case("compress 64 MB through ZlibProcessStreams", 3,
 	     [&] { return ThroughStreams(data, true).GetLength(); },
 	     [&] { return (int)Direct(data, true).size(); });
-	Case("compress 64 MB through a Zlib object",
+	Case("compress 64 MB through a Zlib object", 3,
 	     [&] { return ThroughObject(data, true).GetLength(); },
 	     [&] { return (int)Direct(data, true).size(); });
-	Case("decompress to 64 MB through ZlibProcessMemory",
+	Case("decompress to 64 MB through ZlibProcessMemory", 7,
 	     [&] { return ZlibProcessMemory(packed.Begin(), packed.GetLength()).GetLength(); },
 	     [&] { return (int)Direct(packed, false).size(); });
-	Case("decompress to 64 MB through a Zlib object",
+	Case("decompress to 64 MB through a Zlib object", 7,
 	     [&] { return ThroughObject(packed, false).GetLength(); },
 	     [&] { return (int)Direct(packed, false).size(); });
 	return 0;
