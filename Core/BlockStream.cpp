@@ -137,17 +137,41 @@ void BlockStream::PutSlow(int c) {
 	*cursor++ = (byte)c;
 }
 
+// Whole pages from p (a page start) to the page of e go between the caller and the device
+// without the buffer; the buffer is written back first so the device is current, and a
+// buffered copy of a page that the transfer covers is dropped.
+int64 BlockStream::DirectPages(int64 p, int64 e) {
+	Flush();
+	int64 whole = (e & pagemask) - p;
+	if(pagepos >= p && pagepos < p + whole)
+		pagepos = -1;
+	return whole;
+}
+
 void BlockStream::PutBytes(const void *data, dword n) {
 	if(!IsOpen()) {
 		if(n && !IsError())
 			SetError(-1);
 		return;
 	}
-	if(IsError() || n == 0 || !SyncPage())
+	if(IsError() || n == 0)
 		return;
 	const byte *s = (const byte *)data;
 	int64 p = GetPos();
 	int64 e = p + n;
+	if((p & ~pagemask) == 0 && (e & pagemask) > p) {
+		SyncSize();
+		int64 whole = DirectPages(p, e);
+		if(IsError())
+			return;
+		Write(p, s, (dword)whole);
+		streamsize = std::max(streamsize, p + whole);
+		SetPos(e);
+		PutTail(s + whole, int(e - pos));
+		return;
+	}
+	if(!SyncPage())
+		return;
 	writeLimit = buffer + pagesize;
 	pagedirty = true;
 	if((p & pagemask) == (e & pagemask)) {
@@ -165,29 +189,45 @@ void BlockStream::PutBytes(const void *data, dword n) {
 		streamsize = std::max(streamsize, pos + pagesize + mid);
 	}
 	SetPos(e);
-	int tail = int(e - pos);
-	if(tail) {
-		// The device is up to date below the tail's page, so the page loads with what the
-		// file really holds beyond the tail.
-		LoadPage(pos);
-		writeLimit = buffer + pagesize;
-		pagedirty = true;
-		memcpy(buffer, s + n - tail, tail);
-	}
+	PutTail(s + n - (e - pos), int(e - pos));
+}
+
+// The last bytes of a block write, at the start of the page the window is on. The device
+// is up to date below that page, so it loads with what the file really holds beyond them.
+void BlockStream::PutTail(const byte *s, int tail) {
+	if(tail == 0)
+		return;
+	LoadPage(pos);
+	writeLimit = buffer + pagesize;
+	pagedirty = true;
+	memcpy(buffer, s, tail);
 }
 
 dword BlockStream::GetBytes(void *data, dword size) {
 	if(IsError() || !IsOpen() || size == 0)
 		return 0;
-	PeekSlow();
-	if(IsError())
-		return 0;
 	byte *t = (byte *)data;
+	SyncSize();
 	int64 p = GetPos();
 	int64 n = std::min<int64>(size, GetSize() - p);
 	if(n <= 0)
 		return 0;
 	int64 e = p + n;
+	if((p & ~pagemask) == 0 && (e & pagemask) > p) {
+		int64 whole = DirectPages(p, e);
+		if(IsError())
+			return 0;
+		if(Read(p, t, (dword)whole) != whole) {
+			SetError(0);
+			return 0;
+		}
+		SetPos(e);
+		GetTail(t + whole, int(e - pos));
+		return (dword)n;
+	}
+	PeekSlow();
+	if(IsError())
+		return 0;
 	if((p & pagemask) == (e & pagemask)) {
 		LoadPage(pos);
 		readLimit = writeLimit = buffer;
@@ -196,25 +236,27 @@ dword BlockStream::GetBytes(void *data, dword size) {
 		PeekSlow();
 		return (dword)n;
 	}
-	int64 epage = e & pagemask;
-	int tail = int(e - epage);
 	LoadPage(pos);
 	readLimit = writeLimit = buffer;
 	int head = int(pos + pagesize - p);
 	memcpy(t, buffer + (p - pos), head);
-	int64 mid = epage - pos - pagesize;
+	int64 mid = (e & pagemask) - pos - pagesize;
 	if(mid > 0 && Read(pos + pagesize, t + head, (dword)mid) != mid) {
 		SetError(0);
 		return 0;
 	}
 	SyncSize();
 	SetPos(e);
-	if(tail) {
-		LoadPage(pos);
-		readLimit = writeLimit = buffer;
-		memcpy(t + n - tail, buffer, tail);
-	}
+	GetTail(t + n - (e - pos), int(e - pos));
 	return (dword)n;
+}
+
+void BlockStream::GetTail(byte *t, int tail) {
+	if(tail == 0)
+		return;
+	LoadPage(pos);
+	readLimit = writeLimit = buffer;
+	memcpy(t, buffer, tail);
 }
 
 void BlockStream::Seek(int64 p) {

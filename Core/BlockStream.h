@@ -40,6 +40,9 @@ private:
 	bool   SyncPage();
 	void   LoadPage(int64 at);
 	int    ValidBytes(int64 at) const;
+	int64  DirectPages(int64 p, int64 e);
+	void   PutTail(const byte *s, int tail);
+	void   GetTail(byte *t, int tail);
 
 	int    pagesize = 4096;
 	int64  pagemask = ~(int64)4095;

@@ -29,6 +29,7 @@ bool FileStream::Open(const char *path, dword mode) {
 		return false;
 	}
 	handle = h;
+	filepos = 0;
 	LARGE_INTEGER size;
 	if(!GetFileSizeEx(h, &size))
 		size.QuadPart = 0;
@@ -45,13 +46,18 @@ void FileStream::Close() {
 	handle = INVALID_HANDLE_VALUE;
 }
 
+// Sequential transfers find the file pointer where they need it and skip the call.
 bool FileStream::MoveFilePointer(int64 at) {
+	if(at == filepos)
+		return true;
 	LARGE_INTEGER d;
 	d.QuadPart = at;
 	if(!SetFilePointerEx(handle, d, NULL, FILE_BEGIN)) {
 		SetLastError();
+		filepos = -1;
 		return false;
 	}
+	filepos = at;
 	return true;
 }
 
@@ -62,8 +68,10 @@ dword FileStream::Read(int64 at, void *data, dword size) {
 	DWORD n = 0;
 	if(!ReadFile(handle, data, size, &n, NULL)) {
 		SetLastError();
+		filepos = -1;
 		return 0;
 	}
+	filepos += n;
 	return n;
 }
 
@@ -72,15 +80,21 @@ void FileStream::Write(int64 at, const void *data, dword size) {
 	if(IsError())
 		return;
 	DWORD n = 0;
-	if(!WriteFile(handle, data, size, &n, NULL))
+	if(!WriteFile(handle, data, size, &n, NULL)) {
 		SetLastError();
-	else if(n != size)
+		filepos = -1;
+		return;
+	}
+	filepos += n;
+	if(n != size)
 		SetError(-1);
 }
 
 void FileStream::SetStreamSize(int64 size) {
-	if(MoveFilePointer(size) && !SetEndOfFile(handle))
+	if(MoveFilePointer(size) && !SetEndOfFile(handle)) {
 		SetLastError();
+		filepos = -1;
+	}
 }
 
 FILETIME FileStream::GetTime() const {

@@ -37,6 +37,7 @@ private:
 	bool   MoveFilePointer(int64 at);
 
 	void  *handle = (void *)-1;
+	int64  filepos = -1; // where the system's file pointer is; -1 when not known
 };
 
 class FileIn : public FileStream {

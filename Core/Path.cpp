@@ -144,6 +144,15 @@ String GetTempFolder() {
 	return sAskSystemPath([](wchar *t, DWORD n) { return GetTempPathW(n, t); });
 }
 
+String MakeTempFileName(const char *prefix) {
+	Uuid id;
+	id.Generate();
+	String name = prefix;
+	name.Cat(id.ToString());
+	name.Cat(".tmp");
+	return AppendFileName(GetTempFolder(), name);
+}
+
 String NormalizePath(const char *path, const char *currentFolder) {
 	if(!currentFolder)
 		currentFolder = "";

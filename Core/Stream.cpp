@@ -69,14 +69,8 @@ String Stream::GetErrorText() const {
 	return IsError() ? GetSystemErrorText(errorcode) : String();
 }
 
-void Stream::Put(const void *data, int size) {
-	if(size <= 0)
-		return;
-	if(WritableInWindow() >= (dword)size) {
-		memcpy(cursor, data, size);
-		cursor += size;
-	}
-	else
+void Stream::PutBlock(const void *data, int size) {
+	if(size > 0)
 		PutBytes(data, size);
 }
 

@@ -38,7 +38,14 @@ public:
 	int64 Get64()                { uint64 v; return readLimit - cursor >= 8 ? (int64)LoadLE(v) : Get64Slow(); }
 
 	// Blocks: one copy when they fit the window, else the virtual block operations.
-	void   Put(const void *data, int size);
+	void   Put(const void *data, int size) {
+		if(writeLimit - cursor >= size && size > 0) {
+			CopyBytes(cursor, data, size);
+			cursor += size;
+		}
+		else
+			PutBlock(data, size);
+	}
 	void   Put(const String& s)  { Put(s.Begin(), s.GetLength()); }
 	int64  Get(void *data, int64 size); // low 32 bits of size; a short count is no error
 	int    Get(void *data, int size) { return (int)Get(data, (int64)(dword)size); }
@@ -150,9 +157,31 @@ protected:
 	unsigned errorcode : 16;
 
 private:
+	// Short copies in fixed-width moves: the C run time's memcpy costs a call per write.
+	static void CopyBytes(void *t, const void *s, int n) {
+		byte *d = (byte *)t;
+		const byte *q = (const byte *)s;
+		if(n >= 8 && n <= 16) {
+			memcpy(d, q, 8);
+			memcpy(d + n - 8, q + n - 8, 8);
+		}
+		else if(n >= 4 && n < 8) {
+			memcpy(d, q, 4);
+			memcpy(d + n - 4, q + n - 4, 4);
+		}
+		else if(n < 4) {
+			d[0] = q[0];
+			if(n > 1) {
+				memcpy(d + n - 2, q + n - 2, 2);
+			}
+		}
+		else
+			memcpy(d, q, n);
+	}
 	template <class T> static void StoreLE(byte *p, T v) { memcpy(p, &v, sizeof(T)); } // x86 is little-endian
 	template <class T> T LoadLE(T& v) { memcpy(&v, cursor, sizeof(T)); cursor += sizeof(T); return v; }
 	template <class T> void PutLE(T v) { byte b[sizeof(T)]; StoreLE(b, v); PutBytes(b, sizeof(T)); }
+	void  PutBlock(const void *data, int size);
 	int   Get8Slow();
 	int   Get16Slow();
 	int   Get32Slow();

@@ -118,6 +118,8 @@ char *String0::MakeRoom(int pos, int n, const char *src) {
 	// block followed by a long copy.
 	if(n < 0 || (int64)len + n > INT_MAX)
 		Panic(sTooBig);
+	if(n == 0) // nothing changes: a full small string stays small
+		return Text() + pos;
 	int newlen = len + n;
 	char *text = Text();
 	bool inside = src && IsInside(src);
@@ -156,7 +158,7 @@ void String0::CatBytes(const char *s, int n) {
 			chr[len + n] = 0;
 			return;
 		}
-		if(n >= 0 && n <= 31 - len) { // what MakeRoom gives: a pooled block
+		if(n > 0 && n <= 31 - len) { // what MakeRoom gives: a pooled block
 			char *p = (char *)MemAllocate32();
 			memcpy(p, chr, 16);
 			CopyBytes(p + len, s, n);

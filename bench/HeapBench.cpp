@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <atomic>
@@ -188,19 +189,20 @@ void Report(const char *name, double qel, double crt, double mi)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
 	MakeSizes();
+	bool only = argc > 1 && strcmp(argv[1], "qel") == 0; // our figures alone, for profiling
 	const int steps = 4000000;
 	double q = Best([] { return OneThread<QelHeap>(steps); });
-	double c = Best([] { return OneThread<Msvcrt>(steps); });
-	double m = Best([] { return OneThread<Mimalloc>(steps); });
+	double c = only ? q : Best([] { return OneThread<Msvcrt>(steps); });
+	double m = only ? q : Best([] { return OneThread<Mimalloc>(steps); });
 	Report("heap small 1 thread", q / steps, c / steps, m / steps);
 
-	const int threadSteps = 1000000;
+	const int threadSteps = 250000; // msvcrt takes microseconds per block here
 	q = Best([] { return Threads<QelHeap>(threadSteps); });
-	c = Best([] { return Threads<Msvcrt>(threadSteps); });
-	m = Best([] { return Threads<Mimalloc>(threadSteps); });
+	c = only ? q : Best([] { return Threads<Msvcrt>(threadSteps); });
+	m = only ? q : Best([] { return Threads<Mimalloc>(threadSteps); });
 	int blocks = THREADS * threadSteps;
 	Report("heap small 4 threads, remote releases", q / blocks, c / blocks, m / blocks);
 	return 0;

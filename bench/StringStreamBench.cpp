@@ -34,18 +34,22 @@ void Write(int maxPiece, PutByte putByte, PutBlock putBlock) {
 	}
 }
 
+// The two run in turns, best of five each.
 void Case(const char *what, int maxPiece) {
-	double qel = Measure([&] {
-		StringStream s;
-		Write(maxPiece, [&](char c) { s.Put(c); }, [&](const char *p, int n) { s.Put(p, n); });
-		sink = s.GetResult().GetLength();
-	});
-	double std = Measure([&] {
-		std::ostringstream s;
-		Write(maxPiece, [&](char c) { s.put(c); }, [&](const char *p, int n) { s.write(p, n); });
-		sink = (int)s.str().size();
-	});
-	printf("StringStream 64 MB of %s: %.2fx std::ostringstream\n", what, std / qel);
+	double qel = 1e9, peer = 1e9;
+	for(int run = 0; run < 5; run++) {
+		qel = std::min(qel, Measure([&] {
+			StringStream s;
+			Write(maxPiece, [&](char c) { s.Put(c); }, [&](const char *p, int n) { s.Put(p, n); });
+			sink = s.GetResult().GetLength();
+		}, 1));
+		peer = std::min(peer, Measure([&] {
+			std::ostringstream s;
+			Write(maxPiece, [&](char c) { s.put(c); }, [&](const char *p, int n) { s.write(p, n); });
+			sink = (int)s.str().size();
+		}, 1));
+	}
+	printf("StringStream 64 MB of %s: %.2fx std::ostringstream\n", what, peer / qel);
 }
 
 } // namespace

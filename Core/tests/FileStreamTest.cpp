@@ -19,6 +19,7 @@ public:
 		int64 at;
 		dword size;
 		bool operator==(const Call& c) const { return op == c.op && at == c.at && size == c.size; }
+		friend void PrintTo(const Call& c, std::ostream *os) { *os << c.op << " " << c.at << " " << c.size; }
 	};
 	std::string       data;
 	std::vector<Call> calls;
@@ -67,16 +68,30 @@ std::string ReadAll(const String& path) {
 } // namespace
 
 TEST(BlockStream, ALargeWriteMovesTheMiddlePagesDirectly) {
+	// From inside a page: the head completes the buffered page, the whole pages go
+	// straight from the caller's memory, the tail stays in the buffer.
 	MemoryDevice d;
 	d.Open(FILEMODE_CREATE);
 	std::string block = Pattern(10000);
-	d.Put(block.data(), 10000);
-	std::vector<MemoryDevice::Call> afterPut = { { 'W', 0, 4096 }, { 'W', 4096, 4096 } };
-	EXPECT_EQ(d.calls, afterPut);
+	d.Put(block.data(), 100);
+	d.Put(block.data() + 100, 9900);
+	std::vector<MemoryDevice::Call> expect = { { 'W', 0, 4096 }, { 'W', 4096, 4096 } };
+	EXPECT_EQ(d.calls, expect);
 	d.Flush();
-	afterPut.push_back({ 'W', 8192, 1808 });
-	EXPECT_EQ(d.calls, afterPut);
+	expect.push_back({ 'W', 8192, 1808 });
+	EXPECT_EQ(d.calls, expect);
 	EXPECT_EQ(d.data, block);
+
+	// From a page start the whole pages need no buffer at all.
+	MemoryDevice a;
+	a.Open(FILEMODE_CREATE);
+	a.Put(block.data(), 10000);
+	expect = { { 'W', 0, 8192 } };
+	EXPECT_EQ(a.calls, expect);
+	a.Flush();
+	expect.push_back({ 'W', 8192, 1808 });
+	EXPECT_EQ(a.calls, expect);
+	EXPECT_EQ(a.data, block);
 }
 
 TEST(BlockStream, ReadingAcrossPagesReadsTheMiddleStraightIntoTheCaller) {

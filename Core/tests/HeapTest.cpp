@@ -77,7 +77,30 @@ MemoryProfile *Statistics(int slot = 0)
 	return &profiles[slot];
 }
 
+// A C initializer of the run time: it runs before any C++ constructor of the program, and
+// after the TLS callbacks of the process start.
+size_t earlyBlockSize;
+bool   earlySlot;
+
+void EarlyUse()
+{
+	earlySlot = heapSlot != 0;
+	void *p = MemAllocate(100);
+	earlyBlockSize = MemBlockSize(p);
+	MemRelease(p);
+}
+
 } // namespace
+
+extern "C" {
+__attribute__((section(".CRT$XIB"), used)) void (*qelHeapTestEarlyUse)() = EarlyUse;
+}
+
+TEST(Heap, WorksBeforeAnyConstructorRuns)
+{
+	EXPECT_TRUE(earlySlot);
+	EXPECT_EQ(earlyBlockSize, 128u);
+}
 
 TEST(Heap, SizeClassesAtTheEdges)
 {

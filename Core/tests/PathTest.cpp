@@ -145,6 +145,19 @@ TEST(Path, SystemFolders) {
 	EXPECT_FALSE(IsSamePath("x", "y"));
 	EXPECT_TRUE(IsSamePath(GetFullPath("sub/f.txt"), folder("sub\\f.txt")));
 
+	// A temporary name: nothing is created, and every name is new.
+	String a = MakeTempFileName("qel"), b = MakeTempFileName("qel");
+	EXPECT_NE(a, b);
+	EXPECT_EQ(GetFileDirectory(a), temp);
+	String name = GetFileNamePart(a);
+	ASSERT_EQ(name.GetLength(), 3 + 32 + 4);
+	EXPECT_TRUE(name.StartsWith("qel"));
+	EXPECT_TRUE(name.EndsWith(".tmp"));
+	for(int i = 3; i < 35; i++)
+		EXPECT_TRUE(isxdigit(name[i])) << name.Begin();
+	EXPECT_FALSE(FileExists(a));
+	EXPECT_EQ(GetFileNamePart(MakeTempFileName()).GetLength(), 36);
+
 	// Longer than the 260 units of the system buffer: the whole text comes back.
 	std::string longName(300, 'n');
 	String full = GetFullPath(longName.c_str());
