@@ -6,8 +6,6 @@ struct _FILETIME;
 
 namespace Qel {
 
-struct Time;
-
 bool   DirectoryExists(const char *path);
 int64  GetFileLength(const char *path); // -1 when there is no such entry
 
