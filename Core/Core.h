@@ -14,6 +14,7 @@
 #include "Function.h"
 #include "Pte.h"
 #include "Thread.h"
+#include "CoWork.h"
 #include "Hash.h"
 #include "Utf.h"
 #include "Unicode.h"

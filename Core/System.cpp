@@ -5,6 +5,21 @@
 
 namespace Qel {
 
+static int CountCpuCores()
+{
+	DWORD_PTR process = 0, system = 0;
+	if(!GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+		return 1;
+	int n = __builtin_popcount((unsigned)process);
+	return n ? n : 1;
+}
+
+int CpuCores()
+{
+	static int cores = CountCpuCores();
+	return cores;
+}
+
 static OSVERSIONINFOA GetWindowsVersion()
 {
 	OSVERSIONINFOA v = {};

@@ -1,7 +1,11 @@
-// Services of the operating system: Windows version tests and binding DLL functions by name.
+// Services of the operating system: the processor core count, Windows version tests and
+// binding DLL functions by name.
 #pragma once
 
 namespace Qel {
+
+// The cores this process may run on: the bits set in its affinity mask, counted once.
+int   CpuCores();
 
 bool  IsWindowsVistaOrLater();
 
