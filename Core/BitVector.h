@@ -5,6 +5,7 @@
 namespace Qel {
 
 class String;
+class Stream;
 
 class BitVector : public Moveable<BitVector> {
 public:
@@ -32,6 +33,7 @@ public:
 	void   Alloc(int n);        // n fresh zeroed words
 	void   Shrink();            // drops the trailing zero words, keeping at least one
 	String ToString() const;    // hexadecimal, the highest non-zero word first
+	void   Serialize(Stream& s);  // a 32-bit word count, then the words up to the last non-zero one
 
 private:
 	int    alloc = 0;

@@ -19,6 +19,11 @@ int CharFilterToUpper(int c)       { return ToUpperChar(c); }
 int CharFilterToLower(int c)       { return ToLowerChar(c); }
 int CharFilterAlphaToUpper(int c)  { return IsAsciiAlpha(c) ? c & ~0x20 : 0; }
 int CharFilterAlphaToLower(int c)  { return IsAsciiAlpha(c) ? c | 0x20 : 0; }
+int CharFilterToUpperAscii(int c) {
+	int a = ToAscii(c, CHARSET_DEFAULT);
+	return a >= 'a' && a <= 'z' ? a - 32 : a;
+}
+
 int CharFilterCrLf(int c)          { return c == '\n' || c == '\r' ? c : 0; }
 int CharFilterNoCrLf(int c)        { return c == '\n' || c == '\r' ? 0 : c; }
 
@@ -38,20 +43,34 @@ int CharsetNameFilter(int c) {
 	return IsAsciiAlpha(c) ? c | 0x20 : 0;
 }
 
-static String Filter(const char *s, CharFilter filter, bool stop) {
-	StringBuffer r;
+template <class Str, class Buffer, class Unit>
+static Str Filter(const Unit *s, CharFilter filter, bool stop) {
+	Buffer r;
 	for(; *s; s++) {
-		int c = filter((byte)*s);
+		int c = filter((std::make_unsigned_t<Unit>)*s);
 		if(c)
 			r.Cat(c);
 		else if(stop)
 			break;
 	}
-	return String(r);
+	return Str(r);
 }
 
-String FilterText(const char *s, CharFilter filter)  { return Filter(s, filter, false); }
-String FilterWhile(const char *s, CharFilter filter) { return Filter(s, filter, true); }
+String FilterText(const char *s, CharFilter filter) {
+	return Filter<String, StringBuffer>(s, filter, false);
+}
+
+String FilterWhile(const char *s, CharFilter filter) {
+	return Filter<String, StringBuffer>(s, filter, true);
+}
+
+WString FilterText(const wchar *s, CharFilter filter) {
+	return Filter<WString, WStringBuffer>(s, filter, false);
+}
+
+WString FilterWhile(const wchar *s, CharFilter filter) {
+	return Filter<WString, WStringBuffer>(s, filter, true);
+}
 
 int WideLength(const wchar *s) {
 	const wchar *e = s;

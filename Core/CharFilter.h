@@ -20,6 +20,9 @@ int CharFilterToUpper(int c);
 int CharFilterToLower(int c);
 int CharFilterAlphaToUpper(int c);
 int CharFilterAlphaToLower(int c);
+// The ASCII approximation in upper case: c is a code point when the default set is UTF-8,
+// else a byte of the default set.
+int CharFilterToUpperAscii(int c);
 int CharFilterCrLf(int c);
 int CharFilterNoCrLf(int c);
 int CharsetNameFilter(int c);
@@ -28,6 +31,9 @@ int CharsetNameFilter(int c);
 // first one); a kept result is stored as its low 8 bits.
 String FilterText(const char *s, CharFilter filter);
 String FilterWhile(const char *s, CharFilter filter);
+// The same for each 16-bit unit, a kept result stored as its low 16 bits.
+WString FilterText(const wchar *s, CharFilter filter);
+WString FilterWhile(const wchar *s, CharFilter filter);
 
 int WideLength(const wchar *s);
 // 0-9 for the digits, 10-35 for A-Z and a-z, -1 otherwise.

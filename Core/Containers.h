@@ -119,8 +119,8 @@ public:
 	const T& Head() const            { ASSERT(count > 0); return items[start]; }
 
 	// An element of this ring may be passed.
-	T& AddTail(const T& x) { return count < alloc ? *new(items + Slot(count++)) T(x) : GrowAdd(x); }
-	T& AddTail(T&& x)      { return count < alloc ? *new(items + Slot(count++)) T(std::move(x)) : GrowAdd(std::move(x)); }
+	T& AddTail(const T& x) { return count < alloc ? Raise(new(items + Slot(count)) T(x)) : GrowAdd(x); }
+	T& AddTail(T&& x)      { return count < alloc ? Raise(new(items + Slot(count)) T(std::move(x))) : GrowAdd(std::move(x)); }
 	void DropHead();
 	void Clear()           { Free(); items = nullptr; start = count = alloc = 0; }
 
@@ -131,6 +131,7 @@ private:
 	int alloc = 0;
 
 	int  Slot(int i) const { int s = start + i; return s >= alloc ? s - alloc : s; }
+	T&   Raise(T *p)       { count++; return *p; }
 	void Take(RingVector& v);
 	void Free();
 	template <class X> T& GrowAdd(X&& x);

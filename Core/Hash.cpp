@@ -3,6 +3,9 @@
 
 namespace Qel {
 
+static_assert(sizeof(HashIndexCore) == 16 && sizeof(HashIndexCore::Link) == 12);
+static_assert(sizeof(HashIndex<int>) == 28, "the core, then the keys");
+
 int HashIndexCore::sEmptyMap[1] = {-1};
 
 // The smallest of 3, 7, 15, ... that is at least n.

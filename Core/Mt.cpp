@@ -23,7 +23,9 @@ dword AllocThreadSlot()
 	return 0xE10 + 4 * index;
 }
 
-Mutex::Mutex()        { InitializeCriticalSection(Section(section)); }
+// A short spin before sleeping: the sections guard short work, and a contended wait costs
+// a system call (several under Wine).
+Mutex::Mutex()        { InitializeCriticalSectionAndSpinCount(Section(section), 4000); }
 Mutex::~Mutex()       { DeleteCriticalSection(Section(section)); }
 void Mutex::Enter()   { EnterCriticalSection(Section(section)); }
 void Mutex::Leave()   { LeaveCriticalSection(Section(section)); }

@@ -31,10 +31,8 @@ void Panic(const char *text) {
 	if(panicking)
 		return;
 	panicking = true;
-	WriteStdLog("****************** PANIC: ");
-	WriteStdLog(text);
-	WriteStdLog("\n");
-	WriteStdLog("\r\n");
+	GetStdLog() << "****************** PANIC: " << text << "\n";
+	GetStdLog().PutCrLf();
 	ShowFatalMessage("Fatal error", text);
 	abort();
 }
@@ -53,12 +51,11 @@ void AssertFailed(const char *file, int line, const char *condition) {
 	}
 	if(assertHook)
 		assertHook(message);
-	WriteStdLog("****************** ASSERT FAILED: ");
-	WriteStdLog(message);
-	WriteStdLog("\r\n");
-	WriteStdLog("LastErrorMessage: ");
-	WriteStdLog(GetLastErrorText());
-	WriteStdLog("\r\n");
+	Stream& log = GetStdLog();
+	log << "****************** ASSERT FAILED: " << message;
+	log.PutCrLf();
+	log << "LastErrorMessage: " << GetLastErrorText();
+	log.PutCrLf();
 	ShowFatalMessage("Fatal error", message);
 	abort();
 }

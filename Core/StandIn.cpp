@@ -1,5 +1,5 @@
-// Stand-ins behind the final names until the text helpers, number formatting, translations
-// and the log exist (see StandIn.h).
+// Stand-ins behind the final names until number formatting, translations, the log, dates and
+// times, the application paths and the value types exist (see StandIn.h).
 #include "Core.h"
 
 #include <windows.h>
@@ -7,25 +7,6 @@
 #include <math.h>
 
 namespace Qel {
-
-String FromAnsiCodePage(const String& s) {
-	int n = s.GetLength();
-	if(n == 0)
-		return s;
-	wchar *wide = (wchar *)MemAllocate((size_t)n * sizeof(wchar));
-	int wn = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, s.Begin(), n, wide, n);
-	String r = s;
-	if(wn > 0) {
-		int un = WideCharToMultiByte(CP_UTF8, 0, wide, wn, nullptr, 0, nullptr, nullptr);
-		if(un > 0) {
-			StringBuffer b(un);
-			WideCharToMultiByte(CP_UTF8, 0, wide, wn, b.Begin(), un, nullptr, nullptr);
-			r = String(b);
-		}
-	}
-	MemRelease(wide);
-	return r;
-}
 
 String DoubleToString(double x) {
 	if(isnan(x) || isinf(x))
@@ -38,17 +19,70 @@ String DoubleToString(double x) {
 }
 
 String FormatIntHex(int v, int width, char fill) {
-	char h[16];
-	int n = snprintf(h, sizeof(h), "%x", (unsigned)v);
+	char h[8];
+	int n = 0;
+	unsigned u = (unsigned)v;
+	do {
+		h[n++] = "0123456789abcdef"[u & 15];
+		u >>= 4;
+	} while(u);
 	String r;
 	for(int i = n; i < width; i++)
 		r.Cat(fill);
-	r.Cat(h, n);
+	while(n)
+		r.Cat(h[--n]);
 	return r;
 }
 
 const char *TranslateText(const char *key) { return key; }
 
-void WriteStdLog(const char *) {}
+Stream& GetStdLog() {
+	static SizeStream nowhere;
+	return nowhere;
+}
+
+void DumpMemorySafe(Stream& s, const void *address, int size, int maximum) {
+	char line[128];
+	snprintf(line, sizeof(line), "Memory at 0x%p, size 0x%X = %d\n", address, size, size);
+	s << line;
+	if(size <= 0)
+		return;
+	if(IsBadReadPtr(address, size)) {
+		s << "   <MEMORY ACCESS VIOLATION>\n";
+		return;
+	}
+	const byte *p = (const byte *)address;
+	int n = size < maximum ? size : maximum;
+	for(int i = 0; i < n; i += 16) {
+		int len = snprintf(line, sizeof(line), "%p ", (const void *)(p + i));
+		for(int j = i; j < i + 16 && j < n; j++)
+			len += snprintf(line + len, sizeof(line) - len, " %02X", p[j]);
+		snprintf(line + len, sizeof(line) - len, "\n");
+		s << line;
+	}
+}
+
+Time TimeFromFileTime(const FILETIME& t) {
+	Time r;
+	SYSTEMTIME utc, local;
+	if(FileTimeToSystemTime(&t, &utc) && SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+		r = Time(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond);
+	return r;
+}
+
+String DefaultConfigFilePath() {
+	wchar path[MAX_PATH + 8];
+	DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+	WString w(path, (int)n);
+	int dot = -1;
+	for(int i = w.GetLength() - 1; i >= 0 && path[i] != '\\' && path[i] != '/'; i--)
+		if(path[i] == '.') {
+			dot = i;
+			break;
+		}
+	if(dot >= 0)
+		w = WString(path, dot);
+	return FromWString(w, 0, 31) + ".cfg";
+}
 
 } // namespace Qel

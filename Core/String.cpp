@@ -1,12 +1,28 @@
 // String: building, sharing, growing and changing the 16-byte representation.
 #include "Core.h"
 
+#include <emmintrin.h>
+
 namespace Qel {
 
 // Count 0, capacity 0, empty text. A count that is never 1 makes every change copy first.
 alignas(16) dword String0::voidBlock[4];
 
 static const char sTooBig[] = "String is too big!";
+
+// 16-byte blocks, the last one overlapping the end, up to a few hundred bytes: a call of the
+// C run time's memcpy costs more than such a copy (under Wine, tens of nanoseconds).
+void String0::CopyLong(char *d, const char *s, int n) {
+	if(n > 256) {
+		memcpy(d, s, n);
+		return;
+	}
+	__m128i last = _mm_loadu_si128((const __m128i *)(s + n - 16));
+	char *dlast = d + n - 16;
+	for(const char *e = s + n - 16; s < e; s += 16, d += 16)
+		_mm_storeu_si128((__m128i *)d, _mm_loadu_si128((const __m128i *)s));
+	_mm_storeu_si128((__m128i *)dlast, last);
+}
 
 int String0::GetAlloc() const {
 	if(IsSmall())
@@ -37,23 +53,11 @@ void String0::FreeBuffer() {
 		MemRelease(ptr - 8);
 }
 
-void String0::InitBytes(const char *s, int n) {
-	ASSERT(n >= 0);
-	if(n <= 14) {
-		Zero();
-		if(n)
-			memcpy(chr, s, n);
-		chr[SLEN] = (char)n;
-	}
-	else
-		InitLongBytes(s, n);
-}
-
 void String0::InitLongBytes(const char *s, int n) {
 	ASSERT(n > 14);
 	int kind;
 	char *p = Alloc(n, kind);
-	memcpy(p, s, n);
+	CopyBytes(p, s, n);
 	p[n] = 0;
 	SetBlock(p, n, kind);
 }
@@ -94,7 +98,7 @@ void String0::UnshareSlow() {
 	int len = w[2];
 	int kind;
 	char *p = Alloc(len, kind);
-	memcpy(p, ptr, len + 1);
+	CopyBytes(p, ptr, len + 1);
 	FreeBuffer();
 	SetBlock(p, len, kind);
 }
@@ -114,6 +118,8 @@ char *String0::MakeRoom(int pos, int n, const char *src) {
 	// block followed by a long copy.
 	if(n < 0 || (int64)len + n > INT_MAX)
 		Panic(sTooBig);
+	if(n == 0) // nothing changes: a full small string stays small
+		return Text() + pos;
 	int newlen = len + n;
 	char *text = Text();
 	bool inside = src && IsInside(src);
@@ -124,7 +130,7 @@ char *String0::MakeRoom(int pos, int n, const char *src) {
 		memmove(text + pos + n, text + pos, len - pos);
 		SetLength(newlen);
 		if(src)
-			memcpy(text + pos, src, n);
+			CopyBytes(text + pos, src, n);
 		return text + pos;
 	}
 	int cap = len < 1431655764 ? len + len / 2 : INT_MAX;
@@ -132,10 +138,10 @@ char *String0::MakeRoom(int pos, int n, const char *src) {
 		cap = newlen;
 	int nkind;
 	char *p = Alloc(cap, nkind);
-	memcpy(p, text, pos);
-	memcpy(p + pos + n, text + pos, len - pos);
+	CopyBytes(p, text, pos);
+	CopyBytes(p + pos + n, text + pos, len - pos);
 	if(src)
-		memcpy(p + pos, src, n);
+		CopyBytes(p + pos, src, n);
 	p[newlen] = 0;
 	// The old text was read above, so a source inside it stayed valid until now.
 	ReleaseBuffer();
@@ -147,16 +153,24 @@ void String0::CatBytes(const char *s, int n) {
 	if(IsSmall()) {
 		int len = chr[SLEN];
 		if(n >= 0 && n <= 13 - len) {
-			memcpy(chr + len, s, n);
+			CopyShort(chr + len, s, n);
 			chr[SLEN] = (char)(len + n);
 			chr[len + n] = 0;
+			return;
+		}
+		if(n > 0 && n <= 31 - len) { // what MakeRoom gives: a pooled block
+			char *p = (char *)MemAllocate32();
+			memcpy(p, chr, 16);
+			CopyBytes(p + len, s, n);
+			p[len + n] = 0;
+			SetBlock(p, len + n, MEDIUM);
 			return;
 		}
 	}
 	else {
 		int len = w[2];
 		if(n >= 0 && n < GetAlloc() - len && IsPrivate()) {
-			memcpy(ptr + len, s, n);
+			CopyBytes(ptr + len, s, n);
 			w[2] = len + n;
 			ptr[len + n] = 0;
 			return;
@@ -166,7 +180,19 @@ void String0::CatBytes(const char *s, int n) {
 }
 
 void String0::CatChar(int c) {
-	if(IsSmall()) {
+	int kind = GetKind();
+	if(kind > MEDIUM) {
+		int len = w[2];
+		if(len < LargeAlloc() && Refs() == 1) {
+			ptr[len] = (char)c;
+			ptr[len + 1] = 0;
+			w[2] = len + 1;
+			return;
+		}
+		*MakeRoom(len, 1, nullptr) = (char)c;
+		return;
+	}
+	if(kind == SMALL) {
 		int len = chr[SLEN];
 		if(len < 14) {
 			chr[len] = (char)c;
@@ -181,8 +207,7 @@ void String0::CatChar(int c) {
 		return;
 	}
 	int len = w[2];
-	int kind = GetKind();
-	if(kind == MEDIUM ? len <= 30 : len < LargeAlloc() && Refs() == 1) {
+	if(len <= 30) {
 		ptr[len] = (char)c;
 		ptr[len + 1] = 0;
 		w[2] = len + 1;
@@ -207,8 +232,12 @@ void String0::TrimSmall(int n) {
 	chr[SLEN] = (char)n;
 }
 
-// Four bytes at a time, then two, then one.
+// Sixteen bytes at a time, then four, then two, then one.
 static bool EqualBytes(const char *a, const char *b, int n) {
+	for(; n >= 16; a += 16, b += 16, n -= 16)
+		if(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)a),
+		                                    _mm_loadu_si128((const __m128i *)b))) != 0xFFFF)
+			return false;
 	dword x, y;
 	while(n >= 4) {
 		memcpy(&x, a, 4);

@@ -32,7 +32,15 @@ public:
 	bool        IsNullMarker() const  { return GetKind() >= 32 && ptr == VoidText(); }
 
 	// Building in raw storage: nothing is released first.
-	void InitBytes(const char *s, int n);
+	void InitBytes(const char *s, int n) {
+		if(n <= 14) {
+			Zero();
+			CopyShort(chr, s, n);
+			chr[SLEN] = (char)n;
+		}
+		else
+			InitLongBytes(s, n);
+	}
 	void InitLongBytes(const char *s, int n);
 	void CopyBuffer(const String0& s);
 	void CopyFrom(const String0& s)   { if(s.IsSmall()) CopyWords(s); else CopyBuffer(s); }
@@ -56,6 +64,39 @@ public:
 
 	// The shared empty block's text: static, zero, never counted, never freed.
 	static char *VoidText()           { return (char *)&voidBlock[2]; }
+
+	// Copies n bytes that do not overlap. Short copies are done inline: the C run time's
+	// memcpy costs a call of tens of nanoseconds for a few bytes.
+	static void CopyBytes(char *d, const char *s, int n) {
+		if(n > 16)
+			CopyLong(d, s, n);
+		else
+			CopyShort(d, s, n);
+	}
+	static void CopyLong(char *d, const char *s, int n); // memcpy, kept out of line
+	// n <= 16.
+	static void CopyShort(char *d, const char *s, int n) {
+		if(n >= 8) {
+			uint64 a, b;
+			memcpy(&a, s, 8);
+			memcpy(&b, s + n - 8, 8);
+			memcpy(d, &a, 8);
+			memcpy(d + n - 8, &b, 8);
+		}
+		else if(n >= 4) {
+			dword a, b;
+			memcpy(&a, s, 4);
+			memcpy(&b, s + n - 4, 4);
+			memcpy(d, &a, 4);
+			memcpy(d + n - 4, &b, 4);
+		}
+		else if(n > 0) {
+			char a = s[0], b = s[n / 2], c = s[n - 1];
+			d[0] = a;
+			d[n / 2] = b;
+			d[n - 1] = c;
+		}
+	}
 
 protected:
 	union {
@@ -152,6 +193,9 @@ public:
 	String(StringBuffer& b);
 	~String()                               { ReleaseBuffer(); }
 
+	// The distinct empty value that tells a missing result from an empty one.
+	static String GetNullMarker()           { String s; SetNullMarker(s); return s; }
+
 	String& operator=(const String& s) {
 		if(this != &s) {
 			ReleaseBuffer();
@@ -172,19 +216,44 @@ public:
 
 	void Clear()                            { ReleaseBuffer(); Zero(); }
 
-	// One byte: stored inline while a small string has room, else String0::CatChar.
+	// One byte: stored inline while a small string or a private block has room, else
+	// String0::CatChar.
 	void Cat(int c) {
 		int n = chr[SLEN];
 		if(n < 14) {
 			chr[n] = (char)c;
 			chr[SLEN] = (char)(n + 1);
+			return;
+		}
+		char *p = ptr;
+		n = w[2];
+		if(BlockRoom(p, n) > 1) {
+			p[n] = (char)c;
+			p[n + 1] = 0;
+			w[2] = n + 1;
 		}
 		else
 			CatChar(c);
 	}
-	void Cat(const char *s, int n)          { CatBytes(s, n); }
-	void Cat(const char *s)                 { if(s) CatBytes(s, (int)strlen(s)); }
-	void Cat(const String& s)               { CatBytes(s.Begin(), s.GetLength()); }
+	void Cat(const char *s, int n) {
+		int len = chr[SLEN];
+		if(n >= 0 && n <= 13 - len) { // a small string with room: 13 - 15 excludes the others
+			CopyShort(chr + len, s, n);
+			chr[SLEN] = (char)(len + n);
+			return;
+		}
+		char *p = ptr;
+		len = w[2];
+		if(n >= 0 && n < BlockRoom(p, len)) {
+			CopyBytes(p + len, s, n);
+			p[len + n] = 0;
+			w[2] = len + n;
+		}
+		else
+			CatBytes(s, n);
+	}
+	void Cat(const char *s)                 { if(s) Cat(s, (int)strlen(s)); }
+	void Cat(const String& s)               { Cat(s.Begin(), s.GetLength()); }
 	String& operator+=(char c)              { Cat(c); return *this; }
 	String& operator+=(const char *s)       { Cat(s); return *this; }
 	String& operator+=(const String& s)     { Cat(s); return *this; }
@@ -224,6 +293,17 @@ public:
 	// length in characters (UTF-16 units when the default set is UTF-8).
 	WString ToWString() const;
 	int     GetCharCount() const;
+
+private:
+	// Capacity less length of a private block (text p, length len), else 0; the NUL
+	// takes one byte of it. (The shared empty block has capacity 0 and count 0.)
+	int BlockRoom(const char *p, int len) const {
+		int kind = GetKind();
+		const int *h = (const int *)p;
+		if(kind >= 32)
+			return h[-2] == 1 ? h[-1] - len : 0;
+		return kind == MEDIUM ? 31 - len : 0;
+	}
 
 	friend class StringBuffer;
 };
@@ -275,7 +355,7 @@ public:
 	}
 	void Cat(const char *s, int n) {
 		if(n >= 0 && n <= limit - end) {
-			memcpy(end, s, n);
+			String0::CopyBytes(end, s, n);
 			end += n;
 		}
 		else

@@ -53,10 +53,10 @@ void StringBuffer::Realloc(int64 n, const char *src, int count) {
 	bool moved = !p;
 	if(moved) {
 		p = Alloc(cap, ncap);
-		memcpy(p, begin, len < cap ? len : cap);
+		String0::CopyBytes(p, begin, len < cap ? len : cap);
 	}
 	if(src)
-		memcpy(p + len, src, count);
+		String0::CopyBytes(p + len, src, count);
 	else if(newlen > cap)
 		newlen = cap;
 	if(moved)
@@ -122,7 +122,7 @@ void StringBuffer::Take(String& s) {
 	if(s.IsSmall()) {
 		int len = s.chr[String0::SLEN];
 		begin = (char *)MemAllocate32();
-		memcpy(begin, s.chr, len);
+		String0::CopyShort(begin, s.chr, len);
 		end = begin + len;
 		limit = begin + 31;
 	}
@@ -143,7 +143,7 @@ String::String(StringBuffer& b) {
 	int cap = b.GetAlloc();
 	if(len <= 14) {
 		Zero();
-		memcpy(chr, b.begin, len);
+		CopyShort(chr, b.begin, len);
 		chr[SLEN] = (char)len;
 		b.Free();
 	}

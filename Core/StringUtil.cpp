@@ -170,7 +170,7 @@ dword String0::HashLong() const {
 		return HashMemory(Begin(), n);
 	String0 t;
 	t.Zero();
-	memcpy(t.chr, Begin(), n);
+	CopyShort(t.chr, Begin(), n);
 	t.chr[SLEN] = (char)n;
 	return SmallHash(t.w);
 }

@@ -5,7 +5,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <vector>
 
 namespace Qel {
 
@@ -19,23 +18,19 @@ namespace {
 
 // Reads the integer stream of the inflated table: each byte b advances the running value by
 // b - 127; 255 is followed by the advance + 127 as a signed 32-bit little-endian integer.
-// Reading past the end gives 0 and sets the flag, so a damaged table cannot run a loop away.
+// Past the end it gives 0, which ends every list, so a damaged table cannot run a loop away.
 struct PackedReader {
 	const byte *p;
 	const byte *end;
 	int         v = 0;
-	bool        overrun = false;
 
 	int Get() {
-		if(p >= end) {
-			overrun = true;
+		if(p >= end)
 			return 0;
-		}
 		int h = *p++;
 		if(h == 255) {
 			if(end - p < 4) {
 				p = end;
-				overrun = true;
 				return 0;
 			}
 			h = (int)((dword)p[0] | (dword)p[1] << 8 | (dword)p[2] << 16 | (dword)p[3] << 24);
@@ -50,122 +45,99 @@ struct PackedReader {
 	}
 };
 
-struct UnicodeData {
-	std::vector<int>              decompositionKeys;
-	std::vector<std::vector<int>> decompositionSequences;
-	int                           canonicalCount = 0;
-	std::vector<int>              caseLower;
-	std::vector<int>              caseUpper;
-	std::vector<int>              rightToLeft, letters, furtherLower, furtherUpper, marks;
+// A sequence as its String key: the code points as 32-bit little-endian integers.
+String SequenceKey(const int *t, int n) { return String((const char *)t, n * (int)sizeof(int)); }
 
-	std::vector<int> keyOrder, upperOrder; // positions sorted by key, first position first
+int SequenceLength(const String& s) { return s.GetLength() / (int)sizeof(int); }
 
-	UnicodeData();
+int SequenceAt(const String& s, int i) {
+	int c;
+	memcpy(&c, s.Begin() + i * sizeof(int), sizeof(int));
+	return c;
+}
 
-	int FindKey(int c) const;
-	int FindLower(int c) const;
-	int FindUpper(int c) const;
-	static bool Contains(const std::vector<int>& list, int c) {
-		return std::binary_search(list.begin(), list.end(), c);
-	}
+void ReadList(PackedReader& in, HashIndex<int>& list) {
+	for(int n = in.GetCount(); n > 0; n--)
+		list.Add(in.Get());
+	list.Shrink();
+}
+
+struct UnicodeDataMaker : UnicodeData {
+	UnicodeDataMaker();
 };
 
-std::vector<int> SortedPositions(const std::vector<int>& keys) {
-	std::vector<int> order(keys.size());
-	for(size_t i = 0; i < order.size(); i++)
-		order[i] = (int)i;
-	std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
-	return order;
-}
-
-int FindSorted(const std::vector<int>& keys, const std::vector<int>& order, int c) {
-	auto q = std::lower_bound(order.begin(), order.end(), c,
-	                          [&](int pos, int key) { return keys[pos] < key; });
-	return q != order.end() && keys[*q] == c ? *q : -1;
-}
-
-UnicodeData::UnicodeData() {
-	std::vector<byte> raw(UnicodeUnpackedSize);
+UnicodeDataMaker::UnicodeDataMaker() {
+	StringBuffer raw(UnicodeUnpackedSize);
 	z_stream z = {};
-	uLong    got = 0;
+	int      got = 0;
 	if(inflateInit(&z) == Z_OK) {
 		z.next_in = (Bytef *)UnicodePackedData;
 		z.avail_in = UnicodePackedSize;
-		z.next_out = raw.data();
-		z.avail_out = (uInt)raw.size();
+		z.next_out = (Bytef *)raw.Begin();
+		z.avail_out = UnicodeUnpackedSize;
 		inflate(&z, Z_FINISH);
-		got = z.total_out;
+		got = (int)z.total_out;
 		inflateEnd(&z);
 	}
-	PackedReader in{raw.data(), raw.data() + got};
+	PackedReader in{(const byte *)raw.Begin(), (const byte *)raw.Begin() + got};
 
 	canonicalCount = in.GetCount();
 	int n = canonicalCount + in.GetCount();
-	decompositionKeys.resize(n);
-	for(int &k : decompositionKeys)
-		k = in.Get();
-	std::vector<int> seq[3];
-	for(auto &s : seq) {
-		s.resize(n);
-		for(int &c : s)
-			c = in.Get();
-	}
-	decompositionSequences.resize(n);
+	Vector<int> seq;
+	seq.SetCount(3 * n);
 	for(int i = 0; i < n; i++)
-		for(auto &s : seq)
-			if(s[i])
-				decompositionSequences[i].push_back(s[i]);
-	keyOrder = SortedPositions(decompositionKeys);
+		decompositionKeys.Add(in.Get());
+	for(int j = 0; j < 3; j++)
+		for(int i = 0; i < n; i++)
+			seq[3 * i + j] = in.Get();
+	for(int i = 0; i < n; i++) {
+		const int *t = &seq[3 * i];
+		decompositionSequences.Add(SequenceKey(t, t[2] ? 3 : t[1] ? 2 : t[0] ? 1 : 0));
+	}
+	decompositionKeys.Shrink();
+
 	for(;;) {
 		int key = in.Get();
-		if(key == 0 || in.overrun)
+		if(key == 0)
 			break;
-		int i = FindKey(key);
+		int i = decompositionKeys.Find(key);
+		String s = i >= 0 ? decompositionSequences[i] : String();
 		for(int c; (c = in.Get()) != 0;)
-			if(i >= 0)
-				decompositionSequences[i].push_back(c);
+			s.Cat((const char *)&c, sizeof(int));
+		if(i >= 0)
+			decompositionSequences.Set(i, std::move(s));
 	}
+	decompositionSequences.Shrink();
 
-	int pairs = in.GetCount();
-	caseLower.resize(pairs);
-	caseUpper.resize(pairs);
-	for(int &c : caseLower)
-		c = in.Get();
-	for(int &c : caseUpper)
-		c = in.Get();
-	upperOrder = SortedPositions(caseUpper);
+	for(int n = in.GetCount(), i = 0; i < n; i++)
+		caseLower.Add(in.Get());
+	for(int i = 0; i < caseLower.GetCount(); i++)
+		caseUpper.Add(in.Get());
+	caseLower.Shrink();
+	caseUpper.Shrink();
 
-	for(auto *list : {&rightToLeft, &letters, &furtherLower, &furtherUpper, &marks}) {
-		list->resize(in.GetCount());
-		for(int &c : *list)
-			c = in.Get();
-		std::sort(list->begin(), list->end());
-	}
-}
-
-int UnicodeData::FindKey(int c) const   { return FindSorted(decompositionKeys, keyOrder, c); }
-int UnicodeData::FindUpper(int c) const { return FindSorted(caseUpper, upperOrder, c); }
-
-int UnicodeData::FindLower(int c) const {
-	// The pairs are in ascending order of their lower-case member.
-	auto q = std::lower_bound(caseLower.begin(), caseLower.end(), c);
-	return q != caseLower.end() && *q == c ? int(q - caseLower.begin()) : -1;
-}
-
-const UnicodeData& Data() {
-	static UnicodeData data;
-	return data;
+	ReadList(in, rightToLeft);
+	ReadList(in, letters);
+	ReadList(in, furtherLower);
+	ReadList(in, furtherUpper);
+	ReadList(in, marks);
 }
 
 } // namespace
 
+const UnicodeData& GetUnicodeData() {
+	static UnicodeDataMaker data; // the first user builds it, others wait (thread-safe static)
+	return data;
+}
+
 int ToUpperRune(int c) {
-	const UnicodeData& d = Data();
-	int i = d.FindLower(c);
+	const UnicodeData& d = GetUnicodeData();
+	int i = d.caseLower.Find(c);
 	return i >= 0 ? d.caseUpper[i] : c;
 }
 
 int ToLowerRune(int c) {
+	// Fixed cases: no pair holds them, or an earlier pair shares the upper-case member.
 	switch(c) {
 	case 0x1E9E: return 0xDF;
 	case 0x2126: return 0x3C9;
@@ -173,44 +145,59 @@ int ToLowerRune(int c) {
 	case 0x212B: return 0xE5;
 	case 0xA64A: return 0xA64B;
 	}
-	const UnicodeData& d = Data();
-	int i = d.FindUpper(c);
+	const UnicodeData& d = GetUnicodeData();
+	int i = d.caseUpper.Find(c);
 	return i >= 0 ? d.caseLower[i] : c;
 }
 
 char ToAsciiRune(int c) {
-	const UnicodeData& d = Data();
-	int i = d.FindKey(c);
-	if(i < 0)
+	const UnicodeData& d = GetUnicodeData();
+	int i = d.decompositionKeys.Find(c);
+	if(i < 0 || SequenceLength(d.decompositionSequences[i]) == 0)
 		return ' ';
-	int first = d.decompositionSequences[i].empty() ? 0 : d.decompositionSequences[i][0];
+	int first = SequenceAt(d.decompositionSequences[i], 0);
 	return first > 0 && first < 128 ? (char)first : ' ';
 }
 
-bool IsLetterRune(int c)      { return UnicodeData::Contains(Data().letters, c); }
-bool IsRightToLeftRune(int c) { return UnicodeData::Contains(Data().rightToLeft, c); }
-bool IsMarkRune(int c)        { return UnicodeData::Contains(Data().marks, c); }
+bool IsLetterRune(int c)      { return GetUnicodeData().letters.Find(c) >= 0; }
+bool IsRightToLeftRune(int c) { return GetUnicodeData().rightToLeft.Find(c) >= 0; }
+bool IsMarkRune(int c)        { return GetUnicodeData().marks.Find(c) >= 0; }
 
 bool IsLowerRune(int c) {
 	if((unsigned)c < 2048)
 		return UnicodeUpperTable[c] != c;
-	return ToUpperRune(c) != c || UnicodeData::Contains(Data().furtherLower, c);
+	return ToUpperRune(c) != c || GetUnicodeData().furtherLower.Find(c) >= 0;
 }
 
 bool IsUpperRune(int c) {
 	if((unsigned)c < 2048)
 		return UnicodeLowerTable[c] != c;
-	return ToLowerRune(c) != c || UnicodeData::Contains(Data().furtherUpper, c);
+	return ToLowerRune(c) != c || GetUnicodeData().furtherUpper.Find(c) >= 0;
+}
+
+static const String *FindDecomposition(int c, bool only_canonical) {
+	const UnicodeData& d = GetUnicodeData();
+	int i = d.decompositionKeys.Find(c);
+	if(i < 0 || (only_canonical && i >= d.canonicalCount))
+		return nullptr;
+	return &d.decompositionSequences[i];
 }
 
 int UnicodeDecompose(int c, int *t, bool only_canonical) {
-	const UnicodeData& d = Data();
-	int i = d.FindKey(c);
-	if(i < 0 || (only_canonical && i >= d.canonicalCount))
+	const String *s = FindDecomposition(c, only_canonical);
+	if(!s)
 		return 0;
-	const std::vector<int>& s = d.decompositionSequences[i];
-	int n = std::min((int)s.size(), (int)MAX_DECOMPOSED);
-	std::copy(s.begin(), s.begin() + n, t);
+	int n = std::min(SequenceLength(*s), (int)MAX_DECOMPOSED);
+	memcpy(t, s->Begin(), n * sizeof(int));
+	return n;
+}
+
+int UnicodeDecompose(int c, Vector<int>& t, bool only_canonical) {
+	const String *s = FindDecomposition(c, only_canonical);
+	int n = s ? SequenceLength(*s) : 0;
+	t.SetCount(n);
+	if(n)
+		memcpy(t.begin(), s->Begin(), n * sizeof(int));
 	return n;
 }
 
@@ -219,13 +206,9 @@ int UnicodeCompose(const int *t, int n) {
 		return 0;
 	if(n == 1)
 		return t[0];
-	const UnicodeData& d = Data();
-	for(size_t i = 0; i < d.decompositionSequences.size(); i++) {
-		const std::vector<int>& s = d.decompositionSequences[i];
-		if((int)s.size() == n && std::equal(s.begin(), s.end(), t))
-			return (int)i < d.canonicalCount ? d.decompositionKeys[i] : 0;
-	}
-	return 0;
+	const UnicodeData& d = GetUnicodeData();
+	int i = d.decompositionSequences.Find(SequenceKey(t, n));
+	return i >= 0 && i < d.canonicalCount ? d.decompositionKeys[i] : 0;
 }
 
 wchar ComposeCharacter(wchar base, wchar mark) {
@@ -248,18 +231,50 @@ bool IsDoubleWidth(int c) {
 	       (c >= 0x20000 && c <= 0x2FFFD) || (c >= 0x30000 && c <= 0x3FFFD);
 }
 
-UnicodeDataInfo GetUnicodeDataInfo() {
-	const UnicodeData& d = Data();
-	UnicodeDataInfo info;
-	info.canonical = d.canonicalCount;
-	info.compatibility = (int)d.decompositionKeys.size() - d.canonicalCount;
-	info.casePairs = (int)d.caseLower.size();
-	info.rightToLeft = (int)d.rightToLeft.size();
-	info.letters = (int)d.letters.size();
-	info.furtherLower = (int)d.furtherLower.size();
-	info.furtherUpper = (int)d.furtherUpper.size();
-	info.marks = (int)d.marks.size();
-	return info;
+void ToUpper(wchar *t, const wchar *s, int n) {
+	for(const wchar *e = s + n; s < e; s++)
+		*t++ = (wchar)ToUpperChar(*s);
+}
+
+void ToLower(wchar *t, const wchar *s, int n) {
+	for(const wchar *e = s + n; s < e; s++)
+		*t++ = (wchar)ToLowerChar(*s);
+}
+
+void ToAscii(wchar *t, const wchar *s, int n) {
+	for(const wchar *e = s + n; s < e; s++)
+		*t++ = (wchar)ToAsciiChar(*s);
+}
+
+void ToUpper(wchar *s, int n) { ToUpper(s, s, n); }
+void ToLower(wchar *s, int n) { ToLower(s, s, n); }
+void ToAscii(wchar *s, int n) { ToAscii(s, s, n); }
+
+static WString Changed(const WString& s, void (*change)(wchar *, const wchar *, int)) {
+	WStringBuffer b;
+	b.SetLength(s.GetLength());
+	change(b.Begin(), s.Begin(), s.GetLength());
+	return WString(b);
+}
+
+WString ToUpper(const WString& s) { return Changed(s, ToUpper); }
+WString ToLower(const WString& s) { return Changed(s, ToLower); }
+WString ToAscii(const WString& s) { return Changed(s, ToAscii); }
+
+static void InitCaps(wchar *t, const wchar *s, int n) {
+	bool inWord = false;
+	for(const wchar *e = s + n; s < e; s++) {
+		int c = *s;
+		*t++ = (wchar)(inWord ? ToLowerChar(c) : ToUpperChar(c));
+		inWord = (c >= '0' && c <= '9') || IsLetterChar(c);
+	}
+}
+
+WString InitCaps(const WString& s) { return Changed(s, InitCaps); }
+WString InitCaps(const wchar *s)   { return InitCaps(WString(s)); }
+
+String InitCaps(const char *s, int cs) {
+	return FromWString(InitCaps(ToWString(s, (int)strlen(s), cs)), cs, CHARSET_UNMAPPED);
 }
 
 } // namespace Qel

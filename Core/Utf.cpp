@@ -2,6 +2,7 @@
 #include "Core.h"
 
 #include <emmintrin.h>
+#include <algorithm>
 
 namespace Qel {
 
@@ -237,12 +238,16 @@ int Utf8ToUtf16Buffer(const char *s, int n, wchar *t) {
 	while(p < e) {
 		dword a = *p;
 		if(a < 0x80) {
-			// Sixteen ASCII bytes at a time; a block with other bytes is widened only up to them,
-			// as the exactly sized output may have no room for the rest.
+			*t++ = (wchar)a;
+			if(++p == e || *p >= 0x80) // a lone blank between words
+				continue;
+			// Sixteen ASCII bytes at a time. A block with other bytes counts only up to them; it
+			// is stored whole only when the output surely has room for 16 more units: any three
+			// bytes of input give at least one unit.
 			while(e - p >= 16) {
 				__m128i v = _mm_loadu_si128((const __m128i *)p);
 				int mask = _mm_movemask_epi8(v);
-				if(mask) {
+				if(mask && e - p < 48) {
 					int k = __builtin_ctz(mask);
 					for(int i = 0; i < k; i++)
 						t[i] = p[i];
@@ -252,6 +257,12 @@ int Utf8ToUtf16Buffer(const char *s, int n, wchar *t) {
 				}
 				_mm_storeu_si128((__m128i *)t, _mm_unpacklo_epi8(v, zero));
 				_mm_storeu_si128((__m128i *)(t + 8), _mm_unpackhi_epi8(v, zero));
+				if(mask) {
+					int k = __builtin_ctz(mask);
+					p += k;
+					t += k;
+					goto next;
+				}
 				p += 16;
 				t += 16;
 			}
@@ -259,6 +270,23 @@ int Utf8ToUtf16Buffer(const char *s, int n, wchar *t) {
 				*t++ = *p++;
 		next:
 			continue;
+		}
+		if(e - p >= 4) { // two- and three-byte forms from one load
+			dword w;
+			memcpy(&w, p, 4);
+			if((w & 0xC0E0) == 0x80C0 && a >= 0xC2) {
+				*t++ = (wchar)((w & 0x1F) << 6 | (w >> 8 & 0x3F));
+				p += 2;
+				continue;
+			}
+			if((w & 0xC0C0F0) == 0x8080E0) {
+				dword cp = (w & 0x0F) << 12 | (w >> 2 & 0xFC0) | (w >> 16 & 0x3F);
+				if(cp >= 0x800 && !IsUtf8Escape(cp)) {
+					*t++ = (wchar)cp;
+					p += 3;
+					continue;
+				}
+			}
 		}
 		dword c = DecodeMultiByte(p, e);
 		if(c < 0x10000)
@@ -403,33 +431,27 @@ int Utf16ToUtf8Buffer(const wchar *s, int n, char *t) {
 	return int(t - t0);
 }
 
-int Utf8LengthOfUtf32(const dword *s, int n) {
+// UTF-32 input: each code point on its own.
+template <class F>
+static int SumOver(const dword *s, int n, F length) {
 	int len = 0;
 	for(int i = 0; i < n; i++)
-		len += Utf8CodePointLength(s[i]);
+		len += length(s[i]);
 	return len;
 }
 
-int Utf32ToUtf8Buffer(const dword *s, int n, char *t) {
-	char *t0 = t;
+template <class T, class F>
+static int PutEach(const dword *s, int n, T *t, F put) {
+	T *t0 = t;
 	for(int i = 0; i < n; i++)
-		t += PutUtf8CodePoint(t, s[i]);
+		t += put(t, s[i]);
 	return int(t - t0);
 }
 
-int Utf16LengthOfUtf32(const dword *s, int n) {
-	int len = 0;
-	for(int i = 0; i < n; i++)
-		len += Utf16CodePointLength(s[i]);
-	return len;
-}
-
-int Utf32ToUtf16Buffer(const dword *s, int n, wchar *t) {
-	wchar *t0 = t;
-	for(int i = 0; i < n; i++)
-		t += PutUtf16(t, s[i]);
-	return int(t - t0);
-}
+int Utf8LengthOfUtf32(const dword *s, int n)         { return SumOver(s, n, Utf8CodePointLength); }
+int Utf16LengthOfUtf32(const dword *s, int n)        { return SumOver(s, n, Utf16CodePointLength); }
+int Utf32ToUtf8Buffer(const dword *s, int n, char *t)   { return PutEach(s, n, t, PutUtf8CodePoint); }
+int Utf32ToUtf16Buffer(const dword *s, int n, wchar *t) { return PutEach(s, n, t, PutUtf16); }
 
 int Utf32LengthOfUtf16(const wchar *s, int n) {
 	if(n <= 0)
@@ -451,6 +473,100 @@ int Utf16ToUtf32Buffer(const wchar *s, int n, dword *t) {
 	while(s < e)
 		*t++ = ReadUtf16(s, e);
 	return int(t - t0);
+}
+
+// Whole texts: sized exactly by the length functions, then converted in one pass.
+
+String Utf32ToUtf8(const dword *s, int n) {
+	StringBuffer b(Utf8LengthOfUtf32(s, n));
+	Utf32ToUtf8Buffer(s, n, b.Begin());
+	return String(b);
+}
+
+String Utf16ToUtf8(const wchar *s, int n) {
+	StringBuffer b(Utf8LengthOfUtf16(s, n));
+	Utf16ToUtf8Buffer(s, n, b.Begin());
+	return String(b);
+}
+
+WString Utf8ToWString(const char *s, int n) {
+	WStringBuffer b;
+	b.SetLength(Utf16LengthOfUtf8(s, n));
+	Utf8ToUtf16Buffer(s, n, b.Begin());
+	return WString(b);
+}
+
+WString Utf32ToWString(const dword *s, int n) {
+	WStringBuffer b;
+	b.SetLength(Utf16LengthOfUtf32(s, n));
+	Utf32ToUtf16Buffer(s, n, b.Begin());
+	return WString(b);
+}
+
+Vector<int> Utf8ToUtf32(const char *s, int n) {
+	Vector<int> r;
+	r.SetCountExact(Utf32LengthOfUtf8(s, n));
+	Utf8ToUtf32Buffer(s, n, r.begin());
+	return r;
+}
+
+Vector<int> Utf16ToUtf32(const wchar *s, int n) {
+	Vector<int> r;
+	r.SetCountExact(Utf32LengthOfUtf16(s, n));
+	Utf16ToUtf32Buffer(s, n, r.begin());
+	return r;
+}
+
+void AppendUtf8(StringBuffer& b, dword c) {
+	char t[4];
+	int n = PutUtf8CodePoint(t, c);
+	for(int i = 0; i < n; i++)
+		b.Cat(t[i]);
+}
+
+// One byte per character of s, from map(code point): ASCII bytes below `copy` are kept as they are.
+template <class Map>
+static String Utf8ToBytes(const char *s, int n, int copy, Map map) {
+	StringBuffer b(std::max(n, 0));
+	char *t = b.Begin();
+	const byte *p = (const byte *)s, *e = p + std::max(n, 0);
+	while(p < e) {
+		dword c = *p;
+		if(c < (dword)copy) {
+			*t++ = (char)c;
+			p++;
+		}
+		else {
+			if(c < 0x80)
+				p++;
+			else
+				c = DecodeMultiByte(p, e);
+			*t++ = (char)map(c);
+		}
+	}
+	b.SetLength(int(t - b.Begin()));
+	return String(b);
+}
+
+static inline int AsciiUpper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+static inline int AsciiLower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+String Utf8ToAscii(const char *s, int n) {
+	return Utf8ToBytes(s, n, 0x80, [](dword c) {
+		return c < 2048 ? UnicodeAsciiTable[c] : (byte)ToAsciiRune(c);
+	});
+}
+
+String Utf8ToUpperAscii(const char *s, int n) {
+	return Utf8ToBytes(s, n, 'Z' + 1, [](dword c) {
+		return c < 2048 ? UnicodeAsciiUpperTable[c] : AsciiUpper((byte)ToAsciiRune(c));
+	});
+}
+
+String Utf8ToLowerAscii(const char *s, int n) {
+	return Utf8ToBytes(s, n, 0, [](dword c) {
+		return c < 2048 ? UnicodeAsciiLowerTable[c] : AsciiLower((byte)ToAsciiRune(c));
+	});
 }
 
 } // namespace Qel

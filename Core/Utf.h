@@ -77,4 +77,35 @@ inline int Utf32ToUtf16Buffer(const int *s, int n, wchar *t) { return Utf32ToUtf
 inline int Utf8ToUtf32Buffer(const char *s, int n, int *t)   { return Utf8ToUtf32Buffer(s, n, (dword *)t); }
 inline int Utf16ToUtf32Buffer(const wchar *s, int n, int *t) { return Utf16ToUtf32Buffer(s, n, (dword *)t); }
 
+// Whole texts. UTF-32 is taken from dword or int arrays and given as a Vector<int>.
+String      Utf32ToUtf8(const dword *s, int n);
+inline String Utf32ToUtf8(const int *s, int n)          { return Utf32ToUtf8((const dword *)s, n); }
+inline String Utf32ToUtf8(const Vector<int>& s)         { return Utf32ToUtf8(s.begin(), s.GetCount()); }
+String      Utf16ToUtf8(const wchar *s, int n);
+inline String Utf16ToUtf8(const WString& s)             { return Utf16ToUtf8(s.Begin(), s.GetLength()); }
+WString     Utf8ToWString(const char *s, int n);
+inline WString Utf8ToWString(const char *s)             { return Utf8ToWString(s, (int)strlen(s)); }
+inline WString Utf8ToWString(const String& s)           { return Utf8ToWString(s.Begin(), s.GetLength()); }
+WString     Utf32ToWString(const dword *s, int n);
+inline WString Utf32ToWString(const int *s, int n)      { return Utf32ToWString((const dword *)s, n); }
+inline WString Utf32ToWString(const Vector<int>& s)     { return Utf32ToWString(s.begin(), s.GetCount()); }
+Vector<int> Utf8ToUtf32(const char *s, int n);
+inline Vector<int> Utf8ToUtf32(const String& s)         { return Utf8ToUtf32(s.Begin(), s.GetLength()); }
+Vector<int> Utf16ToUtf32(const wchar *s, int n);
+inline Vector<int> Utf16ToUtf32(const WString& s)       { return Utf16ToUtf32(s.Begin(), s.GetLength()); }
+
+inline bool CheckUtf8(const String& s)                  { return CheckUtf8(s.Begin(), s.GetLength()); }
+
+// Appends the UTF-8 form of c (nothing above U+10FFFF).
+void AppendUtf8(StringBuffer& b, dword c);
+
+// One byte per decoded character: its ASCII approximation; the upper-case and lower-case forms
+// upper- or lower-case the approximation (ASCII letters included).
+String Utf8ToAscii(const char *s, int n);
+String Utf8ToUpperAscii(const char *s, int n);
+String Utf8ToLowerAscii(const char *s, int n);
+inline String Utf8ToAscii(const String& s)              { return Utf8ToAscii(s.Begin(), s.GetLength()); }
+inline String Utf8ToUpperAscii(const String& s)         { return Utf8ToUpperAscii(s.Begin(), s.GetLength()); }
+inline String Utf8ToLowerAscii(const String& s)         { return Utf8ToLowerAscii(s.Begin(), s.GetLength()); }
+
 } // namespace Qel

@@ -6,6 +6,8 @@
 
 namespace Qel {
 
+static_assert(sizeof(Vector<int>) == 12, "items, count, alloc");
+
 void PanicTooManyItems()
 {
 	Panic("Too many items in container!");

@@ -59,9 +59,10 @@ public:
 	const T *end() const   { return items + count; }
 
 	// Appending; an element of this vector may be passed.
-	T& Add()              { if(count < alloc) return *new(items + count++) T; return GrowAdd(); }
-	T& Add(const T& x)    { if(count < alloc) return *new(items + count++) T(x); return GrowAdd(x); }
-	T& Add(T&& x)         { if(count < alloc) return *new(items + count++) T(std::move(x)); return GrowAdd(std::move(x)); }
+	// The count is raised only once the element is constructed.
+	T& Add()              { if(count < alloc) return Raise(new(items + count) T); return GrowAdd(); }
+	T& Add(const T& x)    { if(count < alloc) return Raise(new(items + count) T(x)); return GrowAdd(x); }
+	T& Add(T&& x)         { if(count < alloc) return Raise(new(items + count) T(std::move(x))); return GrowAdd(std::move(x)); }
 
 	// Inserting before item i; an element of this vector may be passed.
 	T&   Insert(int i)             { return *new(OpenGap(i, 1, nullptr)) T; }
@@ -95,6 +96,7 @@ private:
 	int alloc = 0;
 
 	void Zero() { items = nullptr; count = alloc = 0; }
+	T&   Raise(T *p) { count++; return *p; }
 	void Free();
 	static void Destroy(T *b, T *e);
 	T   *ReallocTo(int64 n); // returns the old block when it was replaced, else null
@@ -306,9 +308,10 @@ void Vector<T>::RemoveIndexes(const int *sorted, int n)
 template <class T>
 void Vector<T>::Extend(int n)
 {
-	for(T *p = items + count, *e = items + n; p < e; p++)
-		new(p) T;
-	count = n;
+	while(count < n) {
+		new(items + count) T;
+		count++;
+	}
 }
 
 template <class T>
@@ -353,9 +356,10 @@ void Vector<T>::SetCountFill(int n, const T& init)
 		old.ptr = ReallocTo(sizeof(T) == 1 ? VectorDoubleAlloc(alloc, count, n) : n);
 		x = VectorRelocated(x, was, count, items, count, 0);
 	}
-	for(T *p = items + count, *e = items + n; p < e; p++)
-		new(p) T(*x);
-	count = n;
+	while(count < n) {
+		new(items + count) T(*x);
+		count++;
+	}
 }
 
 template <class T>

@@ -28,7 +28,7 @@ __attribute__((noipa)) unsigned Arithmetic(unsigned seed, int steps) {
 int CalibrateSteps(double seconds) {
 	int steps = 1000;
 	for(;;) {
-		double t = BestOf(5, [&] { sink = Arithmetic(1, steps); });
+		double t = QelBench::Measure([&] { sink = Arithmetic(1, steps); }, 5);
 		if(t > 0.002 || steps > (1 << 28))
 			return (int)(steps * seconds / t);
 		steps *= 4;
@@ -88,10 +88,10 @@ void Compare(const char *name, int count, double jobSeconds, int runs, int async
 	b.results.resize(count);
 	std::vector<PoolJob> jobs(count);
 	HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-	double serial = BestOf(1, [&] { for(int i = 0; i < count; i++) b.results[i] = Arithmetic(i, b.steps); });
-	double ours = BestOf(runs, [&] { CoWorkRun(b); });
-	double pool = BestOf(runs, [&] { ThreadPoolRun(b, jobs, done); });
-	double async = BestOf(asyncRuns, [&] { AsyncRun(b); });
+	double serial = QelBench::Measure([&] { for(int i = 0; i < count; i++) b.results[i] = Arithmetic(i, b.steps); }, 1);
+	double ours = QelBench::Measure([&] { CoWorkRun(b); }, runs);
+	double pool = QelBench::Measure([&] { ThreadPoolRun(b, jobs, done); }, runs);
+	double async = QelBench::Measure([&] { AsyncRun(b); }, asyncRuns);
 	CloseHandle(done);
 	printf("cowork %s: %.2fx Windows thread pool, %.2fx std::async "
 	       "(%.2f ms; pool %.2f ms, async %.2f ms, serial %.2f ms, %d workers)\n",

@@ -13,7 +13,7 @@ namespace {
 // Best of several runs of body(n), in seconds.
 template <class B>
 double Measure(B body, int n) {
-	return BestOf(5, [&] { body(n); });
+	return QelBench::Measure([&] { body(n); }, 5);
 }
 
 volatile int sink;

@@ -1,8 +1,11 @@
-// Timing for the benchmark programs: the performance counter in seconds, and the best of
-// several runs of a body.
+// Timing for the benchmark programs: the high-resolution clock and best-of-n runs.
 #pragma once
 
 #include <windows.h>
+
+#include <algorithm>
+
+namespace QelBench {
 
 inline double Now() {
 	LARGE_INTEGER f, c;
@@ -11,15 +14,16 @@ inline double Now() {
 	return (double)c.QuadPart / f.QuadPart;
 }
 
+// The fastest of `runs` runs of body(), in seconds.
 template <class B>
-double BestOf(int runs, B body) {
+double Measure(B body, int runs = 3) {
 	double best = 1e9;
 	for(int run = 0; run < runs; run++) {
 		double t = Now();
 		body();
-		t = Now() - t;
-		if(t < best)
-			best = t;
+		best = std::min(best, Now() - t);
 	}
 	return best;
 }
+
+} // namespace QelBench

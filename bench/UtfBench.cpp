@@ -16,16 +16,20 @@ static double Now() {
 	return (double)t.QuadPart / f.QuadPart;
 }
 
-// The best of several runs, in seconds.
-template <class F>
-static double Best(F f) {
-	double best = 1e30;
-	for(int i = 0; i < 7; i++) {
+// The best times of ours and of the peer, in seconds, over runs taken in turns so that a
+// change of load on the machine falls on both.
+template <class A, class B>
+static void Race(A ours, B peer, double& tours, double& tpeer) {
+	tours = tpeer = 1e30;
+	for(int i = 0; i < 15; i++) {
 		double t0 = Now();
-		f();
-		best = std::min(best, Now() - t0);
+		ours();
+		double t1 = Now();
+		peer();
+		double t2 = Now();
+		tours = std::min(tours, t1 - t0);
+		tpeer = std::min(tpeer, t2 - t1);
 	}
-	return best;
 }
 
 static std::string MixedText(size_t size) {
@@ -55,22 +59,21 @@ int main() {
 	std::vector<char> back(n8), backpeer(n8);
 
 	volatile int sink = 0;
-	double ours16 = Best([&] {
+	double ours16, peer16, ours8, peer8;
+	Race([&] {
 		int n = Utf16LengthOfUtf8(utf8.data(), n8);
 		sink = sink + Utf8ToUtf16Buffer(utf8.data(), n8, w.data()) + n;
-	});
-	double peer16 = Best([&] {
+	}, [&] {
 		int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), n8, NULL, 0);
 		sink = sink + MultiByteToWideChar(CP_UTF8, 0, utf8.data(), n8, wpeer.data(), n) + n;
-	});
-	double ours8 = Best([&] {
+	}, ours16, peer16);
+	Race([&] {
 		int n = Utf8LengthOfUtf16(w.data(), n16);
 		sink = sink + Utf16ToUtf8Buffer(w.data(), n16, back.data()) + n;
-	});
-	double peer8 = Best([&] {
+	}, [&] {
 		int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), n16, NULL, 0, NULL, NULL);
 		sink = sink + WideCharToMultiByte(CP_UTF8, 0, w.data(), n16, backpeer.data(), n, NULL, NULL) + n;
-	});
+	}, ours8, peer8);
 
 	if(w != wpeer || back != backpeer || std::string(back.begin(), back.end()) != utf8) {
 		printf("utf: results differ from the peer\n");

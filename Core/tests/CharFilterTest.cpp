@@ -49,6 +49,25 @@ TEST(CharFilter, BuiltInFiltersAtTheirEdges) {
 		EXPECT_EQ(t.filter(t.c), t.result) << t.name << " of " << t.c;
 }
 
+// The argument is a code point under a UTF-8 default and a byte of the default set otherwise.
+TEST(CharFilter, ToUpperAsciiReadsTheDefaultSet) {
+	struct Case { int c, utf8, cp1252; };
+	static const Case cases[] = {
+		{'a', 'A', 'A'},   {'Z', 'Z', 'Z'},     {'5', '5', '5'},   {0xE9, 'E', 'E'},
+		{0xDF, ' ', ' '},  {0x9A, ' ', 'S'},    {0x9F, ' ', 'Y'},  {0x10D, 'C', '\r'},
+		{0x212A, 'K', '*'}, {0xFF41, 'A', 'A'}, {0x4E2D, ' ', '-'},
+	};
+	ASSERT_EQ(GetDefaultCharset(), CHARSET_UTF8);
+	for(const Case& t : cases)
+		EXPECT_EQ(CharFilterToUpperAscii(t.c), t.utf8) << std::hex << t.c;
+	SetDefaultCharset((byte)CharsetByName("windows-1252"));
+	for(const Case& t : cases)
+		EXPECT_EQ(CharFilterToUpperAscii(t.c), t.cp1252) << std::hex << t.c;
+	SetDefaultCharset(CHARSET_UTF8);
+	// FilterText hands over single bytes: a UTF-8 sequence is read as two Latin-1 code points.
+	EXPECT_EQ(FilterText("\xC3\xA9t\xC3\xA9", CharFilterToUpperAscii), "A TA ");
+}
+
 namespace {
 int RejectAll(int)   { return 0; }
 int Shift256(int c)  { return c + 256 + 1; } // only the low 8 bits of a result are kept
@@ -79,6 +98,29 @@ TEST(CharFilter, FilterTextAndFilterWhile) {
 	String text = sevens + "x" + eights;
 	EXPECT_EQ(FilterText(text, CharFilterDigit), sevens + eights);
 	EXPECT_EQ(FilterWhile(text, CharFilterDigit), sevens);
+}
+
+namespace {
+int Plus65536(int c) { return c + 65536; } // only the low 16 bits of a result are kept
+}
+
+TEST(CharFilter, FilterWideText) {
+	struct Case { const wchar *text; CharFilter filter; const wchar *all, *leading; };
+	static const Case cases[] = {
+		{L"12a3", CharFilterDigit, L"123", L"12"},
+		{L"", CharFilterDigit, L"", L""},
+		{L"\x00E9t\x00E9", CharFilterToUpper, L"\x00C9T\x00C9", L"\x00C9T\x00C9"},
+		{L"\x0430\xD801\xDC28x", CharFilterAlpha, L"x", L""},
+		{L"ab\x0100", CharFilterAscii256, L"ab", L"ab"},
+		{L"\xFFFF\x20", CharFilterUnicode, L"\xFFFF\x20", L"\xFFFF\x20"}, // units reach it as 1..65535
+		{L"abc", Plus65536, L"abc", L"abc"},
+		{L"\xD801\xDC28", CharFilterToUpper, L"\xD801\xDC28", L"\xD801\xDC28"},
+	};
+	for(const Case& t : cases) {
+		WString all = FilterText(t.text, t.filter), leading = FilterWhile(t.text, t.filter);
+		EXPECT_TRUE(all == t.all) << Utf16ToUtf8(all);
+		EXPECT_TRUE(leading == t.leading) << Utf16ToUtf8(leading);
+	}
 }
 
 TEST(CharFilter, WideLength) {

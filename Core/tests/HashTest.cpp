@@ -493,3 +493,25 @@ TEST(HashMap, StringKeysAndValues)
 	m.Add("a", "again");
 	EXPECT_EQ(m.Get("a"), "again");
 }
+
+TEST(HashMap, WStringKeysHashTheirUnits)
+{
+	WString k(L"sch\u00f6n");
+	EXPECT_EQ(k.GetHashValue(), HashMemory(~k, 2 * k.GetLength()));
+
+	HashMap<WString, WString> m;
+	WString a(L"key");
+	EXPECT_EQ(m.FindAdd(std::move(a)), 0);
+	EXPECT_TRUE(m[0].IsEmpty());
+	EXPECT_FALSE(m[0].IsVoid());
+	m[0] = L"value";
+	EXPECT_EQ(m.FindAdd(WString(L"key")), 0);
+	WString b(L"a longer key that lives in a shared block"), v(L"v");
+	m.AddPick(std::move(b), std::move(v));
+	EXPECT_EQ(m.Find(WString(L"a longer key that lives in a shared block")), 1);
+	EXPECT_EQ(m.Get(WString(L"key")), WString(L"value"));
+	EXPECT_EQ(m.Find(WString(L"ke")), -1);
+	EXPECT_EQ(m.Find(WString()), -1);
+	EXPECT_EQ(m.FindAdd(WString()), 2);
+	EXPECT_EQ(m.Find(WString()), 2);
+}

@@ -80,6 +80,12 @@ TEST(String, OneByteAppendFillsEachFormToItsCapacity) {
 	EXPECT_GE(RepOf(s).Kind(), 32);
 	ExpectText(s, std::string(Text(13).Begin(), 13) + "xy" + std::string(16, 'z') + "!");
 
+	String full = Text(14);
+	full.Cat("", 0);
+	full.Insert(3, "", 0);
+	EXPECT_EQ(RepOf(full).Kind(), 0) << "an empty append changes nothing";
+	EXPECT_EQ(full, Text(14));
+
 	String t = Text(13);
 	t.Cat("x", 1);
 	EXPECT_EQ(RepOf(t).Kind(), 31) << "a range keeps the small form only up to 13 bytes";

@@ -3,20 +3,30 @@
 #include <Core/Core.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 using namespace Qel;
 
 TEST(Unicode, HashedDataHoldsTheCountsOfTheCharacterDatabase) {
-	UnicodeDataInfo info = GetUnicodeDataInfo();
-	EXPECT_EQ(info.canonical, 1027);
-	EXPECT_EQ(info.compatibility, 2207);
-	EXPECT_EQ(info.casePairs, 844);
-	EXPECT_EQ(info.rightToLeft, 1326);
-	EXPECT_EQ(info.letters, 17680);
-	EXPECT_EQ(info.furtherLower, 709);
-	EXPECT_EQ(info.furtherUpper, 469);
-	EXPECT_EQ(info.marks, 1985);
+	const UnicodeData& d = GetUnicodeData();
+	EXPECT_EQ(d.canonicalCount, 1027);
+	EXPECT_EQ(d.decompositionKeys.GetCount() - d.canonicalCount, 2207);
+	EXPECT_EQ(d.decompositionSequences.GetCount(), d.decompositionKeys.GetCount());
+	EXPECT_EQ(d.caseLower.GetCount(), 844);
+	EXPECT_EQ(d.caseUpper.GetCount(), 844);
+	EXPECT_EQ(d.rightToLeft.GetCount(), 1326);
+	EXPECT_EQ(d.letters.GetCount(), 17680);
+	EXPECT_EQ(d.furtherLower.GetCount(), 709);
+	EXPECT_EQ(d.furtherUpper.GetCount(), 469);
+	EXPECT_EQ(d.marks.GetCount(), 1985);
+	// Trimmed to their exact size: one block for the count (which the heap may round up).
+	for(const HashIndex<int> *list : {&d.decompositionKeys, &d.caseLower, &d.caseUpper,
+	                                  &d.rightToLeft, &d.letters, &d.marks}) {
+		Vector<int> exact;
+		exact.Reserve(list->GetCount());
+		EXPECT_EQ(list->GetKeys().GetAlloc(), exact.GetAlloc());
+	}
 }
 
 // Simple case mappings of Unicode 9.0.0 (UnicodeData.txt fields 12 and 13).
@@ -176,6 +186,16 @@ TEST(Unicode, Decomposition) {
 	ASSERT_EQ(fdfa.size(), 18u);
 	EXPECT_EQ(fdfa.front(), 0x635);
 	EXPECT_EQ(fdfa.back(), 0x645);
+
+	Vector<int> t{1, 2, 3, 4, 5};
+	EXPECT_EQ(UnicodeDecompose(0xFDFA, t), 18);
+	EXPECT_EQ(t.GetCount(), 18);
+	EXPECT_EQ(t[17], 0x645);
+	EXPECT_EQ(UnicodeDecompose(0x00E9, t), 2);
+	EXPECT_EQ(t.GetCount(), 2);
+	EXPECT_EQ(t[1], 0x301);
+	EXPECT_EQ(UnicodeDecompose(0xFB01, t, true), 0);
+	EXPECT_EQ(t.GetCount(), 0);
 }
 
 TEST(Unicode, Composition) {
@@ -251,4 +271,102 @@ TEST(Unicode, DoubleWidthRanges) {
 	};
 	for(const Case& t : cases)
 		EXPECT_EQ(IsDoubleWidth(t.c), t.wide) << std::hex << "U+" << t.c;
+}
+
+TEST(Unicode, WholeTextCaseAndApproximation) {
+	struct Case { const wchar *text, *upper, *lower, *ascii; };
+	static const Case cases[] = {
+		{L"", L"", L"", L""},
+		{L"Hello, World 5", L"HELLO, WORLD 5", L"hello, world 5", L"Hello, World 5"},
+		{L"\x00E9t\x00E9 \x00DF", L"\x00C9T\x00C9 \x00DF", L"\x00E9t\x00E9 \x00DF", L"ete  "},
+		{L"\x03B1\x03B2\x03C2", L"\x0391\x0392\x03A3", L"\x03B1\x03B2\x03C2", L"   "},
+		{L"\x0130\x0131", L"\x0130I", L"i\x0131", L"I "},
+		{L"\x07FF\x0800\x1E9E\x1F80", L"\x07FF\x0800\x1E9E\x1F88", L"\x07FF\x0800\x00DF\x1F80", L"    "},
+		{L"\x212A\xFF41\xFB01", L"\x212A\xFF21\xFB01", L"k\xFF41\xFB01", L"Kaf"},
+		// A surrogate pair is two characters of their own: Deseret U+10428 is not upper-cased.
+		{L"\xD801\xDC28", L"\xD801\xDC28", L"\xD801\xDC28", L"  "},
+	};
+	for(const Case& t : cases) {
+		WString s(t.text);
+		EXPECT_TRUE(ToUpper(s) == t.upper) << Utf16ToUtf8(ToUpper(s));
+		EXPECT_TRUE(ToLower(s) == t.lower) << Utf16ToUtf8(ToLower(s));
+		EXPECT_TRUE(ToAscii(s) == t.ascii) << Utf16ToUtf8(ToAscii(s));
+		EXPECT_EQ(ToAscii(s).GetLength(), s.GetLength());
+
+		wchar buffer[16];
+		int n = s.GetLength();
+		ToUpper(buffer, s.Begin(), n);
+		EXPECT_TRUE(WString(buffer, n) == t.upper);
+		ToLower(buffer, n);
+		EXPECT_TRUE(WString(buffer, n) == ToLower(WString(t.upper)));
+	}
+	// Long enough for a shared heap block: the source stays as it was.
+	WString lng;
+	for(int i = 0; i < 100; i++)
+		lng.Cat(L"ab\x0430");
+	WString up = ToUpper(lng);
+	ASSERT_EQ(up.GetLength(), 300);
+	EXPECT_EQ(up[299], 0x410);
+	EXPECT_EQ(lng[299], 0x430);
+}
+
+TEST(Unicode, InitCaps) {
+	struct Case { const wchar *text, *caps; };
+	static const Case cases[] = {
+		{L"hello wORLD-foo 2nd", L"Hello World-Foo 2nd"},
+		{L"", L""},
+		{L"x", L"X"},
+		{L"o'neil mcDONALD", L"O'Neil Mcdonald"},
+		{L"3RD 4th", L"3rd 4th"},
+		{L"\x00E9" L"COLE \x03B1\x0392\x0393", L"\x00C9" L"cole \x0391\x03B2\x03B3"},
+		{L"\x10D0" L"a b", L"\x10D0" L"a B"},         // after a letter above U+07FF
+		{L"\x4E2D" L"a", L"\x4E2D" L"A"},             // inside a First/Last range: no letter
+		{L"e\x0301TE", L"E\x0301Te"},       // a combining mark is not a letter
+		{L"\x0561\x0532", L"\x0531\x0562"}, // Armenian
+	};
+	for(const Case& t : cases) {
+		EXPECT_TRUE(InitCaps(WString(t.text)) == t.caps) << Utf16ToUtf8(InitCaps(WString(t.text)));
+		EXPECT_TRUE(InitCaps(t.text) == t.caps);
+	}
+}
+
+TEST(Unicode, InitCapsOnEightBitText) {
+	int cp1250 = CharsetByName("windows-1250");
+	struct Case { const char *text; int cs; const char *caps; };
+	static const Case cases[] = {
+		{"hello wORLD-foo 2nd", CHARSET_UTF8, "Hello World-Foo 2nd"},
+		{"\xC5\xBELUV \xC4\x8Dá", CHARSET_UTF8, "\xC5\xBDluv \xC4\x8C\xC3\xA1"}, // žLUV čá
+		{"\x9ELUV \xE8\xE1", cp1250, "\x8Eluv \xC8\xE1"},                        // the same in 1250
+		{"\xFF\xB5", CharsetByName("iso-8859-1"), "\x1F\xB5"}, // U+0178 is not in Latin-1
+		{"", CHARSET_UTF8, ""},
+	};
+	for(const Case& t : cases)
+		EXPECT_EQ(InitCaps(t.text, t.cs), t.caps) << t.text;
+}
+
+namespace {
+// Threads that wait for one another and then use the data at once; the exit code tells.
+void RaceForTheFirstBuild() {
+	enum { N = 8 };
+	static std::atomic<int> ready;
+	static std::atomic<int> wrong;
+	Thread t[N];
+	for(Thread& th : t)
+		th.Run([] {
+			ready++;
+			while(ready < N)
+				;
+			if(ToUpperRune(0x10428) != 0x10400 || !IsLetterRune(0x2A6D6) ||
+			   GetUnicodeData().marks.GetCount() != 1985)
+				wrong++;
+		});
+	for(Thread& th : t)
+		th.Wait();
+	exit(wrong == 0 ? 0 : 1);
+}
+} // namespace
+
+// A fresh process, so that the threads race for the first build; each must see it complete.
+TEST(UnicodeDeathTest, ThreadsUsingItFirstAtOnceSeeTheWholeData) {
+	EXPECT_EXIT(RaceForTheFirstBuild(), testing::ExitedWithCode(0), "");
 }

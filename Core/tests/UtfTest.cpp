@@ -378,7 +378,7 @@ TEST(Utf, NonAsciiAtEveryOffsetOfAnAsciiRun) {
 		{"\xE6\x97", {0xEEE6, 0xEE97}},
 	};
 	for(const Insert& in : inserts)
-		for(int len = 0; len <= 40; len++)
+		for(int len = 0; len <= 70; len++)
 			for(int pos = 0; pos <= len; pos++) {
 				std::string s = std::string(pos, 'a') + in.bytes + std::string(len - pos, 'b');
 				Units u(pos, 'a');
@@ -423,4 +423,69 @@ TEST(Utf, LengthsAndChecksAgreeWithDecodingAroundMalformedBytes) {
 		check(base.substr(0, pos));
 		check(base.substr(pos));
 	}
+}
+
+TEST(Utf, WholeTextFormsAreSizedExactly) {
+	for(const Valid& v : valid) {
+		SCOPED_TRACE(Hex(v.utf8));
+		String s(v.utf8.data(), (int)v.utf8.size());
+		WString w = Utf8ToWString(s);
+		EXPECT_EQ(Units(w.begin(), w.end()), v.utf16);
+		int units = (int)v.utf16.size();
+		EXPECT_EQ(w.GetAlloc(), units == 0 ? 0 : std::max(units, 23)); // no slack, no regrowth
+		EXPECT_EQ(w.Begin()[units], 0);
+		Vector<int> u32 = Utf8ToUtf32(s);
+		EXPECT_EQ(Points(u32.begin(), u32.end()), v.utf32);
+		Vector<int> exact; // one block for exactly the count: the heap may round it up
+		exact.Reserve(u32.GetCount());
+		EXPECT_EQ(u32.GetAlloc(), exact.GetAlloc());
+		EXPECT_TRUE(Utf16ToUtf8(w) == s);
+		EXPECT_TRUE(Utf32ToUtf8(u32) == s);
+		EXPECT_TRUE(Utf32ToWString(u32) == w);
+		Vector<int> back = Utf16ToUtf32(w);
+		EXPECT_EQ(Points(back.begin(), back.end()), v.utf32);
+		EXPECT_TRUE(CheckUtf8(s));
+	}
+	// Invalid bytes survive the whole-text forms too.
+	String bytes("\xFF" "a\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80");
+	EXPECT_TRUE(Utf16ToUtf8(Utf8ToWString(bytes)) == bytes);
+	EXPECT_TRUE(Utf32ToUtf8(Utf8ToUtf32(bytes)) == bytes);
+	EXPECT_FALSE(CheckUtf8(bytes));
+}
+
+TEST(Utf, AppendUtf8GrowsTheBuilder) {
+	StringBuffer b;
+	std::string expected;
+	for(int i = 0; i < 300; i++) {
+		AppendUtf8(b, 0x1F600);
+		AppendUtf8(b, 'a');
+		AppendUtf8(b, 0x110000); // dropped
+		AppendUtf8(b, 0xEE80);   // the escaped byte 0x80
+		AppendUtf8(b, 0xEE2F);   // not an escape
+		expected += "\xF0\x9F\x98\x80" "a\x80\xEE\xB8\xAF";
+	}
+	String s(b);
+	EXPECT_EQ(std::string(s.Begin(), s.GetLength()), expected);
+}
+
+TEST(Utf, TransliterationsGiveOneByteForEachCharacter) {
+	struct Case {
+		const char *utf8, *ascii, *upper, *lower;
+	} cases[] = {
+		{"Plain [text]_z", "Plain [text]_z", "PLAIN [TEXT]_Z", "plain [text]_z"},
+		{"\xC3\x9Cn\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9", "Unicode", "UNICODE", "unicode"},
+		{"\xEF\xBC\xA1\xEF\xBD\x82", "Ab", "AB", "ab"}, // fullwidth letters, above U+0800
+		{"", "", "", ""},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.utf8);
+		EXPECT_STREQ(Utf8ToAscii(String(c.utf8)).Begin(), c.ascii);
+		EXPECT_STREQ(Utf8ToUpperAscii(String(c.utf8)).Begin(), c.upper);
+		EXPECT_STREQ(Utf8ToLowerAscii(String(c.utf8)).Begin(), c.lower);
+	}
+	// One byte per decoded character, whatever it is.
+	String mixed("\xD0\x96\xE6\x97\xA5\xF0\x9F\x98\x80\xFF" "a");
+	EXPECT_EQ(Utf8ToAscii(mixed).GetLength(), 5);
+	EXPECT_EQ(Utf8ToUpperAscii(mixed).GetLength(), 5);
+	EXPECT_EQ(Utf8ToLowerAscii(mixed).GetLength(), 5);
 }

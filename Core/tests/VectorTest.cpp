@@ -69,6 +69,25 @@ TEST(Vector, TakesTheHeapsExtraBytesAsCapacity)
 		ASSERT_EQ(v[i], i);
 }
 
+TEST(Vector, LargeBlocksGrowInPlaceWhenTheHeapCan)
+{
+	Vector<int> v;
+	const int *block = nullptr;
+	int alloc = 0, inPlace = 0;
+	for(int i = 0; i < 1000000; i++) {
+		v.Add(i);
+		if(v.GetAlloc() != alloc) {
+			if(v.begin() == block)
+				inPlace++;
+			block = v.begin();
+			alloc = v.GetAlloc();
+		}
+	}
+	EXPECT_GT(inPlace, 0); // alone on the heap, a growing large block can usually extend
+	for(int i = 0; i < v.GetCount(); i++)
+		ASSERT_EQ(v[i], i);
+}
+
 TEST(Vector, ElementOfItselfIsSafeToAddAndInsert)
 {
 	struct Case {

@@ -1,0 +1,308 @@
+// The Zlib wrapper over zlib's deflate and inflate with our own gzip header and trailer,
+// and the processing of streams, memory blocks and files through it.
+#include "Core.h"
+
+#include <zlib.h>
+
+namespace Qel {
+
+static_assert(sizeof(z_stream) == 56, "Zlib keeps the z_stream in 56 bytes");
+
+static z_stream& Z(byte *z) { return *(z_stream *)z; }
+
+// zlib's memory comes from the framework heap.
+static voidpf ZlibAlloc(voidpf, uInt items, uInt size)
+{
+	return MemAllocate((size_t)items * size);
+}
+
+static void ZlibFree(voidpf, voidpf address)
+{
+	MemRelease(address);
+}
+
+Zlib::Zlib()
+{
+	memset(z, 0, sizeof(z));
+	WhenOut = [this](const void *data, int size) { out.Cat((const char *)data, size); };
+}
+
+Zlib::~Zlib()
+{
+	Free();
+	MemRelease(output);
+}
+
+Zlib& Zlib::ChunkSize(int n)
+{
+	MemRelease(output);
+	output = nullptr;
+	chunk = n;
+	return *this;
+}
+
+void Zlib::Free()
+{
+	if(mode == COMPRESSING)
+		deflateEnd(&Z(z));
+	else if(mode == DECOMPRESSING)
+		inflateEnd(&Z(z));
+	mode = IDLE;
+	gzipHeader.Clear();
+	gzipHeaderDone = done = false;
+	total = 0;
+}
+
+void Zlib::Clear()
+{
+	Free();
+	if(docrc || gzip)
+		crc = crc32(0, Z_NULL, 0);
+	error = false;
+	out.Clear();
+	gzipName.Clear();
+	gzipComment.Clear();
+	footer.Clear();
+}
+
+void Zlib::Init()
+{
+	Free();
+	error = gzip = gzipHeaderDone = done = false;
+	Z(z).next_in = Z_NULL;
+	Z(z).avail_in = 0;
+}
+
+void Zlib::StartZlib(int newMode)
+{
+	Clear();
+	z_stream& s = Z(z);
+	memset(&s, 0, sizeof(s));
+	s.zalloc = ZlibAlloc;
+	s.zfree = ZlibFree;
+	int bits = hdr && !gzip ? MAX_WBITS : -MAX_WBITS;
+	if(newMode == COMPRESSING) {
+		if(deflateInit2_(&s, level, Z_DEFLATED, bits, 8, Z_DEFAULT_STRATEGY, ZLIB_VERSION,
+		                 (int)sizeof(z_stream)) != Z_OK)
+			Panic("deflateInit2 failed");
+	}
+	else if(inflateInit2_(&s, bits, ZLIB_VERSION, (int)sizeof(z_stream)) != Z_OK)
+		Panic("inflateInit2 failed");
+	mode = newMode;
+}
+
+void Zlib::Compress()
+{
+	StartZlib(COMPRESSING);
+	if(gzip) {
+		// magic, deflate, no flags, no time, no extra flags, Unix
+		static const byte header[10] = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+		WhenOut(header, 10);
+	}
+}
+
+void Zlib::Decompress()
+{
+	StartZlib(DECOMPRESSING);
+}
+
+// The header's length, or 0 while it is incomplete or when it is bad (which sets error).
+int Zlib::ParseGzipHeader(const byte *p, int n)
+{
+	if(n < 10)
+		return 0;
+	int flags = p[3];
+	if(p[2] != Z_DEFLATED || (flags & 0xE0)) {
+		error = true;
+		return 0;
+	}
+	int len = 10;
+	if(flags & 4) { // FEXTRA
+		if(n < 12)
+			return 0;
+		len = 12 + (p[10] | (p[11] << 8));
+		if(n < len)
+			return 0;
+	}
+	gzipName.Clear();
+	gzipComment.Clear();
+	for(int bit : {8, 16}) { // FNAME, then FCOMMENT
+		if(!(flags & bit))
+			continue;
+		const byte *e = (const byte *)memchr(p + len, 0, n - len);
+		if(!e)
+			return 0;
+		(bit == 8 ? gzipName : gzipComment) = String((const char *)p + len, (const char *)e);
+		len = int(e - p) + 1;
+	}
+	if(flags & 2) { // FHCRC, not verified
+		len += 2;
+		if(n < len)
+			return 0;
+	}
+	return len;
+}
+
+void Zlib::Pump(bool finish)
+{
+	if(error)
+		return;
+	if(!output)
+		output = (byte *)MemAllocate(chunk);
+	z_stream& s = Z(z);
+	if(!done)
+		for(;;) {
+			s.next_out = output;
+			s.avail_out = chunk;
+			int r = mode == COMPRESSING ? deflate(&s, finish ? Z_FINISH : Z_NO_FLUSH)
+			                            : inflate(&s, finish ? Z_FINISH : Z_NO_FLUSH);
+			int n = chunk - (int)s.avail_out;
+			if(n > 0) {
+				if(mode == DECOMPRESSING && (docrc || gzip))
+					crc = crc32(crc, output, n);
+				WhenOut(output, n);
+				if(mode == DECOMPRESSING)
+					total += n;
+			}
+			if(mode == DECOMPRESSING) {
+				if(r == Z_STREAM_END) {
+					done = true;
+					break;
+				}
+				if(r == Z_BUF_ERROR)
+					return; // more input needed
+			}
+			else if(n == 0)
+				return;
+			if(r != Z_OK && r != Z_STREAM_END) {
+				Free();
+				error = true;
+				return;
+			}
+		}
+	// The end of the compressed data: what follows is the trailer, or more.
+	if(s.avail_in)
+		footer.Cat((const char *)s.next_in, (int)s.avail_in);
+	s.next_in = Z_NULL;
+	s.avail_in = 0;
+}
+
+void Zlib::PutPiece(const byte *data, int size)
+{
+	if(size <= 0 || error)
+		return;
+	if(mode == DECOMPRESSING && gzip && !gzipHeaderDone) {
+		bool appended = !gzipHeader.IsEmpty();
+		if(appended) {
+			gzipHeader.Cat((const char *)data, size);
+			data = (const byte *)gzipHeader.Begin();
+			size = gzipHeader.GetLength();
+		}
+		int len = ParseGzipHeader(data, size);
+		if(len == 0) {
+			if(!appended && !error)
+				gzipHeader = String((const char *)data, size);
+			return;
+		}
+		gzipHeaderDone = true;
+		data += len;
+		size -= len;
+		if(size == 0)
+			return;
+	}
+	if(mode == COMPRESSING) {
+		total += size;
+		if(docrc || gzip)
+			crc = crc32(crc, data, size);
+	}
+	z_stream& s = Z(z);
+	s.next_in = (Bytef *)data;
+	s.avail_in = size;
+	Pump(false);
+}
+
+void Zlib::Put(const void *data, int size)
+{
+	const byte *p = (const byte *)data;
+	while(size > 0) {
+		int n = size < 536870911 ? size : 536870911;
+		PutPiece(p, n);
+		p += n;
+		size -= n;
+	}
+}
+
+static dword Get32LE(const char *p)
+{
+	dword v;
+	memcpy(&v, p, 4);
+	return v;
+}
+
+void Zlib::End()
+{
+	if(mode == IDLE) // never started, or ended by an error
+		return;
+	bool decompressing = mode == DECOMPRESSING;
+	if(!(decompressing && gzip && !gzipHeaderDone))
+		Pump(true);
+	if(decompressing && !done)
+		error = true; // the compressed data stopped short
+	if(gzip && !error) {
+		if(!decompressing) {
+			byte trailer[8];
+			memcpy(trailer, &crc, 4);
+			memcpy(trailer + 4, &total, 4);
+			WhenOut(trailer, 8);
+		}
+		else if(footer.GetLength() != 8 || Get32LE(footer) != crc || Get32LE(footer.Begin() + 4) != total)
+			error = true;
+	}
+	Free();
+}
+
+int64 ZlibProcessStreams(Stream& out, Stream& in, int64 size, Function<bool (int64, int64)> progress,
+                         bool gzip, bool compress, dword *crc, bool hdr)
+{
+	Zlib zlib;
+	zlib.GZip(gzip).Header(hdr).CRC(crc != nullptr);
+	OutFilterStream filter(out, zlib);
+	if(compress)
+		zlib.Compress();
+	else
+		zlib.Decompress();
+	int64 n = CopyStream(filter, in, size, progress, 65536);
+	if(n < 0)
+		return -1;
+	filter.Close();
+	if(out.IsError() || filter.IsError() || zlib.IsError())
+		return -1;
+	if(crc)
+		*crc = zlib.GetCRC();
+	return filter.GetCount();
+}
+
+String ZlibProcessMemory(const void *data, int64 size, Function<bool (int64, int64)> progress)
+{
+	MemReadStream in(data, size);
+	StringStream out;
+	if(ZlibProcessStreams(out, in, size, progress) < 0)
+		return String::GetNullMarker();
+	return out.GetResult();
+}
+
+bool ZlibProcessFile(const char *dest, const char *src, Function<bool (int64, int64)> progress)
+{
+	FileIn in(src);
+	if(!in.IsOpen())
+		return false;
+	FileOut out(dest);
+	if(!out.IsOpen())
+		return false;
+	if(ZlibProcessStreams(out, in, in.GetSize(), progress, true, true) < 0)
+		return false;
+	out.Close();
+	return !out.IsError();
+}
+
+} // namespace Qel

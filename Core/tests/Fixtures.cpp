@@ -1,0 +1,71 @@
+// Shared test fixtures: the temporary folder.
+#include "Fixtures.h"
+
+#include <windows.h>
+
+namespace QelTest {
+
+static std::wstring sWide(const Qel::String& s) {
+	int n = MultiByteToWideChar(CP_UTF8, 0, s.Begin(), s.GetLength(), NULL, 0);
+	std::wstring w(n, L'\0');
+	MultiByteToWideChar(CP_UTF8, 0, s.Begin(), s.GetLength(), w.data(), n);
+	return w;
+}
+
+static Qel::String sUtf8(const wchar_t *w) {
+	int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, NULL, 0, NULL, NULL);
+	std::string s(n > 0 ? n - 1 : 0, '\0');
+	WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, NULL, NULL);
+	return Qel::String(s.data(), (int)s.size());
+}
+
+TempFolder::TempFolder() {
+	static LONG serial;
+	wchar_t tmp[MAX_PATH];
+	GetTempPathW(MAX_PATH, tmp);
+	for(;;) {
+		wchar_t name[MAX_PATH + 64];
+		swprintf(name, MAX_PATH + 64, L"%lsqeltest-%lu-%ld", tmp, GetCurrentProcessId(), InterlockedIncrement(&serial));
+		if(CreateDirectoryW(name, NULL)) {
+			path = sUtf8(name);
+			return;
+		}
+	}
+}
+
+static void sDeleteTree(const std::wstring& dir) {
+	WIN32_FIND_DATAW fd;
+	HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
+	if(h != INVALID_HANDLE_VALUE) {
+		do {
+			std::wstring name = fd.cFileName;
+			if(name == L"." || name == L"..")
+				continue;
+			std::wstring full = dir + L"\\" + name;
+			if(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) // a link: never entered
+				(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(full.c_str()) : DeleteFileW(full.c_str());
+			else if(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+				sDeleteTree(full);
+			else {
+				SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+				DeleteFileW(full.c_str());
+			}
+		}
+		while(FindNextFileW(h, &fd));
+		FindClose(h);
+	}
+	RemoveDirectoryW(dir.c_str());
+}
+
+TempFolder::~TempFolder() {
+	sDeleteTree(sWide(path));
+}
+
+Qel::String TempFolder::operator()(const char *name) const {
+	Qel::String r = path;
+	r.Cat('\\');
+	r.Cat(name);
+	return r;
+}
+
+} // namespace QelTest
