@@ -15,6 +15,7 @@
 #include "Function.h"
 #include "Pte.h"
 #include "Thread.h"
+#include "CoWork.h"
 #include "Hash.h"
 #include "WString.h"
 #include "Utf.h"
