@@ -43,6 +43,8 @@ void StringStream::SetReadMode() {
 		return;
 	intptr_t offset = cursor - buffer;
 	wdata.SetLength((int)GetSize());
+	if(wdata.GetAlloc() > wdata.GetLength() / 3 * 4)
+		wdata.Shrink(); // in place when the heap can, where the String would copy
 	data = String(wdata);
 	buffer = writeLimit = (byte *)data.Begin();
 	cursor = buffer + offset;

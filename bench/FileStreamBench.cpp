@@ -113,7 +113,7 @@ void Case(const std::wstring& wpath, int block) {
 
 int main() {
 	std::wstring path = TempPath();
-	for(int block : { 65536, 4096 })
+	for(int block : { 65536, 4096, 1024 })
 		Case(path, block);
 	DeleteFileW(path.c_str());
 	return 0;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 using namespace Qel;
 using QelTest::Bytes;
 using QelTest::Hex;
@@ -398,6 +400,25 @@ TEST(Serialize, AnEnvelopeWhosePayloadSetsAnErrorDoesNotLoad) {
 	EXPECT_EQ(v, 1);
 }
 
+TEST(Serialize, AFailedValueConversionInThePayloadRestoresTheObject) {
+	Record r = Sample();
+	StringStream s;
+	StoreWithEnvelope(SerializeOf(r), s, 1);
+	Record obj;
+	obj.text = "before";
+	bool loading = false;
+	auto load = [&](Stream& s) {
+		obj.Serialize(s);
+		if(s.IsLoading() && !loading) {
+			loading = true; // only the load from the data fails, not the restore
+			throw ValueTypeError("Invalid value conversion");
+		}
+	};
+	StringStream in(s.GetResult());
+	EXPECT_FALSE(LoadWithEnvelope(load, in, 1));
+	EXPECT_EQ(obj.text, "before");
+}
+
 TEST(Serialize, FilesWithEnvelope) {
 	QelTest::TempFolder dir;
 	String path = dir("record.bin");
@@ -414,6 +435,36 @@ TEST(Serialize, FilesWithEnvelope) {
 	EXPECT_FALSE(LoadFromFile(SerializeOf(untouched), path, 3));
 	EXPECT_EQ(untouched.number, 11);
 	EXPECT_FALSE(StoreToFile(SerializeOf(r), dir("no\\such\\folder.bin"), 2));
+}
+
+TEST(Serialize, AFailedStoreKeepsThePreviousFile) {
+	QelTest::TempFolder dir;
+	String path = dir("record.bin");
+	Record r = Sample();
+	ASSERT_TRUE(StoreToFile(SerializeOf(r), path, 2));
+	String before = LoadFile(path);
+
+	Function<void (Stream&)> failing = [&r](Stream& s) { r.Serialize(s); s.SetError(-1); };
+	EXPECT_FALSE(StoreToFile(failing, path, 2));
+	Function<void (Stream&)> throwing = [&r](Stream& s) { r.Serialize(s); throw Exc("stop"); };
+	EXPECT_THROW(StoreToFile(throwing, path, 2), Exc);
+
+	EXPECT_TRUE(LoadFile(path) == before);
+	EXPECT_FALSE(FileExists(path + ".tmp"));
+	Record back;
+	EXPECT_TRUE(LoadFromFile(SerializeOf(back), path, 2));
+	EXPECT_TRUE(back == r);
+}
+
+TEST(Serialize, WithoutAFileNameTheConfigurationFileIsUsed) {
+	String path = DefaultConfigFilePath();
+	EXPECT_TRUE(path.EndsWith("CoreTest.cfg")) << path.Begin();
+	Record r = Sample();
+	ASSERT_TRUE(StoreToFile(SerializeOf(r)));
+	Record back;
+	EXPECT_TRUE(LoadFromFile(SerializeOf(back)));
+	EXPECT_TRUE(back == r);
+	EXPECT_TRUE(DeleteFileW(ToWide(path).Begin()));
 }
 
 TEST(Serialize, BitVectorStoresItsWordsUpToTheLastNonZero) {

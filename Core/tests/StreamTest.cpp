@@ -180,8 +180,8 @@ TEST(Stream, LongStringsArriveInChunks) {
 }
 
 TEST(Stream, ADamagedLengthCostsOnlyTheDataPresent) {
-	// With the C run time's allocator under the heap stand-in a 2 GB block cannot be had:
-	// this would end in "Out of memory!" if the length were allocated up front.
+	// A 2 GB block cannot be had in this process: allocating the length up front would
+	// end in "Out of memory!".
 	MemReadStream s("0123456789", 10);
 	EXPECT_TRUE(s.GetString(INT_MAX - 1).IsNullMarker());
 	EXPECT_EQ(s.GetError(), -2);
