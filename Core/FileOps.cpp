@@ -24,6 +24,11 @@ bool MoveFileTo(const char *source, const char *target) {
 	return MoveFileW(ToWide(source).Begin(), ToWide(target).Begin());
 }
 
+bool MoveFileReplacing(const char *source, const char *target) {
+	return MoveFileExW(ToWide(source).Begin(), ToWide(target).Begin(),
+	                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 bool RemoveFile(const char *path) {
 	return DeleteFileW(ToWide(path).Begin());
 }

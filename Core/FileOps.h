@@ -12,6 +12,7 @@ int64  GetFileLength(const char *path); // -1 when there is no such entry
 // The Win32 results; the reason of a failure is left in the thread's last error.
 bool   CopyFileTo(const char *source, const char *target); // an existing target is overwritten
 bool   MoveFileTo(const char *source, const char *target);
+bool   MoveFileReplacing(const char *source, const char *target); // target replaced in one step
 bool   RemoveFile(const char *path);
 bool   RemoveFolder(const char *path); // only an empty one
 bool   CreateFolder(const char *path);
