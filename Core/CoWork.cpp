@@ -20,6 +20,7 @@ struct CoWork::Job {
 
 struct CoWork::Pool {
 	static const int RECORDS = 2048;
+	static const int SPIN_PASSES = 2000;
 
 	Job               *free = nullptr;
 	Job               *jobs = nullptr;
@@ -27,12 +28,13 @@ struct CoWork::Pool {
 	int                waiting = 0;
 	OwnerArray<Thread> threads;
 	bool               quit = false;
+	bool               spinning = false; // an idle worker watches the queue
 	Mutex              lock;
 	ConditionVariable  waitForJob;
 
 	Pool();
 
-	// The pool lock is held by the callers of all but InitThreads and ExitThreads.
+	// Callers hold the pool lock, except for InitThreads, ExitThreads and Work.
 	void InitThreads(int n);
 	void ExitThreads();
 	void Work(int index);
@@ -150,15 +152,31 @@ void CoWork::Pool::Work(int index)
 {
 	WriteThreadSlot(workerSlot, (void *)(intptr_t)(index + 1));
 	lock.Enter();
+	bool spun = false;
 	for(;;)
-		if(jobs)
+		if(jobs) {
 			DoJob(*jobs);
+			spun = false;
+		}
 		else if(quit)
 			break;
+		else if(!spun && !spinning) {
+			// One idle worker at a time watches the queue for a moment before it sleeps:
+			// waking a sleeper costs far more than a small job (tens of microseconds under
+			// load), and a stream of small jobs then needs no wake-ups.
+			spinning = true;
+			lock.Leave();
+			for(int i = 0; i < SPIN_PASSES && !__atomic_load_n(&jobs, __ATOMIC_RELAXED); i++)
+				__builtin_ia32_pause();
+			lock.Enter();
+			spinning = false;
+			spun = true; // the queue is checked again under the lock before sleeping
+		}
 		else {
 			waiting++;
 			waitForJob.Wait(lock);
 			waiting--;
+			spun = false;
 		}
 	lock.Leave();
 }
@@ -188,7 +206,7 @@ void CoWork::Pool::PushJob(Function<void()>& fn, CoWork *work, bool looper)
 	}
 	else {
 		job->fn = std::move(fn); // a function left by a dropped job is released here
-		if(waiting)
+		if(waiting && (!spinning || job->next)) // a watching worker takes a single job
 			waitForJob.Signal();
 	}
 }
