@@ -467,14 +467,28 @@ bool LoadFromFile(Function<void (Stream&)> serialize, const char *file, int vers
 	return LoadWithEnvelope(serialize, in, version);
 }
 
+// The data go to a file beside the target, which replaces it only once they are all
+// written: a store that fails midway keeps the previous file.
 bool StoreToFile(Function<void (Stream&)> serialize, const char *file, int version) {
+	String path = file ? String(file) : DefaultConfigFilePath();
+	String temp = path + ".tmp";
 	FileOut out;
-	if(!out.Open(file ? String(file) : DefaultConfigFilePath()))
+	if(!out.Open(temp))
 		return false;
-	if(!StoreWithEnvelope(serialize, out, version))
-		return false;
+	bool stored;
+	try {
+		stored = StoreWithEnvelope(serialize, out, version);
+	}
+	catch(...) {
+		out.Close();
+		RemoveFile(temp);
+		throw;
+	}
 	out.Close();
-	return !out.IsError();
+	if(stored && !out.IsError() && MoveFileReplacing(temp, path))
+		return true;
+	RemoveFile(temp);
+	return false;
 }
 
 } // namespace Qel

@@ -1,5 +1,5 @@
-// Stand-ins behind the final names until the text helpers, number formatting, translations,
-// the log, the application paths and the value types exist (see StandIn.h).
+// Stand-ins behind the final names until number formatting, translations, the log, dates and
+// times, the application paths and the value types exist (see StandIn.h).
 #include "Core.h"
 
 #include <windows.h>
@@ -7,38 +7,6 @@
 #include <math.h>
 
 namespace Qel {
-
-String FromAnsiCodePage(const String& s) {
-	int n = s.GetLength();
-	if(n == 0)
-		return s;
-	wchar *wide = (wchar *)MemAllocate((size_t)n * sizeof(wchar));
-	int wn = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, s.Begin(), n, wide, n);
-	String r = s;
-	if(wn > 0) {
-		int un = WideCharToMultiByte(CP_UTF8, 0, wide, wn, nullptr, 0, nullptr, nullptr);
-		if(un > 0) {
-			StringBuffer b(un);
-			WideCharToMultiByte(CP_UTF8, 0, wide, wn, b.Begin(), un, nullptr, nullptr);
-			r = String(b);
-		}
-	}
-	MemRelease(wide);
-	return r;
-}
-
-String WideToString(const wchar *s) {
-	return s ? FromWString(s) : String();
-}
-
-int CompareBytesNoCase(const char *a, const char *b, int count) {
-	for(int i = 0; i < count; i++) {
-		int d = ToUpperChar((byte)a[i]) - ToUpperChar((byte)b[i]);
-		if(d)
-			return d;
-	}
-	return 0;
-}
 
 String DoubleToString(double x) {
 	if(isnan(x) || isinf(x))
@@ -94,20 +62,12 @@ void DumpMemorySafe(Stream& s, const void *address, int size, int maximum) {
 	}
 }
 
-WString ToWide(const char *s) {
-	return s ? ToWString(s, (int)strlen(s), 0) : WString();
-}
-
-String ToCodePage(const String& s, int codepage) {
-	WString w = ToWString(s, 0);
-	if(w.GetLength() == 0)
-		return s;
-	StringBuffer b(5 * w.GetLength());
-	int n = WideCharToMultiByte(codepage, 0, w.Begin(), w.GetLength(), b.Begin(), b.GetLength(), nullptr, nullptr);
-	if(n <= 0)
-		return s;
-	b.SetLength(n);
-	return String(b);
+Time TimeFromFileTime(const FILETIME& t) {
+	Time r;
+	SYSTEMTIME utc, local;
+	if(FileTimeToSystemTime(&t, &utc) && SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+		r = Time(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond);
+	return r;
 }
 
 String DefaultConfigFilePath() {

@@ -2,19 +2,9 @@
 // each owner replaces its declaration here and its definition in StandIn.cpp.
 #pragma once
 
+struct _FILETIME;
+
 namespace Qel {
-
-// Text helpers: bytes of the system ANSI code page to the default character set (UTF-8
-// for now); the bytes unchanged when the system conversion gives nothing.
-String FromAnsiCodePage(const String& s);
-
-// Text helpers: a NUL-terminated UTF-16 text (null counts as empty) in the default
-// character set.
-String WideToString(const wchar *s);
-
-// Text helpers: count bytes compared through the upper-case mapping of Latin-1; the
-// difference of the first pair that differs, else 0.
-int CompareBytesNoCase(const char *a, const char *b, int count);
 
 // Number formatting: the shortest decimal text of up to 15 significant digits; Null
 // (-1e308 and below -1e307) gives the empty text, NaN and infinities "?".
@@ -24,12 +14,23 @@ String DoubleToString(double x);
 // left with fill to at least width characters.
 String FormatIntHex(int v, int width, char fill);
 
-// Text helpers: the text (null counts as empty) as UTF-16 through the default character set.
-WString ToWide(const char *s);
+// Dates and times: the fields in their final order; the default value is Null (year -32768).
+struct Time {
+	byte  day = 0, month = 0;
+	short year = -32768;
+	byte  hour = 0, minute = 0, second = 0;
 
-// Text helpers: the text in a Windows code page (through UTF-16); the text unchanged when
-// the system conversion gives nothing.
-String ToCodePage(const String& s, int codepage);
+	Time() = default;
+	Time(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+	: day((byte)day), month((byte)month), year((short)year), hour((byte)hour), minute((byte)minute),
+	  second((byte)second) {}
+
+	bool IsNull() const { return year == -32768; }
+	bool operator==(const Time& b) const = default;
+};
+
+// Dates and times: a FILETIME (UTC) as local time.
+Time TimeFromFileTime(const ::_FILETIME& t);
 
 // Application paths: the application's configuration file, its title with ".cfg", next
 // to the executable.

@@ -24,7 +24,16 @@ static void ZlibFree(voidpf, voidpf address)
 Zlib::Zlib()
 {
 	memset(z, 0, sizeof(z));
-	WhenOut = [this](const void *data, int size) { out.Cat((const char *)data, size); };
+	WhenOut = [this](const void *data, int size) { pending.Cat((const char *)data, size); };
+}
+
+void Zlib::TakePending() const
+{
+	if(out.IsEmpty())
+		out = String(pending);
+	else
+		out.Cat(pending.Begin(), pending.GetLength());
+	pending.Clear();
 }
 
 Zlib::~Zlib()
@@ -60,6 +69,7 @@ void Zlib::Clear()
 		crc = crc32(0, Z_NULL, 0);
 	error = false;
 	out.Clear();
+	pending.Clear();
 	gzipName.Clear();
 	gzipComment.Clear();
 	footer.Clear();

@@ -29,7 +29,7 @@ public:
 	void Free();  // ends the zlib stream; back to idle
 	void Init();
 
-	const String& GetOutput() const           { return out; }
+	const String& GetOutput() const           { if(!pending.IsEmpty()) TakePending(); return out; }
 	bool          IsError() const             { return error; }
 	dword         GetCRC() const              { return crc; }
 	const String& GetGZipName() const         { return gzipName; }
@@ -58,8 +58,12 @@ private:
 	String gzipHeader;
 	String gzipName;
 	String gzipComment;
-	String out;
+	mutable String out;
+	// The default output collects in a builder, whose doubling growth suits long outputs,
+	// and moves to out when that is read.
+	mutable StringBuffer pending;
 
+	void TakePending() const;
 	void StartZlib(int newMode);
 	void PutPiece(const byte *data, int size);
 	int  ParseGzipHeader(const byte *p, int n);

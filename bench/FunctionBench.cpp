@@ -1,7 +1,7 @@
 // Function against std::function: making, copying and calling callbacks, as speed ratios.
 #include <Core/Core.h>
 
-#include <windows.h>
+#include "Timing.h"
 
 #include <functional>
 #include <stdio.h>
@@ -10,25 +10,10 @@ using namespace Qel;
 
 namespace {
 
-double Now() {
-	LARGE_INTEGER f, c;
-	QueryPerformanceFrequency(&f);
-	QueryPerformanceCounter(&c);
-	return (double)c.QuadPart / f.QuadPart;
-}
-
 // Best of several runs of body(n), in seconds.
 template <class B>
 double Measure(B body, int n) {
-	double best = 1e9;
-	for(int run = 0; run < 5; run++) {
-		double t = Now();
-		body(n);
-		t = Now() - t;
-		if(t < best)
-			best = t;
-	}
-	return best;
+	return QelBench::Measure([&] { body(n); }, 5);
 }
 
 volatile int sink;

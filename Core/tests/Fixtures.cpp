@@ -42,7 +42,9 @@ static void sDeleteTree(const std::wstring& dir) {
 			if(name == L"." || name == L"..")
 				continue;
 			std::wstring full = dir + L"\\" + name;
-			if(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+			if(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) // a link: never entered
+				(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(full.c_str()) : DeleteFileW(full.c_str());
+			else if(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
 				sDeleteTree(full);
 			else {
 				SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -39,6 +39,18 @@ inline Qel::String Bytes(const char *hex) {
 	return r;
 }
 
+// Restores the default character set when a test has changed it.
+struct DefaultCharsetScope {
+	Qel::byte saved = Qel::GetDefaultCharset();
+	~DefaultCharsetScope() { Qel::SetDefaultCharset(saved); }
+};
+
+// Creates or replaces the file at path with data.
+inline void Touch(const Qel::String& path, const char *data = "x") {
+	Qel::FileOut out(path);
+	out.Put(data);
+}
+
 // A fresh folder under the system's temporary folder, deleted with its files.
 class TempFolder {
 public:

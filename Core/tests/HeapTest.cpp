@@ -4,6 +4,8 @@
 #include <Core/HeapInternal.h>
 #include <gtest/gtest.h>
 
+#include "FreshHeap.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -199,8 +201,9 @@ TEST(Heap, CacheTakesTheFirst109BlocksOf32Bytes)
 		for(void *p : blocks)
 			MemRelease(p);
 		EXPECT_EQ(Statistics()->allocated[32 / 4], 109); // cached blocks count as handed out
-		EXPECT_EQ(MemAllocate(32), blocks[108]); // most recently cached first
-		MemRelease(blocks[108]);
+		void *again = MemAllocate(32);
+		EXPECT_EQ(again, blocks[108]); // most recently cached first
+		MemRelease(again);
 	});
 }
 
@@ -767,13 +770,14 @@ TEST(Heap, StressWithRemoteReleasesAndEndingThreads)
 
 namespace {
 
-// Runs the final-check program next to this one; answers its exit code and standard error.
-int RunFinalCheck(const char *args, std::string& err)
+// Runs a program of the test folder with the given arguments; answers its exit code and
+// what it wrote to standard output and error.
+int RunTestProgram(const char *program, const std::string& args, std::string& output)
 {
 	char path[MAX_PATH];
 	GetModuleFileNameA(NULL, path, MAX_PATH);
 	*strrchr(path, '\\') = 0;
-	std::string cmd = std::string("\"") + path + "\\HeapFinalCheck.exe\" " + args;
+	std::string cmd = std::string("\"") + path + "\\" + program + "\" " + args;
 	SECURITY_ATTRIBUTES sa = {sizeof(sa), NULL, TRUE};
 	HANDLE readEnd, writeEnd;
 	CreatePipe(&readEnd, &writeEnd, &sa, 0);
@@ -796,7 +800,7 @@ int RunFinalCheck(const char *args, std::string& err)
 	char buffer[512];
 	DWORD n;
 	while(ReadFile(readEnd, buffer, sizeof(buffer), &n, NULL) && n)
-		err.append(buffer, n);
+		output.append(buffer, n);
 	CloseHandle(readEnd);
 	WaitForSingleObject(pi.hProcess, INFINITE);
 	DWORD code = 0;
@@ -804,6 +808,11 @@ int RunFinalCheck(const char *args, std::string& err)
 	CloseHandle(pi.hProcess);
 	CloseHandle(pi.hThread);
 	return code;
+}
+
+int RunFinalCheck(const char *args, std::string& err)
+{
+	return RunTestProgram("HeapFinalCheck.exe", args, err);
 }
 
 } // namespace
@@ -823,4 +832,15 @@ TEST(Heap, FinalLeakCheckReportsALeakedBlock)
 		EXPECT_NE(RunFinalCheck((std::string("leak ") + kind).c_str(), err), 0);
 		EXPECT_EQ(err, "Memory leaks detected! (final check)\r\n"); // standard error is in text mode
 	}
+}
+
+// The heap's tests expect the thread heaps of their workers to start empty. After other
+// tests, a new thread may adopt pages that ended threads left with blocks still in use, so
+// the heap's suites run in a process of their own (Main.cpp leaves them out otherwise).
+TEST(HeapProcess, HeapSuitesPassInAFreshProcess)
+{
+	std::string output;
+	int code = RunTestProgram("CoreTest.exe", "--gtest_filter=" QEL_FRESH_HEAP_SUITES, output);
+	EXPECT_EQ(code, 0) << output;
+	EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
 }

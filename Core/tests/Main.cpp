@@ -2,7 +2,12 @@
 #include <Core/Core.h>
 #include <gtest/gtest.h>
 
+#include "FreshHeap.h"
+
 int main(int argc, char **argv) {
 	testing::InitGoogleTest(&argc, argv);
+	// Unless a filter was asked for, the heap's suites are left to their own process.
+	if(testing::GTEST_FLAG(filter) == "*")
+		testing::GTEST_FLAG(filter) = "*-" QEL_FRESH_HEAP_SUITES;
 	return RUN_ALL_TESTS();
 }

@@ -437,6 +437,25 @@ TEST(Serialize, FilesWithEnvelope) {
 	EXPECT_FALSE(StoreToFile(SerializeOf(r), dir("no\\such\\folder.bin"), 2));
 }
 
+TEST(Serialize, AFailedStoreKeepsThePreviousFile) {
+	QelTest::TempFolder dir;
+	String path = dir("record.bin");
+	Record r = Sample();
+	ASSERT_TRUE(StoreToFile(SerializeOf(r), path, 2));
+	String before = LoadFile(path);
+
+	Function<void (Stream&)> failing = [&r](Stream& s) { r.Serialize(s); s.SetError(-1); };
+	EXPECT_FALSE(StoreToFile(failing, path, 2));
+	Function<void (Stream&)> throwing = [&r](Stream& s) { r.Serialize(s); throw Exc("stop"); };
+	EXPECT_THROW(StoreToFile(throwing, path, 2), Exc);
+
+	EXPECT_TRUE(LoadFile(path) == before);
+	EXPECT_FALSE(FileExists(path + ".tmp"));
+	Record back;
+	EXPECT_TRUE(LoadFromFile(SerializeOf(back), path, 2));
+	EXPECT_TRUE(back == r);
+}
+
 TEST(Serialize, WithoutAFileNameTheConfigurationFileIsUsed) {
 	String path = DefaultConfigFilePath();
 	EXPECT_TRUE(path.EndsWith("CoreTest.cfg")) << path.Begin();

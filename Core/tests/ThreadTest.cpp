@@ -3,6 +3,8 @@
 #include <Core/Core.h>
 #include <gtest/gtest.h>
 
+#include "ThreadTestTypes.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -22,15 +24,6 @@ struct Gate {
 	void Open()                  { SetEvent(h); }
 	bool WaitOpen(int ms = 10000) { return WaitForSingleObject(h, ms) == WAIT_OBJECT_0; }
 };
-
-// Counts live copies so a test sees that the thread dropped its function.
-struct Alive {
-	static std::atomic<int> live;
-	Alive() { live++; }
-	Alive(const Alive&) { live++; }
-	~Alive() { live--; }
-};
-std::atomic<int> Alive::live;
 
 // Waits, within a bound, for a counted detached thread to end.
 bool WaitForCount(int count) {
