@@ -1,6 +1,8 @@
 // Small blocks of random sizes 16..992: allocation and release on one thread, and on four
 // threads that release each other's blocks; against msvcrt malloc/free and mimalloc.
 #include <Core/Core.h>
+
+#include "Timing.h"
 #include <mimalloc.h>
 
 #include <windows.h>
@@ -13,16 +15,9 @@
 #include <vector>
 
 using namespace Qel;
+using namespace QelBench;
 
 namespace {
-
-double Now()
-{
-	LARGE_INTEGER f, t;
-	QueryPerformanceFrequency(&f);
-	QueryPerformanceCounter(&t);
-	return (double)t.QuadPart / f.QuadPart;
-}
 
 struct QelHeap {
 	static void *Alloc(size_t n) { return MemAllocate(n); }

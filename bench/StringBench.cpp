@@ -2,6 +2,8 @@
 // copying, as speed ratios measured in the same run.
 #include <Core/Core.h>
 
+#include "Timing.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -10,43 +12,16 @@
 #include <vector>
 
 using namespace Qel;
+using namespace QelBench;
 
 namespace {
-
-double Now() {
-	LARGE_INTEGER f, c;
-	QueryPerformanceFrequency(&f);
-	QueryPerformanceCounter(&c);
-	return (double)c.QuadPart / f.QuadPart;
-}
-
-// Best of several runs of each body, in seconds; the runs alternate, after one run of each
-// to warm the heap up, so neither side pays for the other's first touch of memory.
-template <class A, class B>
-void Measure(A ours, B peer, double& oursBest, double& peerBest) {
-	ours();
-	peer();
-	oursBest = peerBest = 1e9;
-	for(int run = 0; run < 7; run++) {
-		double t = Now();
-		ours();
-		t = Now() - t;
-		if(t < oursBest)
-			oursBest = t;
-		t = Now();
-		peer();
-		t = Now() - t;
-		if(t < peerBest)
-			peerBest = t;
-	}
-}
 
 volatile dword sink;
 
 template <class A, class B>
 void Report(const char *name, A ours, B peer, const char *peerName = "std::string") {
 	double o, p;
-	Measure(ours, peer, o, p);
+	MeasurePair(ours, peer, o, p);
 	printf("String %s: %.2fx the speed of %s\n", name, p / o, peerName);
 }
 

@@ -2,34 +2,16 @@
 // tables against the system's CharUpperBuffW on the same characters.
 #include <Core/Core.h>
 
+#include "Timing.h"
+
 #include <windows.h>
 
 #include <stdio.h>
 
 using namespace Qel;
+using namespace QelBench;
 
 namespace {
-
-double Now() {
-	LARGE_INTEGER f, c;
-	QueryPerformanceFrequency(&f);
-	QueryPerformanceCounter(&c);
-	return (double)c.QuadPart / f.QuadPart;
-}
-
-// Best of several runs of body(), in seconds.
-template <class B>
-double Measure(B body) {
-	double best = 1e9;
-	for(int run = 0; run < 7; run++) {
-		double t = Now();
-		body();
-		t = Now() - t;
-		if(t < best)
-			best = t;
-	}
-	return best;
-}
 
 volatile int sink;
 
@@ -50,12 +32,12 @@ void CompareUpper(const char *what, int from, int to) {
 		for(int i = 0; i < n; i++)
 			h += ToUpperChar(text[i]);
 		sink = h;
-	});
+	}, 7);
 	double system = Measure([&] {
 		memcpy(copy, text, n * sizeof(wchar));
 		CharUpperBuffW(copy, n);
 		sink = copy[n / 2];
-	});
+	}, 7);
 	printf("upper case %s: %.1f ns per character, speed %.2fx CharUpperBuffW\n", what,
 	       ours / n * 1e9, system / ours);
 	delete[] text;
@@ -75,7 +57,7 @@ int main() {
 		for(int i = 0; i < n; i++)
 			h += ToUpperRune(0x800 + (i & 0xFFFF));
 		sink = h;
-	}) / n;
+	}, 7) / n;
 	printf("UnicodeData first use: %.2f ms, the cost of %.0f hashed case lookups\n",
 	       build * 1e3, build / lookup);
 

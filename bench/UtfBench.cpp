@@ -2,35 +2,15 @@
 // WideCharToMultiByte (CP_UTF8) in the same run. Both sides size the output first, then convert.
 #include <Core/Core.h>
 
+#include "Timing.h"
+
 #include <windows.h>
 #include <stdio.h>
 #include <string>
 #include <vector>
 
 using namespace Qel;
-
-static double Now() {
-	LARGE_INTEGER f, t;
-	QueryPerformanceFrequency(&f);
-	QueryPerformanceCounter(&t);
-	return (double)t.QuadPart / f.QuadPart;
-}
-
-// The best times of ours and of the peer, in seconds, over runs taken in turns so that a
-// change of load on the machine falls on both.
-template <class A, class B>
-static void Race(A ours, B peer, double& tours, double& tpeer) {
-	tours = tpeer = 1e30;
-	for(int i = 0; i < 15; i++) {
-		double t0 = Now();
-		ours();
-		double t1 = Now();
-		peer();
-		double t2 = Now();
-		tours = std::min(tours, t1 - t0);
-		tpeer = std::min(tpeer, t2 - t1);
-	}
-}
+using namespace QelBench;
 
 static std::string MixedText(size_t size) {
 	static const char *pieces[] = {
@@ -60,20 +40,20 @@ int main() {
 
 	volatile int sink = 0;
 	double ours16, peer16, ours8, peer8;
-	Race([&] {
+	MeasurePair([&] {
 		int n = Utf16LengthOfUtf8(utf8.data(), n8);
 		sink = sink + Utf8ToUtf16Buffer(utf8.data(), n8, w.data()) + n;
 	}, [&] {
 		int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), n8, NULL, 0);
 		sink = sink + MultiByteToWideChar(CP_UTF8, 0, utf8.data(), n8, wpeer.data(), n) + n;
-	}, ours16, peer16);
-	Race([&] {
+	}, ours16, peer16, 15);
+	MeasurePair([&] {
 		int n = Utf8LengthOfUtf16(w.data(), n16);
 		sink = sink + Utf16ToUtf8Buffer(w.data(), n16, back.data()) + n;
 	}, [&] {
 		int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), n16, NULL, 0, NULL, NULL);
 		sink = sink + WideCharToMultiByte(CP_UTF8, 0, w.data(), n16, backpeer.data(), n, NULL, NULL) + n;
-	}, ours8, peer8);
+	}, ours8, peer8, 15);
 
 	if(w != wpeer || back != backpeer || std::string(back.begin(), back.end()) != utf8) {
 		printf("utf: results differ from the peer\n");
