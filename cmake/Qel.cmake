@@ -1,14 +1,19 @@
-# qel_package(NAME [LIBS ...]): the static library of a package from its *.cpp files,
-# and its test executable from tests/*.cpp, registered as one ctest entry.
+# qel_package(NAME [LIBS ...]): the static library of a package from the *.cpp files of its
+# folder and its topic folders, and its test executable from tests/ and its topic folders
+# (tests/child holds programs of their own), registered as one ctest entry.
 function(qel_package name)
   cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/tests/")
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ${P_LIBS})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  list(FILTER tests EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/tests/child/")
   if(tests)
     add_executable(${name}Test ${tests})
     target_link_libraries(${name}Test PRIVATE ${name} gtest)
+    # Shared fixtures are included by their path below tests/.
+    target_include_directories(${name}Test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name}Test)
     set_tests_properties(${name} PROPERTIES TIMEOUT 1800)
   endif()

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-# Writes Core/tests/CharsetPeers.inc: how other converters on this machine read the
+# Writes Core/tests/Text/CharsetPeers.inc: how other converters on this machine read the
 # bytes 128..255 of each built-in 8-bit set, for the tests to compare the registry's
 # tables against. glibc's iconv where it knows the set, else Perl's Encode, else
 # glibc's charmap source. The tests list where the framework's tables differ on purpose.
 #
-# Usage: tools/gen-charset-peers.py [OUTPUT]   (default Core/tests/CharsetPeers.inc)
+# Usage: tools/gen-charset-peers.py [OUTPUT]   (default Core/tests/Text/CharsetPeers.inc)
 
 import gzip
 import os
@@ -73,7 +73,7 @@ def charmap_table(name):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), '..', 'Core', 'tests',
+        os.path.dirname(os.path.abspath(__file__)), '..', 'Core', 'tests', 'Text',
         'CharsetPeers.inc')
     read = {'iconv': iconv_table, 'perl': perl_table, 'charmap': charmap_table}
     lines = ['// How other converters read the bytes 128..255 of the built-in sets',

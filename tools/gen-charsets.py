@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Writes Core/CharsetTables.cpp: the forward tables (bytes 128..255) of the built-in
+# Writes Core/Text/CharsetTables.cpp: the forward tables (bytes 128..255) of the built-in
 # 8-bit character sets, from the mappings installed on the build machine.
 #
 # Sources, in order of preference: Python's codecs; the single-byte tables of the
@@ -9,7 +9,7 @@
 # set gets the rows listed with it (older editions, differences of the derived sets).
 # The build never runs this; its output is committed.
 #
-# Usage: tools/gen-charsets.py [OUTPUT]   (default Core/CharsetTables.cpp)
+# Usage: tools/gen-charsets.py [OUTPUT]   (default Core/Text/CharsetTables.cpp)
 
 import codecs
 import json
@@ -246,7 +246,7 @@ def ident(name):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), '..', 'Core', 'CharsetTables.cpp')
+        os.path.dirname(os.path.abspath(__file__)), '..', 'Core', 'Text', 'CharsetTables.cpp')
     T = build()
     assert len(NAMES) == 89 and set(NAMES[1:]) == set(T), set(NAMES[1:]) ^ set(T)
     for name, t in T.items():

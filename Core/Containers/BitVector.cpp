@@ -1,5 +1,5 @@
 // BitVector: word storage, growth and the hexadecimal text.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

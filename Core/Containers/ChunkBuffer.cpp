@@ -1,5 +1,5 @@
 // ChunkBuffer: chunk allocation, reads across chunk borders and the join into a String.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

@@ -1,5 +1,5 @@
 // HashIndexCore: the bucket table and the rings of items, over stored hashes only.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

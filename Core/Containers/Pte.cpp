@@ -1,5 +1,5 @@
 // Tracking pointers: the links between tracked objects and their handles, under one lock.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

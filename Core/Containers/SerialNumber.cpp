@@ -1,5 +1,5 @@
 // Process-wide serial numbers and the per-thread range record.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

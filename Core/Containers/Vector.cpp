@@ -1,6 +1,6 @@
 // The slow paths of Vector that do not depend on the element type: block growth and the
 // container limit.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <stdlib.h>
 

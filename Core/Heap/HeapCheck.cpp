@@ -1,6 +1,6 @@
 // Heap diagnostics: statistics of a heap, the peak profile, consistency checks, the final
 // leak check and the heap's panic with a dump of the damaged memory.
-#include "Core.h"
+#include <Core/Core.h>
 #include "HeapInternal.h"
 
 #include <stdio.h>

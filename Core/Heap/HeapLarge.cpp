@@ -1,6 +1,6 @@
 // Large blocks (993..65,264 bytes) in 256-byte units from 64 KB chunks of a thread heap,
 // huge blocks as whole runs of pages, and in-place resizing of both.
-#include "Core.h"
+#include <Core/Core.h>
 #include "HeapInternal.h"
 
 namespace Qel {

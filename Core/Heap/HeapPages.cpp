@@ -1,6 +1,6 @@
 // The page heap over master blocks committed from the system, direct system blocks, the
 // memory counters with the peak and the limit, permanent memory and the tuning record.
-#include "Core.h"
+#include <Core/Core.h>
 #include "HeapInternal.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 // The heap's entry points and its small blocks: size classes, 4 KB pages, thread caches,
 // remote releases, the orphan heap of ended threads, and the global new and delete.
-#include "Core.h"
+#include <Core/Core.h>
 #include "HeapInternal.h"
 
 #include <windows.h>

@@ -1,5 +1,5 @@
 // BlockStream: page synchronisation, write-back and direct transfers of whole pages.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // CompareStream: buffered comparison of written bytes against another stream.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Cout, Cerr, standard input lines and console echo.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 #include <stdio.h>

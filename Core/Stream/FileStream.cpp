@@ -1,5 +1,5 @@
 // FileStream: opening modes and sharing, and the device operations over a Win32 handle.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // OutFilterStream: buffered hand-over of written bytes to a filter and of its output to
 // the target stream.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

@@ -1,5 +1,5 @@
 // LoadStream, LoadFile, SaveStream, SaveFile, CopyStream and Stream::CopyFrom.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // MemStream, MemReadStream and SizeStream.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <algorithm>
 

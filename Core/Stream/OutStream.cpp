@@ -1,5 +1,5 @@
 // OutStream, TeeStream and NilStream.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

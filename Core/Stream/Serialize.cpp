@@ -1,6 +1,6 @@
 // Binary serialisation: packed counts, flags, strings, run-length data, markers, compact
 // integers, tagged versions and the envelope with its backup on a failed load.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <algorithm>
 

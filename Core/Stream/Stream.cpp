@@ -1,6 +1,6 @@
 // Stream base: default slow paths, block transfers, exact and fixed-width reads, text lines
 // and UTF-8 characters.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <algorithm>
 

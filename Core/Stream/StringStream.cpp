@@ -1,5 +1,5 @@
 // StringStream: read and write modes over one text block, growth, seeking and the limits.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The Zlib wrapper over zlib's deflate and inflate with our own gzip header and trailer,
 // and the processing of streams, memory blocks and files through it.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <zlib.h>
 

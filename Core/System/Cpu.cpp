@@ -1,5 +1,5 @@
 // Processor features through CPUID, the usable core count and the physical memory test.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 

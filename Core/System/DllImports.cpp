@@ -1,6 +1,6 @@
 // Loading DLLs and binding their functions by name, with a reader of the PE export table
 // that finds decorated (stdcall and cdecl) names.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 

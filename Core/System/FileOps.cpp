@@ -1,6 +1,6 @@
 // Operations on single files and folders over the UTF-16 Win32 functions, file times, and the
 // folder-tree operations RealizeFolder, DeleteFolderDeep and CopyFolder.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // FileSystemInfo over FindFile and the Win32 drive and volume queries.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // FindFile over FindFirstFileW and FindNextFileW, and shell links through COM.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 #include <objbase.h>

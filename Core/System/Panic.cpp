@@ -1,6 +1,6 @@
 // Panic and assertion failures (log, show through the hook or on standard error, abort),
 // system error texts, beeps and elapsed time.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 #include <stdio.h>

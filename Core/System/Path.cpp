@@ -1,6 +1,6 @@
 // Paths and file names: the name-part functions, joining and converting, normalising, the
 // current and temporary folders, temporary names and the lookup of a file along folders.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The per-thread xoshiro256** generator, its entropy seeding and bounded draws.
-#include "Core.h"
-#include "ThreadSlot.h"
+#include <Core/Core.h>
+#include <Core/Heap/ThreadSlot.h>
 
 #include <windows.h>
 #include <objbase.h>

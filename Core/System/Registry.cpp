@@ -1,5 +1,5 @@
 // Registry values read, written and deleted through the 8-bit Win32 registry functions.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 

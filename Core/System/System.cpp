@@ -1,6 +1,6 @@
 // Windows version tests, the application instance and module paths, computer and user
 // names, system folders, byte-order swaps and the message-filter list.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // Uuid generation from the thread's random generator, and its text form.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <stdio.h>
 

@@ -1,5 +1,5 @@
 // Wildcard matching of file names: WildcardMatch, PatternMatch and MatchAnyPattern.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

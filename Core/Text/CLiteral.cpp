@@ -1,5 +1,5 @@
 // C string literals and JSON strings of 8-bit texts.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

@@ -1,5 +1,5 @@
 // The built-in character filters, the texts through a filter and two small text functions.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

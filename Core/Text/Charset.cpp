@@ -1,10 +1,10 @@
 // The registry of the 8-bit character sets: registration, reverse maps, names and the
 // default set.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 
-// Core/CharsetTables.cpp (generated).
+// Core/Text/CharsetTables.cpp (generated).
 extern const char *const builtinCharsetNames[89];
 extern word *const builtinCharsetTables[89];
 

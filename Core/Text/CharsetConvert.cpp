@@ -1,6 +1,6 @@
 // Conversions between the 8-bit character sets, UTF-8 and UTF-16; case changes, ASCII
 // approximation and comparison without case of 8-bit text in a set.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

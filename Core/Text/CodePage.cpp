@@ -1,5 +1,5 @@
 // Texts between the default character set and Windows code pages or UTF-16 system texts.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // Comma-separated values: quoting a field and reading one logical line of fields.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

@@ -1,5 +1,5 @@
 // Hexadecimal texts of byte strings.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

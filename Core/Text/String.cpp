@@ -1,5 +1,5 @@
 // String: building, sharing, growing and changing the 16-byte representation.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <emmintrin.h>
 

@@ -1,5 +1,5 @@
 // StringBuffer: growth of the builder and the hand-over of its block to and from String.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

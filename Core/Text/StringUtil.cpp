@@ -1,5 +1,5 @@
 // String utilities: concatenation, trimming, replacing, byte and 16-bit searching, hashing.
-#include "Core.h"
+#include <Core/Core.h>
 
 namespace Qel {
 

@@ -1,6 +1,6 @@
 // Text helpers: several replacements at once, spaces and long tokens, byte comparison without
 // case, list lookups, the printable 6-bit form, the scrambler, the signing hook and Pack16.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <stdlib.h>
 

@@ -1,6 +1,6 @@
 // Unicode properties above the flat range: the hashed data built on first use from the
 // compressed table, case mapping, decomposition, composition and display width.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <zlib.h>
 

@@ -1,5 +1,5 @@
 // UTF-8, UTF-16 and UTF-32 conversion: decoding, lengths and the buffer forms.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <emmintrin.h>
 #include <algorithm>

@@ -1,5 +1,5 @@
 // WString and WStringBuffer: blocks, copy-on-write, insertion, comparison and trimming.
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <wchar.h>
 #include <algorithm>

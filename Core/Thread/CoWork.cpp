@@ -1,7 +1,7 @@
 // The job pool: job records, the workers, groups with their loopers and pipeline stages,
 // and the transport of a job's exception to the thread that waits for its group.
-#include "Core.h"
-#include "ThreadSlot.h"
+#include <Core/Core.h>
+#include <Core/Heap/ThreadSlot.h>
 
 #include <stdlib.h>
 

@@ -1,7 +1,7 @@
 // Locks and waiting over Win32 critical sections, semaphores, events and condition
 // variables; thread-block slots; the GUI lock.
-#include "Core.h"
-#include "ThreadSlot.h"
+#include <Core/Core.h>
+#include <Core/Heap/ThreadSlot.h>
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // Thread start routine, running-thread count, shutdown requests and raw threads (Win32).
-#include "Core.h"
+#include <Core/Core.h>
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 #include <Core/Core.h>
 #include <gtest/gtest.h>
 
-#include "FreshHeap.h"
+#include "Heap/FreshHeap.h"
 
 int main(int argc, char **argv) {
 	testing::InitGoogleTest(&argc, argv);

@@ -1,7 +1,7 @@
 // Tests of the heap: size classes and where blocks come from, thread caches, remote
 // releases, ended threads, large and huge blocks, resizing, limits, checks and panics.
 #include <Core/Core.h>
-#include <Core/HeapInternal.h>
+#include <Core/Heap/HeapInternal.h>
 #include <gtest/gtest.h>
 
 #include "FreshHeap.h"
