@@ -50,3 +50,8 @@
 #include "System/FindFile.h"
 #include "System/FileOps.h"
 #include "System/FileSystemInfo.h"
+#include "Codec/Crc32.h"
+#include "Codec/Lz4.h"
+#include "Codec/Md5.h"
+#include "Codec/Sha1.h"
+#include "Codec/Compress.h"

@@ -3,6 +3,7 @@
 
 #include <Core/Core.h>
 #include <string>
+#include <vector>
 
 namespace QelTest {
 
@@ -39,6 +40,29 @@ inline Qel::String Bytes(const char *hex) {
 	return r;
 }
 
+// Bytes of a fixed pseudo-random sequence, which no compressor can shrink.
+inline Qel::String Noise(int n, Qel::dword seed) {
+	Qel::StringBuffer b(n);
+	for(int i = 0; i < n; i++) {
+		seed = seed * 1103515245 + 12345;
+		b.Begin()[i] = (char)(seed >> 23);
+	}
+	return Qel::String(b);
+}
+
+// Text-like bytes: words of a small vocabulary with a line end now and then.
+inline Qel::String TextLike(int n, Qel::dword seed) {
+	static const char *const words[] = {"stream", "the", "of", "buffer", "a", "window", "line\n"};
+	Qel::String s;
+	while(s.GetLength() < n) {
+		seed = seed * 1103515245 + 12345;
+		s.Cat(words[(seed >> 16) % 7]);
+		s.Cat(' ');
+	}
+	s.Trim(n);
+	return s;
+}
+
 // Restores the default character set when a test has changed it.
 struct DefaultCharsetScope {
 	Qel::byte saved = Qel::GetDefaultCharset();
@@ -65,5 +89,39 @@ public:
 private:
 	Qel::String path;
 };
+
+// The lines of a text, without their LF (and a CR before it); no last empty line.
+std::vector<Qel::String> Lines(const Qel::String& text);
+
+// Host (Linux) programs as peers. Wine starts them but hands back no process to wait on:
+// the script's exit status is written into a file of the folder, which is polled for.
+
+// The host's path of a Windows path; empty when it has none (not under Wine).
+Qel::String UnixPath(const Qel::String& path);
+
+// A /bin/sh script run on the host in a folder, in the background.
+class HostJob {
+public:
+	HostJob() = default;
+	HostJob(const Qel::String& folder, const Qel::String& script) { Start(folder, script); }
+	HostJob(const HostJob&) = delete;
+	HostJob& operator=(const HostJob&) = delete;
+
+	bool Start(const Qel::String& folder, const Qel::String& script); // false: no host shell
+	// The script's exit status, or -1 when it did not start or ran past the bound (which is
+	// there only so that a hung peer fails the test).
+	int  Wait(int boundMs = 60000);
+	Qel::String GetErrors() const; // what the script wrote to its standard error
+
+private:
+	Qel::String status;
+	bool        started = false;
+};
+
+// The exit status of a host script run in folder, -1 when it could not be run.
+int RunHost(const Qel::String& folder, const Qel::String& script);
+
+// A host script's standard output, run in folder; the null marker when its status is not 0.
+Qel::String HostOutput(const Qel::String& folder, const Qel::String& script);
 
 } // namespace QelTest
