@@ -50,7 +50,7 @@ template <class A, class B>
 void Ratio(const char *what, A ours, B peer) {
 	double tq, tp;
 	MeasurePair(ours, peer, tq, tp, 5);
-	printf("%-36s %.2fx %s\n", what, tp / tq, "");
+	printf("%-40s %.2fx\n", what, tp / tq);
 }
 
 void Check(bool ok, const char *what) {
