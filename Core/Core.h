@@ -50,3 +50,6 @@
 #include "System/FindFile.h"
 #include "System/FileOps.h"
 #include "System/FileSystemInfo.h"
+#include "Network/HostResolver.h"
+#include "Network/TcpSocket.h"
+#include "Network/SocketWaitSet.h"
