@@ -6,6 +6,18 @@ struct _FILETIME;
 namespace Qel {
 
 // The fields in their final order; the default value is Null (year -32768).
+struct Date {
+	byte  day = 0, month = 0;
+	short year = -32768;
+
+	Date() = default;
+	Date(int year, int month, int day) : day((byte)day), month((byte)month), year((short)year) {}
+
+	bool IsNull() const { return year == -32768; }
+	bool operator==(const Date& b) const = default;
+};
+
+// The fields in their final order; the default value is Null (year -32768).
 struct Time {
 	byte  day = 0, month = 0;
 	short year = -32768;
