@@ -1,10 +1,10 @@
 // Shared test fixtures: the temporary folder.
 #include "Fixtures.h"
+#include "Peers.h"
 
 #include <windows.h>
 
 #include <stdio.h>
-#include <stdlib.h>
 
 namespace QelTest {
 
@@ -83,81 +83,22 @@ std::vector<Qel::String> Lines(const Qel::String& text) {
 	return r;
 }
 
-typedef char *(CDECL *sUnixFileName)(LPCWSTR);
-
-Qel::String UnixPath(const Qel::String& path) {
-	sUnixFileName toUnix = (sUnixFileName)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"),
-	                                                             "wine_get_unix_file_name");
-	if(!toUnix)
-		return Qel::String();
-	char *p = toUnix(sWide(path).c_str());
-	Qel::String r = p ? Qel::String(p) : Qel::String();
-	HeapFree(GetProcessHeap(), 0, p);
-	return r;
+PeerFolder::PeerFolder(const char *n) : name(n) {
+	Peers::Get().Run({"/bin/sh", "-c", "rm -rf \"$0\" && mkdir \"$0\"", name});
 }
 
-bool HostJob::Start(const Qel::String& folder, const Qel::String& script) {
-	static LONG serial;
-	started = false;
-	Qel::String dir = UnixPath(folder);
-	if(dir.IsEmpty())
-		return false;
-	char name[64];
-	snprintf(name, sizeof(name), "job-%ld.status", InterlockedIncrement(&serial));
-	status = folder + "\\" + name;
-	// The script goes through a file: no quoting of it into the command line.
-	Qel::String file = status + ".sh";
-	if(!Qel::SaveFile(file, script + "\n"))
-		return false;
-	Qel::String cmd = Qel::String("/bin/sh -c \"cd '") + dir + "' && sh " + name + ".sh 2> " + name + ".err; echo $? > " +
-	                  name + ".tmp && mv " + name + ".tmp " + name + "\"";
-	STARTUPINFOA si = {};
-	si.cb = sizeof(si);
-	PROCESS_INFORMATION pi = {};
-	std::string line(cmd.Begin(), cmd.End());
-	if(!CreateProcessA("Z:\\bin\\sh", line.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-		return false;
-	if(pi.hProcess)
-		CloseHandle(pi.hProcess);
-	if(pi.hThread)
-		CloseHandle(pi.hThread);
-	started = true;
-	return true;
+Qel::String PeerFolder::operator()(const char *file) const {
+	return Qel::String(Peers::Get().File(name + "\\" + file).c_str());
 }
 
-Qel::String HostJob::GetErrors() const {
-	Qel::String s = Qel::LoadFile(status + ".err");
-	return s.IsNullMarker() ? Qel::String() : s;
-}
-
-int HostJob::Wait(int boundMs) {
-	if(!started)
-		return -1;
-	for(DWORD t0 = GetTickCount(); GetTickCount() - t0 < (DWORD)boundMs; Sleep(20)) {
-		Qel::String s = Qel::LoadFile(status);
-		if(!s.IsNullMarker() && !s.IsEmpty()) {
-			started = false;
-			return atoi(s);
-		}
-	}
-	return -1;
-}
-
-int RunHost(const Qel::String& folder, const Qel::String& script) {
-	HostJob job(folder, script);
-	int status = job.Wait();
-	if(status != 0) // what the script said goes into the test's log
-		fprintf(stderr, "host script ended with %d:\n%s\n", status, job.GetErrors().Begin());
-	return status;
-}
-
-Qel::String HostOutput(const Qel::String& folder, const Qel::String& script) {
-	static LONG serial;
-	char name[64];
-	snprintf(name, sizeof(name), "out-%ld.txt", InterlockedIncrement(&serial));
-	if(RunHost(folder, "{ " + script + "\n} > " + name) != 0)
-		return Qel::String::GetNullMarker();
-	return Qel::LoadFile(folder + "\\" + name);
+int PeerFolder::Shell(const Qel::String& script, Qel::String *output) {
+	std::string out;
+	int code = Peers::Get().Run({"/bin/sh", "-c", "cd \"$0\" || exit 99\n" + std::string(script.Begin(), script.GetLength()), name}, &out);
+	if(output)
+		*output = Qel::String(out.data(), (int)out.size());
+	else if(code != 0)
+		fprintf(stderr, "host script ended with %d:\n%s\n", code, out.c_str());
+	return code;
 }
 
 } // namespace QelTest

@@ -93,35 +93,21 @@ private:
 // The lines of a text, without their LF (and a CR before it); no last empty line.
 std::vector<Qel::String> Lines(const Qel::String& text);
 
-// Host (Linux) programs as peers. Wine starts them but hands back no process to wait on:
-// the script's exit status is written into a file of the folder, which is polled for.
-
-// The host's path of a Windows path; empty when it has none (not under Wine).
-Qel::String UnixPath(const Qel::String& path);
-
-// A /bin/sh script run on the host in a folder, in the background.
-class HostJob {
+// A folder of one test inside the peer controller's folder (Peers.h): the test writes and
+// reads its files through Wine's path, host programs run inside it.
+class PeerFolder {
 public:
-	HostJob() = default;
-	HostJob(const Qel::String& folder, const Qel::String& script) { Start(folder, script); }
-	HostJob(const HostJob&) = delete;
-	HostJob& operator=(const HostJob&) = delete;
+	explicit PeerFolder(const char *name); // created empty
+	PeerFolder(const PeerFolder&) = delete;
+	PeerFolder& operator=(const PeerFolder&) = delete;
 
-	bool Start(const Qel::String& folder, const Qel::String& script); // false: no host shell
-	// The script's exit status, or -1 when it did not start or ran past the bound (which is
-	// there only so that a hung peer fails the test).
-	int  Wait(int boundMs = 60000);
-	Qel::String GetErrors() const; // what the script wrote to its standard error
+	Qel::String operator()(const char *file) const; // the Windows path of a file in it
+	// Runs a /bin/sh script in the folder: its exit code; its output (standard output and
+	// error) in output when given, else written to the test's log when the code is not 0.
+	int Shell(const Qel::String& script, Qel::String *output = nullptr);
 
 private:
-	Qel::String status;
-	bool        started = false;
+	std::string name;
 };
-
-// The exit status of a host script run in folder, -1 when it could not be run.
-int RunHost(const Qel::String& folder, const Qel::String& script);
-
-// A host script's standard output, run in folder; the null marker when its status is not 0.
-Qel::String HostOutput(const Qel::String& folder, const Qel::String& script);
 
 } // namespace QelTest

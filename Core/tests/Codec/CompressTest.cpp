@@ -46,7 +46,7 @@ String RawInflate(const String& data) {
 } // namespace
 
 TEST(Compress, PeersReadWhatWeWrite) {
-	TempFolder tmp;
+	PeerFolder tmp("compress-ours");
 	std::vector<String> samples = Samples();
 	for(int i = 0; i < (int)samples.size(); i++) {
 		ASSERT_TRUE(SaveFile(tmp(Name("%d.bin", i)), samples[i]));
@@ -69,11 +69,11 @@ EOF
 		script += Name("gzip -t %d.g && gzip -dc %d.bin.gz", i, i) + Name(" | cmp -s - %d.bin", i) +
 		          Name(" && pigz -dc %d.g | cmp -s - %d.bin", i, i) +
 		          Name(" && pigz -zdc %d.z | cmp -s - %d.bin || exit 1\n", i, i);
-	EXPECT_EQ(RunHost(tmp.GetPath(), script), 0);
+	EXPECT_EQ(tmp.Shell(script), 0);
 }
 
 TEST(Compress, WeReadWhatPeersWrite) {
-	TempFolder tmp;
+	PeerFolder tmp("compress-peers");
 	std::vector<String> samples = Samples();
 	for(int i = 0; i < (int)samples.size(); i++)
 		ASSERT_TRUE(SaveFile(tmp(Name("%d.bin", i)), samples[i]));
@@ -96,7 +96,7 @@ EOF
 		script += Name("gzip -9 -N -c %d.bin > %d.gzip9", i, i) +
 		          Name(" && pigz -p 4 -b 32 -c %d.bin > %d.pigz", i, i) +
 		          Name(" && pigz -z -c %d.bin > %d.pigzz || exit 1\n", i, i);
-	ASSERT_EQ(RunHost(tmp.GetPath(), script), 0);
+	ASSERT_EQ(tmp.Shell(script), 0);
 	for(int i = 0; i < (int)samples.size(); i++) {
 		const String& data = samples[i];
 		for(int level : {0, 1, 9}) {

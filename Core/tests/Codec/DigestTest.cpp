@@ -174,7 +174,7 @@ TEST(Hmac, KeysAtTheBlockSize) {
 // Messages of every length around the padding edges and of a few large sizes, with keys of
 // every length around the block size, hashed by Python and by the openssl command.
 TEST(Digest, AgreesWithPythonAndOpenssl) {
-	TempFolder tmp;
+	PeerFolder tmp("digest");
 	std::vector<String> messages, keys;
 	for(int n = 0; n <= 140; n++)
 		messages.push_back(Noise(n, n + 1));
@@ -190,7 +190,8 @@ TEST(Digest, AgreesWithPythonAndOpenssl) {
 	}
 	ASSERT_TRUE(SaveFile(tmp("records.bin"), records.GetResult()));
 	ASSERT_TRUE(SaveFile(tmp("big.bin"), messages.back()));
-	String python = HostOutput(tmp.GetPath(), R"(/usr/bin/python3 - <<'EOF'
+	String python;
+	ASSERT_EQ(tmp.Shell(R"(/usr/bin/python3 - <<'EOF'
 import hashlib, hmac, struct
 d = open('records.bin', 'rb').read()
 i = 0
@@ -202,8 +203,7 @@ while i < len(d):
         i += 4 + n
     m, k = parts
     print(hashlib.md5(m).hexdigest(), hashlib.sha1(m).hexdigest(), hmac.new(k, m, 'sha1').hexdigest())
-EOF)");
-	ASSERT_FALSE(python.IsNullMarker());
+EOF)", &python), 0) << python.Begin();
 	std::vector<String> lines = Lines(python);
 	ASSERT_EQ(lines.size(), messages.size());
 	BothSha1Transforms([&] {
@@ -214,9 +214,9 @@ EOF)");
 			          lines[i]);
 		}
 	});
-	String openssl = HostOutput(tmp.GetPath(), "openssl dgst -md5 -r big.bin && openssl dgst -sha1 -r "
-	                                           "big.bin && openssl dgst -sha1 -hmac 'k e y' -r big.bin");
-	ASSERT_FALSE(openssl.IsNullMarker());
+	String openssl;
+	ASSERT_EQ(tmp.Shell("openssl dgst -md5 -r big.bin && openssl dgst -sha1 -r big.bin && "
+	                    "openssl dgst -sha1 -hmac 'k e y' -r big.bin", &openssl), 0) << openssl.Begin();
 	EXPECT_EQ(openssl, Md5Hex(messages.back()) + " *big.bin\n" + Sha1Hex(messages.back()) +
 	                       " *big.bin\n" + HmacSha1Hex(messages.back(), "k e y") + " *big.bin\n");
 }

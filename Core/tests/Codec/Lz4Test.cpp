@@ -36,7 +36,7 @@ TEST(Lz4, EmptyInputIsThePrefixAndAnEmptyBlock) {
 }
 
 TEST(Lz4, PythonLz4ReadsOursAndWeReadItsBlocks) {
-	TempFolder tmp;
+	PeerFolder tmp("lz4");
 	std::vector<String> samples = Samples();
 	for(int i = 0; i < (int)samples.size(); i++) {
 		char name[32];
@@ -56,7 +56,7 @@ for i in range(%d):
     open('%%d.peer' %% i, 'wb').write(lz4.block.compress(data, store_size=True))
     open('%%d.hc' %% i, 'wb').write(lz4.block.compress(data, mode='high_compression', store_size=True))
 EOF)", (int)samples.size());
-	ASSERT_EQ(RunHost(tmp.GetPath(), script), 0);
+	ASSERT_EQ(tmp.Shell(script), 0);
 	for(int i = 0; i < (int)samples.size(); i++)
 		for(const char *kind : {"peer", "hc"}) {
 			char name[32];
