@@ -50,6 +50,9 @@ struct NoCopy {
 
 // Ends the process; returns only when a fatal end is already under way.
 void Panic(const char *text);
+// Panic for callers that cannot go on (a length that would wrap): it ends the process
+// also while another fatal end is under way.
+[[noreturn]] void PanicAndEnd(const char *text);
 void AssertFailed(const char *file, int line, const char *condition);
 
 #ifdef NDEBUG

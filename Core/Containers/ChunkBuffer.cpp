@@ -43,10 +43,8 @@ void ChunkBuffer::Read(void *dest, int pos, int n) const
 
 String ChunkBuffer::ToString() const
 {
-	if(size > 2147483646) {
-		Panic("String is too big!");
-		return String();
-	}
+	if(size > 2147483646)
+		PanicAndEnd("String is too big!");
 	StringBuffer b(size);
 	char *t = b.Begin();
 	for(int left = size, i = 0; left > 0; i++) {

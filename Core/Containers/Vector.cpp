@@ -2,16 +2,13 @@
 // container limit.
 #include <Core/Core.h>
 
-#include <stdlib.h>
-
 namespace Qel {
 
 static_assert(sizeof(Vector<int>) == 12, "items, count, alloc");
 
 void PanicTooManyItems()
 {
-	Panic("Too many items in container!");
-	abort(); // Panic returns when a fatal end is already under way
+	PanicAndEnd("Too many items in container!");
 }
 
 void *VectorRealloc(void *ptr, int used, int64 n, size_t sz, int& alloc)

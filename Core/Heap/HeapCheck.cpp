@@ -99,11 +99,11 @@ static void CheckMasters()
 				HeapCorrupted();
 			total += r->runPages;
 			if(r->runLast) {
-				if(total != masterPages)
+				if(total != n->pages)
 					HeapCorrupted();
 				break;
 			}
-			if(total >= masterPages)
+			if(total >= n->pages)
 				HeapCorrupted();
 			prev = r->runPages;
 			r = (RunHeader *)((byte *)r + r->runPages * PAGE_SIZE);

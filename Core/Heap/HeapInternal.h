@@ -173,9 +173,11 @@ extern HugeHeader hugeList;           // dummy head
 extern FreeRun    runBins[RUN_BINS];  // dummy heads
 extern MemoryProfile *profileTable;
 
+// A master block keeps the size it was made with: MemoryOptions may change it for later ones.
 struct MasterNode {
 	byte       *address;
 	MasterNode *next;
+	int         pages;
 };
 extern MasterNode *masterList;
 

@@ -86,6 +86,7 @@ static void AddMaster()
 	byte *block = (byte *)SysAllocRaw((size_t)masterPages * PAGE_SIZE);
 	MasterNode *node = (MasterNode *)MemAllocPermanent(sizeof(MasterNode));
 	node->address = block;
+	node->pages = masterPages;
 	node->next = masterList;
 	masterList = node;
 	masterCount++;

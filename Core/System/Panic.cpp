@@ -10,11 +10,11 @@
 namespace Qel {
 
 static bool panicking;
-static void (*messageBoxHook)(const char *title, const char *text);
+static int (*messageBoxHook)(const char *title, const char *text);
 static void (*assertHook)(const char *message);
 
 bool IsPanicking()                                     { return panicking; }
-void SetMessageBoxHook(void (*hook)(const char *, const char *)) { messageBoxHook = hook; }
+void SetMessageBoxHook(int (*hook)(const char *, const char *)) { messageBoxHook = hook; }
 void SetAssertHook(void (*hook)(const char *))         { assertHook = hook; }
 
 void ShowFatalMessage(const char *title, const char *text) {
@@ -34,6 +34,11 @@ void Panic(const char *text) {
 	GetStdLog() << "****************** PANIC: " << text << "\n";
 	GetStdLog().PutCrLf();
 	ShowFatalMessage("Fatal error", text);
+	abort();
+}
+
+void PanicAndEnd(const char *text) {
+	Panic(text);
 	abort();
 }
 

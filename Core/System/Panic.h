@@ -6,7 +6,8 @@ namespace Qel {
 class String;
 
 bool IsPanicking();
-void SetMessageBoxHook(void (*hook)(const char *title, const char *text));
+// The hook shows the fatal message (the window core's message box) and answers the box's result.
+void SetMessageBoxHook(int (*hook)(const char *title, const char *text));
 void SetAssertHook(void (*hook)(const char *message));
 void ShowFatalMessage(const char *title, const char *text);
 

@@ -27,7 +27,9 @@ void String0::CopyLong(char *d, const char *s, int n) {
 int String0::GetAlloc() const {
 	if(IsSmall())
 		return 14;
-	return GetKind() == MEDIUM ? 31 : LargeAlloc();
+	if(GetKind() == MEDIUM)
+		return 31;
+	return ptr == VoidText() ? 0 : LargeAlloc(); // the null marker holds no block
 }
 
 // Capacity 31 or less: a pooled 32-byte block. Otherwise a counted block of capacity + 9
@@ -123,7 +125,7 @@ char *String0::MakeRoom(int pos, int n, const char *src) {
 	// The new length is computed in 64 bits: a sum past INT_MAX would wrap into a short
 	// block followed by a long copy.
 	if(n < 0 || (int64)len + n > INT_MAX)
-		Panic(sTooBig);
+		PanicAndEnd(sTooBig);
 	if(n == 0) // nothing changes: a full small string stays small
 		return Text() + pos;
 	int newlen = len + n;
@@ -148,7 +150,7 @@ char *String0::MakeRoom(int pos, int n, const char *src) {
 char *String0::Regrow(int len, int pos, int n, const char *src) {
 	ASSERT(n > 0 && pos >= 0 && pos <= len);
 	if((int64)len + n > INT_MAX)
-		Panic(sTooBig);
+		PanicAndEnd(sTooBig);
 	int newlen = len + n;
 	int cap = len < 1431655764 ? len + len / 2 : INT_MAX;
 	if(cap < newlen)

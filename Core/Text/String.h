@@ -33,6 +33,7 @@ public:
 
 	// Building in raw storage: nothing is released first.
 	void InitBytes(const char *s, int n) {
+		ASSERT(n >= 0);
 		if(n <= 14) {
 			Zero();
 			CopyShort(chr, s, n);

@@ -35,7 +35,7 @@ void StringBuffer::Realloc(int64 n, const char *src, int count) {
 	if(src) {
 		newlen += count;
 		if(count < 0 || newlen > INT_MAX)
-			Panic(sBufferTooBig);
+			PanicAndEnd(sBufferTooBig);
 	}
 	int cap = n > INT_MAX ? INT_MAX : (int)n;
 	char *p = nullptr;
@@ -74,7 +74,7 @@ void StringBuffer::CatSlow(const char *s, int n) {
 void StringBuffer::CatFill(int c, int n) {
 	int64 newlen = (int64)GetLength() + n;
 	if(n < 0 || newlen > INT_MAX)
-		Panic(sBufferTooBig);
+		PanicAndEnd(sBufferTooBig);
 	if(n > limit - end) {
 		int len = GetLength();
 		Realloc((int64)len + (len > n ? len : n));
@@ -90,7 +90,7 @@ void StringBuffer::Expand() {
 		n = INT_MAX;
 	// Growing to the same capacity would not move the limit.
 	if(n <= GetAlloc())
-		Panic("StringBuffer is too big!");
+		PanicAndEnd("StringBuffer is too big!");
 	Realloc(n);
 }
 
@@ -106,7 +106,7 @@ void StringBuffer::Reserve(int n) {
 		return;
 	int64 need = (int64)GetLength() + n;
 	if(need > INT_MAX)
-		Panic(sBufferTooBig);
+		PanicAndEnd(sBufferTooBig);
 	Realloc(need);
 }
 

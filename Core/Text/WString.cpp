@@ -12,7 +12,7 @@ const wchar WString0::zero[1] = {0};
 static size_t HeapBlockBytes(int64 n, const char *panic) {
 	uint64 bytes = 2 * (uint64)n + 6;
 	if(bytes > SIZE_MAX)
-		Panic(panic);
+		PanicAndEnd(panic);
 	return (size_t)bytes;
 }
 
@@ -179,7 +179,7 @@ WString WString::Mid(int pos, int count) const {
 wchar *WString::Insert(int pos, int n, const wchar *src) {
 	ASSERT(pos >= 0 && pos <= length);
 	if(n < 0 || (int64)length + n > INT_MAX)
-		Panic("WString is too big!");
+		PanicAndEnd("WString is too big!");
 	int N = length + n;
 	bool inside = src && src >= ptr && src <= ptr + length;
 	if(N < alloc && (alloc <= 23 || __atomic_load_n(Count(), __ATOMIC_ACQUIRE) == 1) && !inside) {
@@ -372,7 +372,7 @@ void WStringBuffer::Realloc(int64 n, const wchar *src, int count) {
 	memcpy(p, begin, 2 * len);
 	if(src) {
 		if((int64)len + count > cap || count < 0)
-			Panic("WStringBuffer is too big!");
+			PanicAndEnd("WStringBuffer is too big!");
 		memcpy(p + len, src, 2 * count);
 		len += count;
 	}
@@ -397,7 +397,7 @@ WStringBuffer::WStringBuffer(WString& s) {
 
 void WStringBuffer::Cat(const wchar *src, int n) {
 	if(n < 0)
-		Panic("WStringBuffer is too big!");
+		PanicAndEnd("WStringBuffer is too big!");
 	if(limit - end >= n) {
 		memmove(end, src, 2 * n);
 		end += n;
@@ -405,7 +405,7 @@ void WStringBuffer::Cat(const wchar *src, int n) {
 	}
 	int64 len = end - begin;
 	if(len + n > INT_MAX)
-		Panic("WStringBuffer is too big!");
+		PanicAndEnd("WStringBuffer is too big!");
 	Realloc(len + std::max<int64>(len, n), src, n);
 }
 
@@ -417,7 +417,7 @@ void WStringBuffer::CatFill(int c, int n) {
 	if(limit - end < n) {
 		int64 len = end - begin;
 		if(len + n > INT_MAX)
-			Panic("WStringBuffer is too big!");
+			PanicAndEnd("WStringBuffer is too big!");
 		Realloc(len + std::max<int64>(len, n));
 	}
 	for(int i = 0; i < n; i++)
@@ -429,7 +429,7 @@ void WStringBuffer::Expand() {
 	int64 len = end - begin;
 	int64 n = len ? std::min<int64>(2 * len, INT_MAX) : 23;
 	if(n == len)
-		Panic("WStringBuffer is too big!");
+		PanicAndEnd("WStringBuffer is too big!");
 	Realloc(n);
 }
 
@@ -445,7 +445,7 @@ void WStringBuffer::Reserve(int n) {
 		return;
 	int64 len = end - begin;
 	if(len + n > INT_MAX)
-		Panic("WStringBuffer is too big!");
+		PanicAndEnd("WStringBuffer is too big!");
 	Realloc(len + n);
 }
 

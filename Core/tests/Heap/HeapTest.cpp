@@ -429,19 +429,34 @@ TEST(Heap, AThreadKeepsTwoEntirelyFreeChunks)
 
 TEST(Heap, FreeRunsMergeWithBothNeighbours)
 {
-	int before10 = Statistics()->hugeFreeBySize[10], before4086 = Statistics()->hugeFreeBySize[4086];
-	void *x = MemAllocate(16777136); // a whole master block
+	MemoryOptions saved, mo;
+	mo.masterReserve = 1000; // the master block stays committed, so its runs can be read
+	mo.Apply();
+	// Three runs carved from one master block: a (10 pages), b (20), c (the other 4066).
+	void *a = MemAllocate(16777136); // a whole master block
 	size_t size = 10 * 4096 - 80;
-	ASSERT_TRUE(MemTryResize(x, size)); // 4086 pages free behind, first in their bin
-	void *y = MemAllocate(4086 * 4096 - 80);
-	ASSERT_EQ((byte *)y, (byte *)x + 10 * 4096);
-	MemRelease(x);
-	EXPECT_EQ(Statistics()->hugeFreeBySize[10], before10 + 1);
-	MemRelease(y); // the run before absorbs it: the master block is whole again
-	MemoryProfile *mp = Statistics();
-	EXPECT_EQ(mp->hugeFreeBySize[10], before10);
-	EXPECT_EQ(mp->hugeFreeBySize[4086], before4086);
+	ASSERT_TRUE(MemTryResize(a, size)); // 4086 pages free behind, first in their bin
+	void *b = MemAllocate(4086 * 4096 - 80);
+	ASSERT_EQ((byte *)b, (byte *)a + 10 * 4096);
+	size = 20 * 4096 - 80;
+	ASSERT_TRUE(MemTryResize(b, size));
+	void *c = MemAllocate(4066 * 4096 - 80);
+	ASSERT_EQ((byte *)c, (byte *)b + 20 * 4096);
+	auto run = [](void *data) { return (RunHeader *)((byte *)data - 80); };
+	MemRelease(a);
+	MemRelease(c);
+	EXPECT_TRUE(run(a)->runFree && run(c)->runFree);
+	EXPECT_EQ(run(a)->runPages, 10);
+	EXPECT_EQ(run(c)->runPages, 4066);
+	EXPECT_EQ(run(c)->prevRun, 20);
+	MemRelease(b); // joins the free run before it and the one after it
+	RunHeader *whole = run(a);
+	EXPECT_TRUE(whole->runFree);
+	EXPECT_EQ(whole->runPages, 4096);
+	EXPECT_EQ(whole->prevRun, 0);
+	EXPECT_EQ(whole->runLast, 1);
 	MemCheck();
+	saved.Apply(); // the reserve shrinks again as master blocks are freed
 }
 
 TEST(Heap, ResizeInPlace)
@@ -494,13 +509,25 @@ TEST(Heap, HugeBlocksResizeInPlaceAndReturnAtOnceFromAnyThread)
 {
 	Worker a;
 	void *p;
-	a.Do([&] { p = MemAllocate(100000); }); // 25 pages
-	EXPECT_EQ(MemBlockSize(p), 25u * 4096 - 80);
+	void *behind;
+	a.Do([&] {
+		// Carved from the front of a whole master block, so the pages behind are known.
+		p = MemAllocate(16777136);
+		size_t size = 100000;
+		MemTryResize(p, size);
+		behind = MemAllocate(4071 * 4096 - 80); // the rest, first in its bin
+	});
+	EXPECT_EQ(MemBlockSize(p), 25u * 4096 - 80); // 25 pages
+	ASSERT_EQ((byte *)behind, (byte *)p + 25 * 4096);
 	size_t size = 300000;
-	bool grew = MemTryResize(p, size); // only when the run behind is free
-	if(grew) {
-		EXPECT_EQ(size, 74u * 4096 - 80);
-	}
+	EXPECT_FALSE(MemTryResize(p, size)) << "the run behind is in use";
+	EXPECT_EQ(MemBlockSize(p), 25u * 4096 - 80);
+	MemRelease(behind);
+	size = 300000;
+	EXPECT_TRUE(MemTryResize(p, size)); // now the run behind is free
+	EXPECT_EQ(size, 74u * 4096 - 80);
+	EXPECT_EQ(MemBlockSize(p), size);
+	memset(p, 0x3C, size);
 	size = 70000;
 	EXPECT_TRUE(MemTryResize(p, size));
 	EXPECT_EQ(size, 18u * 4096 - 80);
@@ -618,6 +645,54 @@ TEST(Heap, MemoryOptionsAreClampedWhenApplied)
 			exit(3);
 		exit(0);
 	}, testing::ExitedWithCode(0), "");
+}
+
+TEST(Heap, ChecksKnowTheSizeOfEachMasterBlock)
+{
+	// Master blocks of the old size stay while new ones take the size applied later.
+	EXPECT_EXIT({
+		void *old = MemAllocate(16777136); // a master block of 16 MB in use
+		MemoryOptions mo;
+		mo.masterBlockKb = 1024;
+		mo.sysBlockLimitKb = 1024;
+		mo.Apply();
+		int masters = Statistics()->masterBlockCount;
+		std::vector<void *> runs;
+		while(Statistics()->masterBlockCount == masters && runs.size() < 100)
+			runs.push_back(MemAllocate(200 * 4096 - 80)); // one 1 MB block holds one of them
+		if(Statistics()->masterBlockCount == masters)
+			exit(1);
+		MemCheck();
+		for(void *p : runs)
+			MemRelease(p);
+		MemRelease(old);
+		MemCheck();
+		exit(0);
+	}, testing::ExitedWithCode(0), "");
+}
+
+TEST(Heap, AFrameworkThreadHandsItsHeapBackAsItEnds)
+{
+	ThreadHeap *first = nullptr, *second = nullptr;
+	void *small = nullptr, *large = nullptr;
+	Thread t;
+	t.Run([&] {
+		first = GetHeap();
+		small = MemAllocate(100);
+		large = MemAllocate(3000);
+		for(int i = 0; i < 20; i++) // blocks that wait in the thread's cache
+			MemRelease(MemAllocate(100));
+	});
+	t.Wait();
+	EXPECT_EQ(PageOf(small)->heap, &orphanHeap);
+	EXPECT_EQ(LargeOf(large)->heap, &orphanHeap);
+	MemCheck(); // the cached blocks are back in their pages
+	t.Run([&] { second = GetHeap(); });
+	t.Wait();
+	EXPECT_EQ(second, first) << "the record of the ended thread is used again";
+	MemRelease(small);
+	MemRelease(large);
+	MemCheck();
 }
 
 TEST(HeapDeathTest, OutOfMemoryPanicsWithTheAllocatedAmount)

@@ -29,12 +29,14 @@ TEST(PanicDeath, ASecondFatalErrorReturnsWithoutWriting) {
 TEST(PanicDeath, TheHookShowsTheFatalMessage) {
 	EXPECT_DEATH(
 		{
-			SetMessageBoxHook([](const char *title, const char *text) {
+			// The window core's box answers which button closed it.
+			SetMessageBoxHook([](const char *title, const char *text) -> int {
 				Err("[");
 				Err(title);
 				Err("|");
 				Err(text);
 				Err("]");
+				return IDOK;
 			});
 			Panic("Too many items in container!");
 		},

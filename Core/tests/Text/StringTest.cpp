@@ -245,6 +245,7 @@ TEST(String, NullMarker) {
 	EXPECT_EQ(z.Begin()[0], 0);
 	EXPECT_EQ(RepOf(z).Kind(), 50);
 	EXPECT_EQ(RepOf(z).Word(1), 0u);
+	EXPECT_EQ(z.GetAlloc(), 0);
 	EXPECT_EQ(z.GetHashValue(), String().GetHashValue());
 	EXPECT_FALSE(String().IsNullMarker());
 
@@ -541,6 +542,87 @@ TEST(StringDeath, LengthsPastTheIntRangePanic) {
 	EXPECT_DEATH(b.Cat(b.Begin(), huge), "StringBuffer is too big \\(>2GB\\)!");
 	EXPECT_DEATH(b.CatFill(' ', INT_MAX - 499), "StringBuffer is too big \\(>2GB\\)!");
 	EXPECT_DEATH(b.Reserve(INT_MAX), "StringBuffer is too big \\(>2GB\\)!");
+}
+
+TEST(StringDeath, AGrowthStepThatCannotMoveTheLimitPanics) {
+	// Expand is for a full buffer; on one whose length * 3 / 2 fits it would not grow.
+	StringBuffer b;
+	EXPECT_DEATH(b.Expand(), "^StringBuffer is too big!\n$");
+	b.SetLength(1000);
+	b.SetLength(10);
+	EXPECT_DEATH(b.Expand(), "^StringBuffer is too big!\n$");
+}
+
+// While another fatal end is under way Panic returns; a length check must not go on with
+// the length it rejected.
+TEST(StringDeath, LengthChecksEndTheProcessEvenDuringAFatalEnd) {
+	struct { const char *what; void (*grow)(); } cases[] = {
+		{"String::Insert", [] { String s = "abc"; volatile int n = -5; s.Insert(1, "x", n); }},
+		{"String::Cat", [] { String s = Text(40); s.Cat(s.Begin(), -20); }},
+		{"String::Reserve", [] { String s = Text(100); s.Reserve(INT_MAX - 99); }},
+		{"StringBuffer::Cat", [] { StringBuffer b; b.SetLength(300); volatile int n = -200; b.Cat(b.Begin(), n); }},
+		{"StringBuffer::CatFill", [] { StringBuffer b; b.CatFill(' ', -100); }},
+		{"StringBuffer::Expand", [] { StringBuffer b; b.Expand(); }},
+		{"WString::Insert", [] { WString w = L"abc"; w.Insert(1, L"x", -5); }},
+		{"WStringBuffer::Cat", [] { WStringBuffer b; b.Cat(L"x", -3); }},
+	};
+	for(auto c : cases) {
+		SCOPED_TRACE(c.what);
+		EXPECT_DEATH({
+			ShowFatalMessage("Fatal error", "first");
+			c.grow();
+			_exit(0); // went on
+		}, "^first\n$");
+	}
+}
+
+TEST(StringDeath, ANegativeLengthIsAnAssertionFailure) {
+	const char *volatile text = "abcdef";
+	volatile int n = -1;
+	EXPECT_DEATH(String(text, n), "Assertion failed");
+	EXPECT_DEATH(String(text + 3, text), "Assertion failed");
+}
+
+TEST(StringBuffer, ALargeBlockGrowsInPlaceWhenTheRoomBehindIsFree) {
+	// A thread of its own whose heap starts without chunks: a whole chunk shrunk to one unit
+	// leaves a single free block behind it, from which the buffer's block comes.
+	const char *before = nullptr, *grown = nullptr, *expanded = nullptr, *small = nullptr, *smallGrown = nullptr;
+	int capBefore = 0, capGrown = 0, capExpanded = 0;
+	Thread t;
+	t.Run([&] {
+		void *pin = MemAllocate(65264);
+		size_t unit = 240;
+		MemTryResize(pin, unit);
+		StringBuffer b;
+		b.SetLength(1000);
+		memset(b.Begin(), 'g', 1000);
+		before = b.Begin();
+		capBefore = b.GetAlloc();
+		b.SetLength(20000);
+		grown = b.Begin();
+		capGrown = b.GetAlloc();
+		b.SetLength(b.GetAlloc());
+		b.Cat('x');
+		expanded = b.Begin();
+		capExpanded = b.GetAlloc();
+		bool kept = b.Begin()[0] == 'g' && b.Begin()[999] == 'g' && b.End()[-1] == 'x';
+		if(!kept)
+			expanded = nullptr;
+		// At 800 bytes and less the block moves, even with free room behind it.
+		StringBuffer c;
+		c.SetLength(500);
+		small = c.Begin();
+		c.SetLength(700);
+		smallGrown = c.Begin();
+		MemRelease(pin);
+	});
+	t.Wait();
+	ASSERT_GT(capBefore, 800);
+	EXPECT_EQ(grown, before);
+	EXPECT_GE(capGrown, 20000);
+	EXPECT_EQ(expanded, before);
+	EXPECT_GE(capExpanded, capGrown + capGrown / 2);
+	EXPECT_NE(smallGrown, small);
 }
 
 TEST(Exc, IsAStringMessage) {
