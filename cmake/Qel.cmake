@@ -1,9 +1,15 @@
 # qel_package(NAME [LIBS ...]): the static library of a package from the *.cpp files of its
 # folder and its topic folders, and its test executable from tests/ and its topic folders
-# (tests/child holds programs of their own), registered as one ctest entry.
+# (tests/child holds programs of their own), registered as one ctest entry. A subfolder
+# with a CMakeLists.txt of its own is a package of its own and is left out.
 function(qel_package name)
   cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE subpackages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(sub ${subpackages})
+    get_filename_component(subdir ${sub} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${subdir}/")
+  endforeach()
   list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/tests/")
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ${P_LIBS})

@@ -24,7 +24,7 @@ static void ZlibFree(voidpf, voidpf address)
 Zlib::Zlib()
 {
 	memset(z, 0, sizeof(z));
-	WhenOut = [this](const void *data, int size) { pending.Cat((const char *)data, size); };
+	WhenOut = [this](const void *data, int size) { PutOut(data, size); };
 }
 
 void Zlib::TakePending() const
@@ -80,6 +80,14 @@ void Zlib::Init()
 {
 	Free();
 	error = gzip = gzipHeaderDone = done = false;
+	Z(z).next_in = Z_NULL;
+	Z(z).avail_in = 0;
+}
+
+void Zlib::InitState()
+{
+	Free();
+	error = false;
 	Z(z).next_in = Z_NULL;
 	Z(z).avail_in = 0;
 }

@@ -612,3 +612,43 @@ TEST(ZlibProcess, HostGzipReadsOurGzip) {
 	ASSERT_TRUE(SaveFile(tmp.File("bad.gz"), bad));
 	EXPECT_NE(RunHostShell(tmp, "gzip -t bad.gz 2>/dev/null"), 0);
 }
+
+// The way a request reuses its decoder: Reset between bodies, whatever the last one did.
+TEST(Zlib, ResetBetweenBodies) {
+	String a = MakeText(20000, 31), b = MakeText(5000, 32);
+	Zlib z;
+	z.ChunkSize(1000);
+	z.GZip().Decompress();
+	z.Put(Deflate(a, GZIP).Mid(0, 3000));
+	z.Put("garbage that is no deflate data");
+	z.End();
+	EXPECT_TRUE(z.IsError());
+
+	z.Reset();
+	EXPECT_FALSE(z.IsError());
+	z.GZip().Decompress();
+	String body = Deflate(b, GZIP) + "tail";
+	z.Put(body);
+	EXPECT_TRUE(z.IsStreamEnd());
+	EXPECT_EQ(z.GetTotal(), (dword)b.GetLength());
+	z.End();
+	EXPECT_TRUE(z.IsError()); // the four bytes after the gzip trailer
+	EXPECT_EQ(z.GetTrailer().Mid(8), "tail");
+	EXPECT_EQ(z.GetOutput(), b);
+
+	z.Reset();
+	z.Header(false).Decompress(); // Reset cleared gzip: raw deflate now
+	z.Put(Deflate(a, RAW));
+	z.End();
+	EXPECT_FALSE(z.IsError());
+	EXPECT_EQ(z.GetOutput(), a);
+
+	z.Compress();
+	z.Put(a);
+	z.EndStream(); // stopped: nothing more comes out, and the object is idle
+	String partial = z.GetOutput();
+	z.End();
+	EXPECT_EQ(z.GetOutput(), partial);
+	z.InitState();
+	EXPECT_FALSE(z.IsError());
+}
