@@ -58,6 +58,8 @@
 #include "Codec/Md5.h"
 #include "Codec/Sha1.h"
 #include "Codec/Compress.h"
+#include "Network/Url.h"
+#include "Network/WebText.h"
 #include "Network/HostResolver.h"
 #include "Network/TcpSocket.h"
 #include "Network/SocketWaitSet.h"
