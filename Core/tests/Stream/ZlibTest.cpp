@@ -269,6 +269,43 @@ TEST(Zlib, HeaderWithExtraNameCommentAndCrc) {
 	}
 }
 
+TEST(Zlib, LongHeaderTextsInPiecesOfAnySize) {
+	// The header is read as it arrives, field by field: every cut must leave it whole.
+	String host = Fixture("text.txt.gz");
+	int nameEnd = host.Find('\0', 10);
+	String name = MakeText(3000, 4), comment = MakeText(2000, 5);
+	name.Replace(String("\0", 1), String("n"));
+	comment.Replace(String("\0", 1), String("c"));
+	String header = String("\x1F\x8B\x08", 3);
+	header.Cat(4 | 8 | 16); // FEXTRA, FNAME, FCOMMENT
+	header.Cat(host.Mid(4, 6));
+	header.Cat("\x03\x00xyz", 5);
+	header.Cat(name + String("\0", 1) + comment + String("\0", 1));
+	String z = header + host.Mid(nameEnd + 1);
+	for(int piece : {1, 2, 5, 11, 12, 13, 999, 3013, 3014, 3015, 5016, 5017, 6000}) {
+		Inflated back = Inflate(z, GZIP, piece);
+		EXPECT_FALSE(back.error) << piece;
+		EXPECT_EQ(back.data, Fixture("text.txt")) << piece;
+		EXPECT_EQ(back.name, name) << piece;
+		EXPECT_EQ(back.comment, comment) << piece;
+	}
+	// A bad method is seen as soon as the fixed part is in, whatever follows.
+	String bad = z;
+	bad.SetAt(2, 9);
+	EXPECT_TRUE(Inflate(bad, GZIP, 1).error);
+	// The same Zlib reads a second stream from its start.
+	Zlib again;
+	again.GZip().Decompress();
+	Feed(again, z, 7);
+	again.End();
+	again.GZip().Decompress();
+	Feed(again, host, 3);
+	again.End();
+	EXPECT_FALSE(again.IsError());
+	EXPECT_EQ(again.GetGZipName(), "text.txt");
+	EXPECT_EQ(again.GetGZipComment(), "");
+}
+
 TEST(Zlib, CorruptOrTruncatedGzipIsAnError) {
 	String good = Fixture("text.txt.gz");
 	int n = good.GetLength();
