@@ -61,6 +61,7 @@
 #include "Codec/Compress.h"
 #include "Network/Url.h"
 #include "Network/WebText.h"
+#include "Network/WebTime.h"
 #include "Network/HostResolver.h"
 #include "Network/TcpSocket.h"
 #include "Network/SocketWaitSet.h"
