@@ -310,7 +310,8 @@ int64 ZlibProcessStreams(Stream& out, Stream& in, int64 size, Function<bool (int
 	if(n < 0)
 		return -1;
 	filter.Close();
-	if(out.IsError() || filter.IsError() || zlib.IsError())
+	// A source that failed to read gave less than asked: the result would pass for whole.
+	if(in.IsError() || out.IsError() || filter.IsError() || zlib.IsError())
 		return -1;
 	if(crc)
 		*crc = zlib.GetCRC();
@@ -326,18 +327,17 @@ String ZlibProcessMemory(const void *data, int64 size, Function<bool (int64, int
 	return out.GetResult();
 }
 
+// A cancelled or failed run must not leave a well-formed gzip of part of the source (the
+// filter finishes the stream as it goes): the archive is written beside dest first.
 bool ZlibProcessFile(const char *dest, const char *src, Function<bool (int64, int64)> progress)
 {
 	FileIn in(src);
 	if(!in.IsOpen())
 		return false;
-	FileOut out(dest);
+	ReplacingFileOut out(dest);
 	if(!out.IsOpen())
 		return false;
-	if(ZlibProcessStreams(out, in, in.GetSize(), progress, true, true) < 0)
-		return false;
-	out.Close();
-	return !out.IsError();
+	return ZlibProcessStreams(out, in, in.GetSize(), progress, true, true) >= 0 && out.Commit();
 }
 
 } // namespace Qel

@@ -1,6 +1,6 @@
 // Tests of the Zlib wrapper, the output filter stream and the stream, memory and file
 // processing, against zlib's own decoder and the host's gzip.
-#include <Core/Core.h>
+#include "Fixtures.h"
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -534,6 +534,39 @@ TEST(ZlibProcess, FilesAreGzipped) {
 	EXPECT_EQ(GetFileAttributesW(ToWide(nothing).Begin()), INVALID_FILE_ATTRIBUTES); // not created
 	EXPECT_FALSE(ZlibProcessFile(tmp.path + "\\no-such-folder\\x.gz", src));
 	EXPECT_FALSE(ZlibProcessFile(dest, src, [](int64, int64) { return true; })); // cancelled
+}
+
+TEST(ZlibProcess, ACancelledOrFailedFileLeavesTheTargetAsItWas) {
+	QelTest::TempFolder dir;
+	String src = dir("source.bin");
+	ASSERT_TRUE(SaveFile(src, MakeNoise(300000, 19))); // several blocks of 65,536 bytes
+	auto cancelLate = [](int64 done, int64) { return done >= 2 * 65536; };
+	// No target before: none after.
+	EXPECT_FALSE(ZlibProcessFile(dir("new.gz"), src, cancelLate));
+	EXPECT_EQ(dir.Names(), "source.bin ");
+	// An older target stays whole.
+	String old = Deflate(String("the previous archive"), GZIP);
+	ASSERT_TRUE(SaveFile(dir("old.gz"), old));
+	EXPECT_FALSE(ZlibProcessFile(dir("old.gz"), src, cancelLate));
+	EXPECT_TRUE(LoadFile(dir("old.gz")) == old);
+	// A source that fails to read midway: cut behind the reader's back after the first block.
+	FileStream cut;
+	auto cutting = [&](int64 done, int64) {
+		if(done == 65536) {
+			cut.Open(src, FILEMODE_APPEND + 1);
+			cut.SetSize(70000);
+			cut.Close();
+		}
+		return false;
+	};
+	EXPECT_FALSE(ZlibProcessFile(dir("old.gz"), src, cutting));
+	EXPECT_TRUE(LoadFile(dir("old.gz")) == old);
+	EXPECT_EQ(dir.Names(), "old.gz source.bin ");
+	// Success replaces it.
+	ASSERT_TRUE(SaveFile(src, String("new content")));
+	EXPECT_TRUE(ZlibProcessFile(dir("old.gz"), src));
+	EXPECT_EQ(Inflate(LoadFile(dir("old.gz")), GZIP).data, "new content");
+	EXPECT_EQ(dir.Names(), "old.gz source.bin ");
 }
 
 // Wine starts host programs but hands back no process to wait on: the shell writes the
