@@ -29,11 +29,22 @@ public:
 	void Free();  // ends the zlib stream; back to idle
 	void Init();
 
+	// The names the network code uses: Reset before a new body, EndStream to stop.
+	void Reset()                              { Init(); }
+	void EndStream()                          { Free(); }
+	void InitState();                         // idle (a running stream is ended), no error
+	// The default output: appends to the output String.
+	void PutOut(const void *data, int size)   { pending.Cat((const char *)data, size); }
+
 	const String& GetOutput() const           { if(!pending.IsEmpty()) TakePending(); return out; }
 	bool          IsError() const             { return error; }
 	dword         GetCRC() const              { return crc; }
 	const String& GetGZipName() const         { return gzipName; }
 	const String& GetGZipComment() const      { return gzipComment; }
+	dword         GetTotal() const            { return total; } // uncompressed bytes, mod 2^32
+	// What followed the compressed data: a gzip trailer, or bytes after the end.
+	const String& GetTrailer() const          { return footer; }
+	bool          IsStreamEnd() const         { return done; }
 
 	// Receives every output piece; by default it appends to the output String.
 	Function<void (const void *, int)> WhenOut;
@@ -56,6 +67,11 @@ private:
 	bool   done = false;
 	String footer;
 	String gzipHeader;
+	// The header is parsed as it arrives: the part it has reached, where that part starts,
+	// and how far a text part has been searched for its end.
+	int    gzipStep = 0;
+	int    gzipParsed = 0;
+	int    gzipSearched = 0;
 	String gzipName;
 	String gzipComment;
 	mutable String out;

@@ -1,7 +1,12 @@
 // Shared test fixtures: the temporary folder.
 #include "Fixtures.h"
+#include "Peers.h"
 
 #include <windows.h>
+
+#include <algorithm>
+#include <stdio.h>
+#include <vector>
 
 namespace QelTest {
 
@@ -66,6 +71,54 @@ Qel::String TempFolder::operator()(const char *name) const {
 	r.Cat('\\');
 	r.Cat(name);
 	return r;
+}
+
+std::string TempFolder::Names() const {
+	std::vector<std::string> names;
+	WIN32_FIND_DATAW fd;
+	HANDLE h = FindFirstFileW((sWide(path) + L"\\*").c_str(), &fd);
+	if(h != INVALID_HANDLE_VALUE) {
+		do
+			if(wcscmp(fd.cFileName, L".") && wcscmp(fd.cFileName, L".."))
+				names.push_back(sUtf8(fd.cFileName).Begin());
+		while(FindNextFileW(h, &fd));
+		FindClose(h);
+	}
+	std::sort(names.begin(), names.end());
+	std::string r;
+	for(const std::string& n : names)
+		r += n + ' ';
+	return r;
+}
+
+std::vector<Qel::String> Lines(const Qel::String& text) {
+	std::vector<Qel::String> r;
+	const char *s = text.Begin(), *e = text.End();
+	while(s < e) {
+		const char *q = (const char *)memchr(s, '\n', e - s);
+		const char *end = q ? q : e;
+		r.push_back(Qel::String(s, end > s && end[-1] == '\r' && q ? end - 1 : end));
+		s = q ? q + 1 : e;
+	}
+	return r;
+}
+
+PeerFolder::PeerFolder(const char *n) : name(n) {
+	Peers::Get().Run({"/bin/sh", "-c", "rm -rf \"$0\" && mkdir \"$0\"", name});
+}
+
+Qel::String PeerFolder::operator()(const char *file) const {
+	return Qel::String(Peers::Get().File(name + "\\" + file).c_str());
+}
+
+int PeerFolder::Shell(const Qel::String& script, Qel::String *output) {
+	std::string out;
+	int code = Peers::Get().Run({"/bin/sh", "-c", "cd \"$0\" || exit 99\n" + std::string(script.Begin(), script.GetLength()), name}, &out);
+	if(output)
+		*output = Qel::String(out.data(), (int)out.size());
+	else if(code != 0)
+		fprintf(stderr, "host script ended with %d:\n%s\n", code, out.c_str());
+	return code;
 }
 
 } // namespace QelTest

@@ -3,6 +3,7 @@
 
 #include <Core/Core.h>
 #include <string>
+#include <vector>
 
 namespace QelTest {
 
@@ -39,6 +40,29 @@ inline Qel::String Bytes(const char *hex) {
 	return r;
 }
 
+// Bytes of a fixed pseudo-random sequence, which no compressor can shrink.
+inline Qel::String Noise(int n, Qel::dword seed) {
+	Qel::StringBuffer b(n);
+	for(int i = 0; i < n; i++) {
+		seed = seed * 1103515245 + 12345;
+		b.Begin()[i] = (char)(seed >> 23);
+	}
+	return Qel::String(b);
+}
+
+// Text-like bytes: words of a small vocabulary with a line end now and then.
+inline Qel::String TextLike(int n, Qel::dword seed) {
+	static const char *const words[] = {"stream", "the", "of", "buffer", "a", "window", "line\n"};
+	Qel::String s;
+	while(s.GetLength() < n) {
+		seed = seed * 1103515245 + 12345;
+		s.Cat(words[(seed >> 16) % 7]);
+		s.Cat(' ');
+	}
+	s.Trim(n);
+	return s;
+}
+
 // Restores the default character set when a test has changed it.
 struct DefaultCharsetScope {
 	Qel::byte saved = Qel::GetDefaultCharset();
@@ -61,9 +85,31 @@ public:
 
 	Qel::String operator()(const char *name) const; // the path of a file in the folder
 	const Qel::String& GetPath() const { return path; }
+	std::string Names() const; // of the entries in the folder, sorted, each followed by ' '
+
 
 private:
 	Qel::String path;
+};
+
+// The lines of a text, without their LF (and a CR before it); no last empty line.
+std::vector<Qel::String> Lines(const Qel::String& text);
+
+// A folder of one test inside the peer controller's folder (Peers.h): the test writes and
+// reads its files through Wine's path, host programs run inside it.
+class PeerFolder {
+public:
+	explicit PeerFolder(const char *name); // created empty
+	PeerFolder(const PeerFolder&) = delete;
+	PeerFolder& operator=(const PeerFolder&) = delete;
+
+	Qel::String operator()(const char *file) const; // the Windows path of a file in it
+	// Runs a /bin/sh script in the folder: its exit code; its output (standard output and
+	// error) in output when given, else written to the test's log when the code is not 0.
+	int Shell(const Qel::String& script, Qel::String *output = nullptr);
+
+private:
+	std::string name;
 };
 
 } // namespace QelTest
