@@ -17,11 +17,15 @@ String PrintfFormat(const String& format, const String& id) {
 	String r = "%";
 	for(const char *s = format; *s;) {
 		if(*s >= '0' && *s <= '9') {
+			const char *b = s;
 			int v = 0;
 			for(; *s >= '0' && *s <= '9'; s++)
 				if(v <= 1000)
 					v = v * 10 + (*s - '0');
-			r.Cat(FormatIntDecimal(v > 1000 ? 1000 : v));
+			if(v > 1000)
+				r.Cat("1000");
+			else
+				r.Cat(b, (int)(s - b)); // as written: a leading 0 is the zero-padding flag
 		}
 		else {
 			if(strchr("-+ #.", *s))

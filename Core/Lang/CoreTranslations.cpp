@@ -4,8 +4,6 @@
 
 namespace Qel {
 
-extern const TranslationEntry CoreTranslationTable[];
-
 const TranslationEntry CoreTranslationTable[] = {
 	{1, "date-format\007%2:02d/%3:02d/%1:4d"},
 	{0x0FF184B3, "%3:02d/%2:02d/%1:4d"}, // CAES

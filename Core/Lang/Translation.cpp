@@ -329,8 +329,6 @@ void AddTranslation(const char *key, int lang, const char *text, bool addIfMissi
 	m->entries.Add().Add(Entry{language, CopyTextToPool(utf8)});
 }
 
-extern const TranslationEntry CoreTranslationTable[];
-
 static struct sRegisterCoreTranslations {
 	sRegisterCoreTranslations() { RegisterTranslations(CoreTranslationTable); }
 } sRegisterCoreTranslations;

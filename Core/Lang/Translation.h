@@ -16,6 +16,8 @@ struct TranslationEntry {
 
 void RegisterTranslations(const TranslationEntry *table, const char *module = nullptr);
 
+extern const TranslationEntry CoreTranslationTable[]; // the core library's, registered at start-up
+
 // The text of key in the current language. It stays valid until a language switch that
 // brings a new language into use (copy it to keep it longer).
 const char *TranslateText(const char *key);
