@@ -317,8 +317,9 @@ TEST(TcpSocket, ListeningErrorsAndSocketOptions) {
 		int len = sizeof(l);
 		getsockopt((SOCKET)client.GetSocket(), SOL_SOCKET, SO_LINGER, (char *)&l, &len);
 		EXPECT_EQ(l.l_onoff != 0, c.on != 0) << c.ms;
-		if(c.on) // switched off, the time is left as it was
+		if(c.on) { // switched off, the time is left as it was
 			EXPECT_EQ(l.l_linger, c.seconds) << c.ms;
+		}
 	}
 	client.SetNoDelay();
 	int nodelay = 0, len = sizeof(nodelay);
