@@ -293,3 +293,28 @@ TEST(HttpHeader, ReadsHeadsFromASocket) {
 	ReadCase big("10000001:" + block);
 	EXPECT_EQ(big.server.Get(), ':');
 }
+
+// A head of endless field lines ends at 10,000,000 bytes, not when memory does.
+TEST(HttpHeader, ReadStopsAHeadPastItsLimit) {
+	TcpSocket listener, client, server;
+	ASSERT_TRUE(ListenLocal(listener));
+	ConnectPair(listener, client, server);
+	String line = "X-Filler: " + TextLike(60000, 2);
+	line.Replace("\n", " ");
+	line.Cat("\r\n");
+	Thread sender;
+	// 12 MB of fields, then the end of the head: only the limit makes the read fail.
+	sender.Run([&] {
+		bool ok = client.PutAll("HTTP/1.1 200 OK\r\n");
+		for(int sent = 0; ok && sent < 12000000; sent += line.GetLength())
+			ok = client.PutAll(line);
+		if(ok)
+			client.PutAll("\r\n");
+		client.Close();
+	});
+	server.SetTimeout(20000);
+	HttpHeaderInfo h;
+	EXPECT_FALSE(h.Read(server));
+	server.Close(); // the sender's next write fails, and it ends
+	sender.Wait();
+}
