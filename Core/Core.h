@@ -62,6 +62,8 @@
 #include "Network/Url.h"
 #include "Network/WebText.h"
 #include "Network/WebTime.h"
+#include "Http/HttpHeader.h"
+#include "Http/HttpResponse.h"
 #include "Network/HostResolver.h"
 #include "Network/TcpSocket.h"
 #include "Network/SocketWaitSet.h"
