@@ -1,6 +1,6 @@
-// Digests, CRC-32 and LZ4 over 64 MB against the libraries in the same program: OpenSSL's
-// EVP_Digest and HMAC, zlib's crc32 and LZ4_compress_default / LZ4_decompress_safe, as
-// speed ratios (above 1: ours is faster).
+// Digests, Base64, CRC-32 and LZ4 over 64 MB against the libraries in the same program:
+// OpenSSL's EVP_Digest, HMAC and EVP_EncodeBlock / EVP_DecodeBlock, zlib's crc32 and
+// LZ4_compress_default / LZ4_decompress_safe, as speed ratios (above 1: ours is faster).
 #include <Core/Core.h>
 #include "Timing.h"
 
@@ -87,6 +87,27 @@ int main() {
 	      [&] { HMAC(EVP_sha1(), "key", 3, p, TOTAL, h2, &n); sink = h2[0]; });
 	Ratio("CRC-32 vs crc32", [&] { sink = Crc32Of(data); },
 	      [&] { sink = crc32(0, p, TOTAL); });
+
+	// Base64: EVP_EncodeBlock writes into a block the caller allocates, as ours does.
+	String b64 = Base64Encode(data);
+	{
+		std::string peer(b64.GetLength() + 1, '\0');
+		EVP_EncodeBlock((byte *)peer.data(), p, TOTAL);
+		Check(String(peer.data(), b64.GetLength()) == b64 && Base64Decode(b64) == data,
+		      "Base64 disagrees with OpenSSL");
+	}
+	Ratio("Base64 encode vs EVP_EncodeBlock", [&] { sink = Base64Encode(data).GetLength(); },
+	      [&] {
+		      byte *out = (byte *)malloc(b64.GetLength() + 1);
+		      sink = EVP_EncodeBlock(out, p, TOTAL);
+		      free(out);
+	      });
+	Ratio("Base64 decode vs EVP_DecodeBlock", [&] { sink = Base64Decode(b64).GetLength(); },
+	      [&] {
+		      byte *out = (byte *)malloc(TOTAL + 3);
+		      sink = EVP_DecodeBlock(out, (const byte *)b64.Begin(), b64.GetLength());
+		      free(out);
+	      });
 
 	String lz = Lz4CompressBytes(text);
 	Check(Lz4DecompressBytes(lz) == text, "LZ4 does not round-trip");

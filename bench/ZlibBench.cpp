@@ -98,6 +98,48 @@ String ThroughObject(const String& in, bool compress) {
 	return z.GetOutput();
 }
 
+// A gzip stream whose header carries a long name and comment, before a short body.
+String LongHeaderGzip(int textLength) {
+	String body = ThroughObject(String("a short body, compressed"), true); // zlib framing
+	StringBuffer b;
+	b.Cat("\x1F\x8B\x08\x18\0\0\0\0\0\x03", 10); // FNAME and FCOMMENT
+	b.CatFill('n', textLength);
+	b.Cat(0);
+	b.CatFill('c', textLength);
+	b.Cat(0);
+	b.Cat(body.Begin() + 2, body.GetLength() - 6); // the raw deflate data
+	dword crc = crc32(0, (const Bytef *)"a short body, compressed", 24), size = 24;
+	b.Cat((const char *)&crc, 4);
+	b.Cat((const char *)&size, 4);
+	return String(b);
+}
+
+int InflateByteByByte(const String& gz) {
+	Zlib z;
+	z.GZip().Decompress();
+	for(int i = 0; i < gz.GetLength(); i++)
+		z.Put(gz.Begin() + i, 1);
+	z.End();
+	return z.IsError() ? -1 : z.GetOutput().GetLength();
+}
+
+int PeerInflateByteByByte(const String& gz) {
+	z_stream s = {};
+	inflateInit2(&s, 31); // zlib's own gzip reader
+	unsigned char out[4096];
+	int total = 0, r = Z_OK;
+	for(int i = 0; i < gz.GetLength() && r == Z_OK; i++) {
+		s.next_in = (Bytef *)gz.Begin() + i;
+		s.avail_in = 1;
+		s.next_out = out;
+		s.avail_out = sizeof(out);
+		r = inflate(&s, Z_NO_FLUSH);
+		total += sizeof(out) - s.avail_out;
+	}
+	inflateEnd(&s);
+	return r == Z_STREAM_END ? total : -1;
+}
+
 template <class Qel, class Peer>
 void Case(const char *what, int runs, Qel qel, Peer peer) {
 	double tq = 1e9, tp = 1e9;
@@ -105,7 +147,7 @@ void Case(const char *what, int runs, Qel qel, Peer peer) {
 		tq = std::min(tq, Measure([&] { sink = qel(); }, 1));
 		tp = std::min(tp, Measure([&] { sink = peer(); }, 1));
 	}
-	printf("zlib %s: %.2fx direct zlib calls\n", what, tp / tq);
+	printf("zlib %s: %.3gx direct zlib calls\n", what, tp / tq);
 }
 
 } // namespace
@@ -132,5 +174,12 @@ int main() {
 	Case("decompress to 64 MB through a Zlib object", 7,
 	     [&] { return ThroughObject(packed, false).GetLength(); },
 	     [&] { return (int)Direct(packed, false).size(); });
+
+	String gz = LongHeaderGzip(32768);
+	if(InflateByteByByte(gz) != 24 || PeerInflateByteByByte(gz) != 24)
+		Panic("the long-header gzip does not decompress");
+	Case("gzip with a 64 KB header (name and comment) fed one byte at a time", 3,
+	     [&] { return InflateByteByByte(gz); },
+	     [&] { return PeerInflateByteByByte(gz); });
 	return 0;
 }

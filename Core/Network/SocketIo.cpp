@@ -202,18 +202,28 @@ int TcpSocket::Get(void *data, int length) {
 	ptr = end = buffer;
 	done = buffered;
 	int endtime = GetEndTime();
-	do {
+	// Once a wait has seen the connection ready, receiving comes first and a wait only
+	// follows a receive that got nothing: a select per piece would halve the throughput.
+	// With timeout 0 it is one pass: a receive, or a wait and a receive.
+	bool wait = connect_start != NO_TIME;
+	is_timeout = false;
+	for(;;) {
 		if(done >= length || is_error || is_eof || is_abort || socket == -1)
 			break;
-		if(!Wait(WAIT_READ, endtime))
+		if(wait && !Wait(WAIT_READ, endtime))
 			break;
-		if(SslHandshake())
-			continue;
-		int n = ssl.IsEmpty() ? RawRecv(dst + done, length - done) : ssl->Recv(dst + done, length - done);
-		if(n > 0)
-			done += n;
+		bool waited = wait;
+		wait = true;
+		if(!SslHandshake()) {
+			int n = ssl.IsEmpty() ? RawRecv(dst + done, length - done) : ssl->Recv(dst + done, length - done);
+			if(n > 0) {
+				done += n;
+				wait = false;
+			}
+		}
+		if(timeout == 0 && (waited || !wait))
+			break;
 	}
-	while(timeout != 0);
 	return done;
 }
 

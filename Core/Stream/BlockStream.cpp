@@ -70,10 +70,14 @@ int BlockStream::ValidBytes(int64 at) const {
 
 // Makes the buffer hold the page at 'at'. Bytes past the end of the device read as
 // zeros, so a page written back over a grown file never carries stale buffer bytes.
+// When writing the old page back failed, nothing is read: the read would fail as well
+// and its code would replace the first one.
 void BlockStream::LoadPage(int64 at) {
 	if(pagepos == at)
 		return;
 	Flush();
+	if(IsError())
+		return;
 	pagepos = at;
 	int k = ValidBytes(at);
 	if(k > 0 && (int)Read(at, buffer, k) != k)

@@ -2,6 +2,8 @@
 #include <Core/Core.h>
 
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 #include <stdio.h>
 
 namespace Qel {
@@ -57,6 +59,9 @@ void SetConsoleOutputUtf8() {
 }
 
 String ReadStdIn() {
+	// The run time opens standard input in text mode, which would drop the CR of a CR LF.
+	// Set each time: a reopened standard input starts in text mode again.
+	_setmode(_fileno(stdin), _O_BINARY);
 	StringBuffer line;
 	int c = getchar();
 	if(c == EOF)

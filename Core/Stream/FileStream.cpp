@@ -44,6 +44,8 @@ void FileStream::Close() {
 	if(!CloseHandle(handle))
 		SetLastError();
 	handle = INVALID_HANDLE_VALUE;
+	// The page stays allocated for the next Open, but the window no longer shows it.
+	cursor = readLimit = writeLimit = buffer;
 }
 
 // Sequential transfers find the file pointer where they need it and skip the call.

@@ -33,10 +33,11 @@ protected:
 	void   Write(int64 at, const void *data, dword size) override;
 	void   SetStreamSize(int64 size) override;
 
+	void  *handle = (void *)-1;
+
 private:
 	bool   MoveFilePointer(int64 at);
 
-	void  *handle = (void *)-1;
 	int64  filepos = -1; // where the system's file pointer is; -1 when not known
 };
 

@@ -2,6 +2,8 @@
 #include <Core/Core.h>
 
 #include <algorithm>
+#include <atomic>
+#include <stdio.h>
 
 #include <windows.h>
 
@@ -86,6 +88,44 @@ int64 CopyStream(Stream& dest, Stream& src, int64 count, Function<bool (int64, i
 			return -1;
 	}
 	return done;
+}
+
+// The process and a count make the name unique: two writers of one target never share it.
+static String sNameBeside(const char *target) {
+	static std::atomic<dword> serial;
+	char h[32];
+	snprintf(h, sizeof(h), ".%lx-%lx.tmp", (unsigned long)GetCurrentProcessId(), (unsigned long)++serial);
+	return String(target) + h;
+}
+
+ReplacingFileOut::ReplacingFileOut(const char *target)
+:	target(target), temp(sNameBeside(target)) {
+	pending = Open(temp);
+}
+
+ReplacingFileOut::~ReplacingFileOut() {
+	if(!pending)
+		return;
+	Close();
+	RemoveFile(temp);
+}
+
+// The data reach the disk before the rename: after a crash the target is the old file or
+// the whole new one, never an empty one.
+bool ReplacingFileOut::Commit() {
+	if(!pending)
+		return false;
+	pending = false;
+	if(IsOpen()) {
+		Flush();
+		if(!IsError() && !FlushFileBuffers(handle))
+			SetLastError();
+	}
+	Close();
+	if(!IsError() && MoveFileReplacing(temp, target))
+		return true;
+	RemoveFile(temp);
+	return false;
 }
 
 void Stream::CopyFrom(Stream& src, int64 count, dword bufferSize) {

@@ -470,25 +470,10 @@ bool LoadFromFile(Function<void (Stream&)> serialize, const char *file, int vers
 // The data go to a file beside the target, which replaces it only once they are all
 // written: a store that fails midway keeps the previous file.
 bool StoreToFile(Function<void (Stream&)> serialize, const char *file, int version) {
-	String path = file ? String(file) : DefaultConfigFilePath();
-	String temp = path + ".tmp";
-	FileOut out;
-	if(!out.Open(temp))
+	ReplacingFileOut out(file ? String(file) : DefaultConfigFilePath());
+	if(!out.IsOpen())
 		return false;
-	bool stored;
-	try {
-		stored = StoreWithEnvelope(serialize, out, version);
-	}
-	catch(...) {
-		out.Close();
-		RemoveFile(temp);
-		throw;
-	}
-	out.Close();
-	if(stored && !out.IsError() && MoveFileReplacing(temp, path))
-		return true;
-	RemoveFile(temp);
-	return false;
+	return StoreWithEnvelope(serialize, out, version) && out.Commit();
 }
 
 } // namespace Qel

@@ -33,9 +33,21 @@ void StringStream::SetWriteMode() {
 	wdata.Set(data);
 	wdata.Begin()[wdata.GetLength()] = 0;
 	buffer = readLimit = (byte *)wdata.Begin();
-	writeLimit = buffer + wdata.GetLength();
 	cursor = buffer + offset;
 	writemode = true;
+	LimitWindow();
+}
+
+// The inline writes fill the window without a check: it ends at the limit, so a write past
+// it takes the slow path, which throws. The room itself may be longer.
+void StringStream::LimitWindow() {
+	writeLimit = buffer + std::min(wdata.GetLength(), limit);
+}
+
+void StringStream::SetLimit(int n) {
+	limit = n;
+	if(writemode)
+		LimitWindow();
 }
 
 void StringStream::SetReadMode() {
@@ -57,8 +69,8 @@ void StringStream::SetRoom(int n) {
 	intptr_t offset = cursor - buffer;
 	wdata.SetLength(n);
 	buffer = readLimit = (byte *)wdata.Begin();
-	writeLimit = buffer + n;
 	cursor = buffer + offset;
+	LimitWindow();
 }
 
 int64 StringStream::GetSize() const {
@@ -85,8 +97,8 @@ void StringStream::PutBytes(const void *src, dword n) {
 		Panic("2GB StringStream limit exceeded");
 	int64 s = GetSize();
 	int64 m = std::max(2 * s, s + n);
-	m = std::min<int64>(m, limit);
 	m = std::max<int64>(m, 128);
+	m = std::min<int64>(m, limit);
 	m = std::max(m, std::max(s, offset + n)); // never below the content, whatever the limit says
 	m = std::min<int64>(m, INT_MAX - 1);
 	SetRoom((int)m);
@@ -116,11 +128,13 @@ void StringStream::Seek(int64 p) {
 	p = std::max<int64>(p, 0);
 	size = (int)GetSize();
 	if(p > size) {
+		if(p > limit)
+			throw LimitExc(); // the content would grow past the limit
 		if(p + 100 >= INT_MAX)
 			Panic("2GB StringStream limit exceeded");
 		SetWriteMode();
 		int end = size;
-		SetRoom(std::max((int)p + 100, wdata.GetLength()));
+		SetRoom((int)std::max(std::min<int64>(p + 100, limit), (int64)wdata.GetLength()));
 		memset(buffer + end, 0, (size_t)(p - end)); // the gained bytes read as zeros
 		size = (int)p;
 	}
@@ -143,7 +157,7 @@ String StringStream::GetResult() {
 
 void StringStream::Reserve(int n) {
 	SetWriteMode();
-	int64 room = std::min<int64>(GetSize() + std::max(n, 0), INT_MAX - 1);
+	int64 room = std::min<int64>(GetSize() + std::max(n, 0), std::min(limit, INT_MAX - 1));
 	if(room > wdata.GetLength())
 		SetRoom((int)room);
 }

@@ -16,8 +16,8 @@ public:
 	void   Create();
 	String GetResult();
 	void   Reserve(int n);
-	// Writes past the limit throw LimitExc; INT_MAX means none.
-	void   SetLimit(int n)               { limit = n; }
+	// Writes, seeks and size changes past the limit throw LimitExc; INT_MAX means none.
+	void   SetLimit(int n);
 	int    GetLimit() const              { return limit; }
 
 	void   Seek(int64 pos) override;
@@ -36,6 +36,7 @@ private:
 	void   SetWriteMode();
 	void   SetReadMode();
 	void   SetRoom(int n);
+	void   LimitWindow();
 
 	bool         writemode = false;
 	String       data;

@@ -58,6 +58,7 @@ void Zlib::Free()
 		inflateEnd(&Z(z));
 	mode = IDLE;
 	gzipHeader.Clear();
+	gzipStep = gzipParsed = gzipSearched = 0;
 	gzipHeaderDone = done = false;
 	total = 0;
 }
@@ -125,40 +126,56 @@ void Zlib::Decompress()
 }
 
 // The header's length, or 0 while it is incomplete or when it is bad (which sets error).
+// p holds the header from its start; the parts already parsed by earlier calls are not
+// read again, and a name or comment is searched for its end only in bytes not yet seen, so
+// a header fed in small pieces costs its length once.
 int Zlib::ParseGzipHeader(const byte *p, int n)
 {
-	if(n < 10)
-		return 0;
-	int flags = p[3];
-	if(p[2] != Z_DEFLATED || (flags & 0xE0)) {
-		error = true;
-		return 0;
+	enum { FIXED, EXTRA, NAME, COMMENT, HCRC };
+	for(;;) {
+		int flags = n > 3 ? p[3] : 0;
+		switch(gzipStep) {
+		case FIXED:
+			if(n < 10)
+				return 0;
+			if(p[2] != Z_DEFLATED || (flags & 0xE0)) {
+				error = true;
+				return 0;
+			}
+			gzipName.Clear();
+			gzipComment.Clear();
+			gzipParsed = 10;
+			break;
+		case EXTRA:
+			if(flags & 4) {
+				if(n < 12)
+					return 0;
+				int len = 12 + (p[10] | (p[11] << 8));
+				if(n < len)
+					return 0;
+				gzipParsed = len;
+			}
+			break;
+		case NAME:
+		case COMMENT:
+			if(flags & (gzipStep == NAME ? 8 : 16)) {
+				int from = gzipSearched > gzipParsed ? gzipSearched : gzipParsed;
+				const byte *e = (const byte *)memchr(p + from, 0, n - from);
+				if(!e) {
+					gzipSearched = n;
+					return 0;
+				}
+				(gzipStep == NAME ? gzipName : gzipComment) = String((const char *)p + gzipParsed, (const char *)e);
+				gzipParsed = int(e - p) + 1;
+			}
+			break;
+		case HCRC: // not verified
+			if(flags & 2)
+				return n < gzipParsed + 2 ? 0 : gzipParsed + 2;
+			return gzipParsed;
+		}
+		gzipStep++;
 	}
-	int len = 10;
-	if(flags & 4) { // FEXTRA
-		if(n < 12)
-			return 0;
-		len = 12 + (p[10] | (p[11] << 8));
-		if(n < len)
-			return 0;
-	}
-	gzipName.Clear();
-	gzipComment.Clear();
-	for(int bit : {8, 16}) { // FNAME, then FCOMMENT
-		if(!(flags & bit))
-			continue;
-		const byte *e = (const byte *)memchr(p + len, 0, n - len);
-		if(!e)
-			return 0;
-		(bit == 8 ? gzipName : gzipComment) = String((const char *)p + len, (const char *)e);
-		len = int(e - p) + 1;
-	}
-	if(flags & 2) { // FHCRC, not verified
-		len += 2;
-		if(n < len)
-			return 0;
-	}
-	return len;
 }
 
 void Zlib::Pump(bool finish)
@@ -293,7 +310,8 @@ int64 ZlibProcessStreams(Stream& out, Stream& in, int64 size, Function<bool (int
 	if(n < 0)
 		return -1;
 	filter.Close();
-	if(out.IsError() || filter.IsError() || zlib.IsError())
+	// A source that failed to read gave less than asked: the result would pass for whole.
+	if(in.IsError() || out.IsError() || filter.IsError() || zlib.IsError())
 		return -1;
 	if(crc)
 		*crc = zlib.GetCRC();
@@ -309,18 +327,17 @@ String ZlibProcessMemory(const void *data, int64 size, Function<bool (int64, int
 	return out.GetResult();
 }
 
+// A cancelled or failed run must not leave a well-formed gzip of part of the source (the
+// filter finishes the stream as it goes): the archive is written beside dest first.
 bool ZlibProcessFile(const char *dest, const char *src, Function<bool (int64, int64)> progress)
 {
 	FileIn in(src);
 	if(!in.IsOpen())
 		return false;
-	FileOut out(dest);
+	ReplacingFileOut out(dest);
 	if(!out.IsOpen())
 		return false;
-	if(ZlibProcessStreams(out, in, in.GetSize(), progress, true, true) < 0)
-		return false;
-	out.Close();
-	return !out.IsError();
+	return ZlibProcessStreams(out, in, in.GetSize(), progress, true, true) >= 0 && out.Commit();
 }
 
 } // namespace Qel

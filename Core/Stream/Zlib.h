@@ -67,6 +67,11 @@ private:
 	bool   done = false;
 	String footer;
 	String gzipHeader;
+	// The header is parsed as it arrives: the part it has reached, where that part starts,
+	// and how far a text part has been searched for its end.
+	int    gzipStep = 0;
+	int    gzipParsed = 0;
+	int    gzipSearched = 0;
 	String gzipName;
 	String gzipComment;
 	mutable String out;

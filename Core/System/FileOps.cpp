@@ -120,6 +120,10 @@ static bool sIsDotName(const String& name) {
 }
 
 bool DeleteFolderDeep(const char *path) {
+	// A path that is itself a link is removed as the links inside are, never entered.
+	DWORD a = GetFileAttributesW(ToWide(path).Begin());
+	if(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT))
+		return (a & FILE_ATTRIBUTE_DIRECTORY) ? RemoveFolder(path) : RemoveFile(path);
 	{
 		FindFile ff;
 		for(bool more = ff.Search(AppendFileName(path, "*.*")); more; more = ff.Next()) {
@@ -157,7 +161,7 @@ void CopyFolder(const char *destination, const char *source) {
 			if(ff.IsFolder() && name[0] != '.' && !ff.IsReparsePoint())
 				CopyFolder(to, from);
 		}
-		else {
+		else if(!ff.IsReparsePoint()) { // a file link: its content lies elsewhere, as a linked folder's
 			FileIn in(from);
 			if(in.IsOpen()) { // an unreadable source leaves the destination alone
 				FileOut out(to);

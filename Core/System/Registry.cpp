@@ -34,7 +34,7 @@ int GetRegistryInt(const char *value, const char *path, HKEY root, dword flags)
 	HKEY key;
 	if(RegOpenKeyExA(root, path, 0, KEY_READ | flags, &key) != ERROR_SUCCESS)
 		return INT_MIN;
-	int data = INT_MIN;
+	int data = 0; // a value shorter than 4 bytes fills only the low ones
 	DWORD type, size = sizeof(data);
 	if(RegQueryValueExA(key, value, nullptr, &type, (BYTE *)&data, &size) != ERROR_SUCCESS)
 		data = INT_MIN;

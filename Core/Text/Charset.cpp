@@ -106,17 +106,19 @@ const CharsetData& GetCharsetReverse(int cs)
 
 CharsetRegistryMap::~CharsetRegistryMap()
 {
-	for(CharsetData *d : data)
-		delete d;
+	for(int i = 0; i < count; i++)
+		delete data[i];
 }
 
-// The fill lock is recursive: the fill registers each set through AddCharset, which comes
-// back here and must see the registry as it stands, while any other thread waits on the lock
-// until the fill is done.
+// The registration lock, also held by the fill, is recursive: the fill registers each set
+// through AddCharset, which comes back here and must see the registry as it stands, while
+// any other thread waits on the lock until the fill is done. A lazy mutex: it works whatever
+// the order of static construction.
+static LazyMutex registryLock;
+
 static void FillCharsetRegistry(CharsetRegistryMap& r)
 {
-	static Mutex fillLock;
-	Mutex::Lock __(fillLock);
+	Mutex::Lock __(registryLock);
 	if(r.filling || r.filled)
 		return;
 	r.filling = true;
@@ -136,18 +138,22 @@ CharsetRegistryMap& CharsetRegistry()
 int AddCharset(const char *name, word *table)
 {
 	CharsetRegistryMap& r = CharsetRegistry();
+	Mutex::Lock __(registryLock);
+	int cs = r.count;
+	if(cs >= CharsetRegistryMap::CAPACITY)
+		PanicAndEnd("Too many character sets!");
 	for(int k = 0; k < 128; k++)
 		if(table[k] == CHARSET_UNMAPPED)
 			table[k] = (word)(0xEE80 + k);
-	int cs = r.data.GetCount();
 	r.names.Add(String(name));
-	r.data.Add(new CharsetData(name, table));
+	r.data[cs] = new CharsetData(name, table);
+	__atomic_store_n(&r.count, cs + 1, __ATOMIC_RELEASE); // readers see the entry whole
 	return cs;
 }
 
 int CharsetCount()
 {
-	return CharsetRegistry().data.GetCount();
+	return CharsetRegistry().GetCount();
 }
 
 const char *CharsetName(int cs)
@@ -156,12 +162,12 @@ const char *CharsetName(int cs)
 	if(cs == CHARSET_UTF8)
 		return "UTF-8";
 	CharsetRegistryMap& r = CharsetRegistry();
-	return cs < r.data.GetCount() ? r.data[cs]->name.Begin() : "";
+	return cs < r.GetCount() ? r.data[cs]->name.Begin() : "";
 }
 
 static int FindCharsetName(const CharsetRegistryMap& r, const String& n)
 {
-	for(int k = 1; k < r.data.GetCount(); k++)
+	for(int k = 1, count = r.GetCount(); k < count; k++)
 		if(FilterText(r.data[k]->name, CharsetNameFilter) == n)
 			return k;
 	return 0;

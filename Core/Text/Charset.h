@@ -50,12 +50,18 @@ private:
 };
 
 // The registry: names in insertion order with their records; a set's number is its position.
+// Registration may run while other threads convert: the records stay where they are (set
+// numbers are bytes, and 253 to 255 stand for other things, so 253 entries are the most),
+// and the count is raised only once its entry is complete.
 struct CharsetRegistryMap : NoCopy {
-	HashIndex<String>    names;
-	Vector<CharsetData *> data;
+	enum { CAPACITY = 253 };
+	HashIndex<String> names;          // changed under the registration lock only
+	CharsetData      *data[CAPACITY] = {};
+	int               count = 0;
 	bool filling = false;
 	bool filled = false;
 
+	int  GetCount() const { return __atomic_load_n(&count, __ATOMIC_ACQUIRE); }
 	~CharsetRegistryMap();
 };
 
@@ -69,7 +75,7 @@ const char *CharsetName(int cs);
 // 0 for an unknown name.
 int         CharsetByName(const char *name);
 // Registers a further set; the table is rewritten in place (31 becomes 0xEE80 + k) and must
-// outlive the registry.
+// outlive the registry. More than 253 entries are a panic.
 int         AddCharset(const char *name, word *table);
 
 // The record of a registered 8-bit set (resolved, 1..count-1), its reverse map built.

@@ -121,6 +121,8 @@ String FromWString(const wchar *s, int n, int cs, int defchar)
 	cs = ResolveCharset(cs);
 	if(cs == CHARSET_UTF8)
 		return Utf16ToUtf8(s, n);
+	if(cs == CHARSET_TOASCII) // by characters, as for UTF-8 text
+		return Utf8ToAscii(Utf16ToUtf8(s, n));
 	StringBuffer b;
 	b.SetLength(n);
 	UnicodeToByte(b.Begin(), s, n, cs, defchar);
@@ -147,6 +149,8 @@ String ConvertCharset(const String& s, int tcs, int scs, int defchar)
 	scs = ResolveCharset(scs);
 	if(tcs == scs)
 		return s;
+	if(scs == CHARSET_UTF8 && tcs == CHARSET_TOASCII)
+		return Utf8ToAscii(s);
 	if(scs == CHARSET_UTF8)
 		return FromWString(Utf8ToWString(s.Begin(), s.GetLength()), tcs, defchar);
 	if(tcs == CHARSET_UTF8) {

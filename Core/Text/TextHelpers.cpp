@@ -45,8 +45,11 @@ String MultiReplace(const String& s, const Vector<String>& find, const Vector<St
 	                     [&](int i) -> const String& { return replace[i]; });
 }
 
+// A removed entry keeps its key in the map; as an empty find text it never matches.
 String MultiReplace(const String& s, const HashMap<String, String>& map) {
-	return sMultiReplace(s, map.GetCount(), [&](int i) -> const String& { return map.GetKey(i); },
+	static const String none;
+	return sMultiReplace(s, map.GetCount(),
+	                     [&](int i) -> const String& { return map.IsUnlinked(i) ? none : map.GetKey(i); },
 	                     [&](int i) -> const String& { return map[i]; });
 }
 
@@ -57,7 +60,9 @@ WString MultiReplace(const WString& s, const Vector<WString>& find, const Vector
 }
 
 WString MultiReplace(const WString& s, const HashMap<WString, WString>& map) {
-	return sMultiReplace(s, map.GetCount(), [&](int i) -> const WString& { return map.GetKey(i); },
+	static const WString none;
+	return sMultiReplace(s, map.GetCount(),
+	                     [&](int i) -> const WString& { return map.IsUnlinked(i) ? none : map.GetKey(i); },
 	                     [&](int i) -> const WString& { return map[i]; });
 }
 

@@ -252,6 +252,8 @@ void CoWork::Pool::DoJob(Job& job)
 		lock.Enter();
 	if(!work)
 		return; // nobody waits for a job without a group: its exception is dropped
+	if(looper)
+		work->looperRuns--;
 	if(e && !work->exc)
 		work->CaptureException(e);
 	else if(looper)
@@ -275,6 +277,7 @@ void CoWork::CancelJobs()
 		Job *job = jobs;
 		if(job->looper) {
 			pending -= looperCount;
+			looperRuns -= looperCount;
 			looperCount = 0;
 		}
 		else
@@ -292,6 +295,7 @@ void CoWork::DropLooper()
 	for(Job *job = jobs; job; job = job->groupNext)
 		if(job->looper) {
 			pending -= looperCount;
+			looperRuns -= looperCount;
 			looperCount = 0;
 			thePool->Release(*job);
 			return;
@@ -317,25 +321,33 @@ void CoWork::Do(Function<void()> fn, bool looper)
 {
 	Pool& pool = GetPool();
 	pool.lock.Enter();
+	if(looper && looperRuns) {
+		pool.lock.Leave();
+		// The runs of both would share one looper function and one count: Finish would
+		// wait for ever, and the end of one loop would drop the other's runs.
+		AssertFailed(__FILE__, __LINE__, "a second looper while the group's looper runs");
+		abort();
+	}
 	if(pool.free) {
 		pool.PushJob(fn, this, looper);
 		pending += looper ? looperCount : 1;
+		if(looper)
+			looperRuns = looperCount;
 		pool.lock.Leave();
 		return;
 	}
+	if(looper)
+		looperRuns = 1;
 	pool.lock.Leave();
 	// Not counted in pending: the job ends before Do returns. A looper runs once here.
 	std::exception_ptr e;
-	bool locked = RunJob(fn, this, e);
-	if(e) {
-		if(!locked)
-			pool.lock.Enter();
-		if(!exc)
-			CaptureException(e);
-		pool.lock.Leave();
-	}
-	else if(locked)
-		pool.lock.Leave();
+	if(!RunJob(fn, this, e))
+		pool.lock.Enter();
+	if(looper)
+		looperRuns = 0;
+	if(e && !exc)
+		CaptureException(e);
+	pool.lock.Leave();
 }
 
 void CoWork::Loop(Function<void()> fn)
@@ -383,7 +395,7 @@ void CoWork::Reset()
 	}
 	Pool& pool = GetPool();
 	Mutex::Lock guard(pool.lock);
-	pending = 0;
+	pending = looperRuns = 0;
 	SetCanceled(0);
 }
 

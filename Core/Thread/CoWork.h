@@ -13,8 +13,9 @@ public:
 	// during unwinding, when it is dropped.
 	~CoWork() noexcept(false);
 
-	// Queues fn as a job of the group; a looper is run by every worker at once (one looper
-	// per group at a time). With every job record in use the job runs at once in the
+	// Queues fn as a job of the group; a looper is run by every worker at once. A group has
+	// one looper at a time: a second one while runs of the first are queued or running is
+	// an assertion failure. With every job record in use the job runs at once in the
 	// calling thread, still as a job of the group.
 	void Do(Function<void()> fn, bool looper = false);
 	// Runs fn as a looper and waits; the runs take their items with Next.
@@ -60,6 +61,7 @@ private:
 	std::exception_ptr exc;
 	Function<void()>  looperFn;
 	int               looperCount = 0;  // looper runs still to start
+	int               looperRuns = 0;   // looper runs queued or running
 	std::atomic<int>  index{0};
 	Mutex             stepMutex;
 	Vector<RingVector<Function<void()>>> steps;

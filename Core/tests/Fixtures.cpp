@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <stdio.h>
+#include <vector>
 
 namespace QelTest {
 
@@ -68,6 +70,24 @@ Qel::String TempFolder::operator()(const char *name) const {
 	Qel::String r = path;
 	r.Cat('\\');
 	r.Cat(name);
+	return r;
+}
+
+std::string TempFolder::Names() const {
+	std::vector<std::string> names;
+	WIN32_FIND_DATAW fd;
+	HANDLE h = FindFirstFileW((sWide(path) + L"\\*").c_str(), &fd);
+	if(h != INVALID_HANDLE_VALUE) {
+		do
+			if(wcscmp(fd.cFileName, L".") && wcscmp(fd.cFileName, L".."))
+				names.push_back(sUtf8(fd.cFileName).Begin());
+		while(FindNextFileW(h, &fd));
+		FindClose(h);
+	}
+	std::sort(names.begin(), names.end());
+	std::string r;
+	for(const std::string& n : names)
+		r += n + ' ';
 	return r;
 }
 

@@ -85,6 +85,8 @@ public:
 
 	Qel::String operator()(const char *name) const; // the path of a file in the folder
 	const Qel::String& GetPath() const { return path; }
+	std::string Names() const; // of the entries in the folder, sorted, each followed by ' '
+
 
 private:
 	Qel::String path;

@@ -93,10 +93,13 @@ std::string Peers::Request(const std::string& json) {
 		return "error no controller";
 	std::string line = json + "\n";
 	send(control, line.data(), (int)line.size(), 0);
+	// One answer line per request, nothing after it: read in blocks up to its end.
 	std::string answer;
-	char c;
-	while(recv(control, &c, 1, 0) == 1 && c != '\n')
-		answer += c;
+	char block[65536];
+	for(int n; (answer.empty() || answer.back() != '\n') && (n = recv(control, block, sizeof(block), 0)) > 0;)
+		answer.append(block, n);
+	if(!answer.empty() && answer.back() == '\n')
+		answer.pop_back();
 	return answer;
 }
 

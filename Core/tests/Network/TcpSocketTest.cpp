@@ -231,6 +231,13 @@ TEST(TcpSocket, TimeoutZeroNeverWaits) {
 	idle.SetTimeout(0);
 	EXPECT_FALSE(idle.Accept(listener));
 	EXPECT_FALSE(idle.IsSocketError());
+
+	// A socket that is not connected yet: the wait fails, so it is not reported connected.
+	TcpSocket pending;
+	ASSERT_TRUE(pending.Open(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+	pending.SetTimeout(0);
+	EXPECT_FALSE(pending.WaitConnected());
+	EXPECT_TRUE(pending.IsTimeout());
 }
 
 TEST(TcpSocket, WaitCallbackRunsEverySliceUntilReadinessOrAbort) {
@@ -317,8 +324,9 @@ TEST(TcpSocket, ListeningErrorsAndSocketOptions) {
 		int len = sizeof(l);
 		getsockopt((SOCKET)client.GetSocket(), SOL_SOCKET, SO_LINGER, (char *)&l, &len);
 		EXPECT_EQ(l.l_onoff != 0, c.on != 0) << c.ms;
-		if(c.on) // switched off, the time is left as it was
+		if(c.on) { // switched off, the time is left as it was
 			EXPECT_EQ(l.l_linger, c.seconds) << c.ms;
+		}
 	}
 	client.SetNoDelay();
 	int nodelay = 0, len = sizeof(nodelay);
@@ -385,9 +393,15 @@ TEST(TcpSocket, ConnectsAndListensThroughAResolver) {
 	while(target.InProgress())
 		Sleep(1);
 	TcpSocket client, server;
+	ASSERT_TRUE(client.Open(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+	SOCKET before = (SOCKET)client.GetSocket();
 	ASSERT_TRUE(client.Connect(target));
 	server.SetTimeout(10000);
 	EXPECT_TRUE(server.Accept(listener));
+	if((SOCKET)client.GetSocket() != before) { // the handle it had is closed, not leaked
+		int type, len = sizeof(type);
+		EXPECT_NE(getsockopt(before, SOL_SOCKET, SO_TYPE, (char *)&type, &len), 0);
+	}
 
 	HostResolver failed;
 	EXPECT_FALSE(failed.Resolve("", 80));

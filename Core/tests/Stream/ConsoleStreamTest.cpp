@@ -72,11 +72,24 @@ TEST(ConsoleStream, SharedStreamsAreOpen) {
 	SetConsoleOutputUtf8();
 }
 
+// A process of its own (the death test's), whose standard error the test reads: Cerr writes
+// there unchanged, and so does Cout, pointed there before its first use. (The death test
+// reads the output in text mode, so Cout's CR LF may come back as LF.)
+TEST(ConsoleStreamDeathTest, SharedStreamsWriteToTheStandardHandles) {
+	EXPECT_EXIT({
+		Cerr() << "err\n";
+		Cerr().Put("\rZ", 2);
+		SetStdHandle(STD_OUTPUT_HANDLE, GetStdHandle(STD_ERROR_HANDLE));
+		Cout() << "out\n";
+		_exit(0);
+	}, testing::ExitedWithCode(0), "^err\n\rZout\r?\n$");
+}
+
 TEST(ConsoleStream, ReadStdInLines) {
 	QelTest::TempFolder dir;
 	String path = dir("stdin.txt");
 	ASSERT_TRUE(SaveFile(path, String("x\r\n\nlast", 8)));
-	ASSERT_TRUE(freopen(path, "rb", stdin));
+	ASSERT_TRUE(freopen(path, "r", stdin)); // text mode, as the run time opens standard input
 	EXPECT_EQ(ReadStdIn(), "x\r");
 	String empty = ReadStdIn();
 	EXPECT_TRUE(empty.IsEmpty());

@@ -11,7 +11,9 @@ using namespace Qel;
 
 namespace {
 
-// A BlockStream over a std::string, recording every device transfer.
+// A BlockStream over a std::string, recording every device transfer. It fails as a file
+// does where told to: a write from failWriteAt on is short (code -1), a read from
+// failReadAt on fails with a system error; and it transfers nothing in the error state.
 class MemoryDevice : public BlockStream {
 public:
 	struct Call {
@@ -23,6 +25,8 @@ public:
 	};
 	std::string       data;
 	std::vector<Call> calls;
+	int64             failWriteAt = -1;
+	int64             failReadAt = -1;
 
 	void Open(dword mode) { OpenInit(mode, (int64)data.size()); }
 	bool IsOpen() const override { return true; }
@@ -30,12 +34,25 @@ public:
 protected:
 	dword Read(int64 at, void *p, dword size) override {
 		calls.push_back({ 'R', at, size });
+		if(IsError())
+			return 0;
+		if(failReadAt >= 0 && at + size > failReadAt) {
+			::SetLastError(ERROR_READ_FAULT);
+			SetLastError();
+			return 0;
+		}
 		dword n = at < (int64)data.size() ? (dword)std::min<int64>(size, data.size() - at) : 0;
 		memcpy(p, data.data() + at, n);
 		return n;
 	}
 	void Write(int64 at, const void *p, dword size) override {
 		calls.push_back({ 'W', at, size });
+		if(IsError())
+			return;
+		if(failWriteAt >= 0 && at + size > failWriteAt) {
+			SetError(-1);
+			return;
+		}
 		if(at + size > data.size())
 			data.resize(at + size);
 		memcpy(data.data() + at, p, size);
@@ -199,6 +216,114 @@ TEST(BlockStream, RandomAccessMatchesAModel) {
 		d.Flush();
 		EXPECT_EQ(d.data, model) << pagesize;
 	}
+}
+
+TEST(BlockStream, TheFirstErrorCodeStaysAndTheDamagedPageIsNotWrittenBack) {
+	MemoryDevice d;
+	d.data = Pattern(3 * 4096);
+	d.Open(FILEMODE_CREATE + 1);
+	d.Put("abc", 3); // page 0 changed
+	d.failWriteAt = 0;
+	::SetLastError(0);
+	d.Seek(8192);
+	EXPECT_EQ(d.Get(), -1) << "writing page 0 back failed";
+	EXPECT_TRUE(d.IsError());
+	EXPECT_EQ(d.GetError(), -1) << "the short write's code, not that of the load after it";
+	d.calls.clear();
+	d.failWriteAt = -1;
+	d.Put('x');
+	d.Seek(0);
+	EXPECT_EQ(d.Get(), -1);
+	char h[10];
+	EXPECT_EQ(d.Get(h, 10), 0);
+	EXPECT_EQ(d.GetSize(), 0);
+	d.Flush();
+	EXPECT_TRUE(d.calls.empty()) << "nothing reaches the device in the error state";
+	EXPECT_EQ(d.data, Pattern(3 * 4096));
+
+	// A failed load keeps its system code; the write that comes next does not replace it.
+	MemoryDevice r;
+	r.data = Pattern(3 * 4096);
+	r.Open(FILEMODE_CREATE + 1);
+	r.failReadAt = 4096;
+	r.Seek(5000);
+	EXPECT_EQ(r.Get(), -1);
+	EXPECT_EQ(r.GetError(), ERROR_READ_FAULT);
+	r.Put('y');
+	r.Seek(0);
+	r.Put('z');
+	EXPECT_EQ(r.GetError(), ERROR_READ_FAULT);
+	r.Flush();
+	EXPECT_EQ(r.data, Pattern(3 * 4096)) << "the page that did not load is never written";
+}
+
+TEST(FileStream, AClosedStreamReadsNothing) {
+	QelTest::TempFolder dir;
+	String path = dir("closed.bin");
+	ASSERT_TRUE(SaveFile(path, String(Pattern(100).c_str(), 100)));
+	char h[8];
+	struct { const char *what; void (*end)(FileIn& in, const String& dir); } cases[] = {
+		{"Close", [](FileIn& in, const String&) { in.Close(); }},
+		{"failed Open", [](FileIn& in, const String& dir) { EXPECT_FALSE(in.Open(AppendFileName(dir, "missing"))); }},
+	};
+	for(auto c : cases) {
+		SCOPED_TRACE(c.what);
+		FileIn in(path);
+		ASSERT_EQ(in.Get(), (byte)Pattern(100)[0]); // page 0 is in the buffer
+		c.end(in, dir.GetPath());
+		EXPECT_FALSE(in.IsOpen());
+		EXPECT_EQ(in.Get(), -1);
+		EXPECT_EQ(in.Peek(), -1);
+		EXPECT_EQ(in.Get32(), -1);
+		EXPECT_EQ(in.Get(h, 8), 0);
+		EXPECT_TRUE(in.GetLine().IsNullMarker());
+	}
+}
+
+TEST(FileStream, AShortPageReadStopsTheStream) {
+	QelTest::TempFolder dir;
+	String path = dir("cut.bin");
+	std::string data = Pattern(3 * 4096);
+	ASSERT_TRUE(SaveFile(path, String(data.c_str(), (int)data.size())));
+	FileIn f(path);
+	ASSERT_TRUE(f.IsOpen());
+	EXPECT_EQ(f.Get(), (byte)data[0]);
+	{ // another writer cuts the file to one page behind the stream's back
+		FileStream cut(path, FILEMODE_APPEND + 1);
+		cut.SetSize(4096);
+	}
+	f.Seek(8200);
+	EXPECT_EQ(f.Get(), -1);
+	EXPECT_TRUE(f.IsError());
+	// The error state: nothing reads, seeks or sizes until the stream opens again.
+	int code = f.GetError();
+	f.Seek(0);
+	EXPECT_EQ(f.GetPos(), 8200);
+	EXPECT_EQ(f.Get(), -1);
+	char h[16];
+	EXPECT_EQ(f.Get(h, 16), 0);
+	EXPECT_EQ(f.GetSize(), 0);
+	EXPECT_EQ(f.GetError(), code);
+	EXPECT_EQ(f.Get32(), -1); // a load error besides
+	EXPECT_TRUE(f.Open(path));
+	EXPECT_FALSE(f.IsError());
+	EXPECT_EQ(f.GetSize(), 4096);
+	EXPECT_EQ(f.Get(), (byte)data[0]);
+}
+
+// Wine shows the host's root as Z:, so its /dev/full is a file whose writes find the disk full.
+TEST(FileStream, AWriteToAFullDiskKeepsTheSystemCode) {
+	FileOut out("Z:\\dev\\full");
+	if(!out.IsOpen())
+		GTEST_SKIP() << "no full device on this system";
+	std::string block = Pattern(10000);
+	out.Put(block.data(), 10000);
+	EXPECT_TRUE(out.IsError());
+	int code = out.GetError();
+	EXPECT_TRUE(code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) << code;
+	out.Put(block.data(), 100);
+	out.Close();
+	EXPECT_EQ(out.GetError(), code);
 }
 
 TEST(FileStream, OpenModesStylesAndPositions) {

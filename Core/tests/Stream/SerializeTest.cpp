@@ -450,10 +450,30 @@ TEST(Serialize, AFailedStoreKeepsThePreviousFile) {
 	EXPECT_THROW(StoreToFile(throwing, path, 2), Exc);
 
 	EXPECT_TRUE(LoadFile(path) == before);
-	EXPECT_FALSE(FileExists(path + ".tmp"));
+	EXPECT_EQ(dir.Names(), "record.bin ") << "no file of a failed store is left";
 	Record back;
 	EXPECT_TRUE(LoadFromFile(SerializeOf(back), path, 2));
 	EXPECT_TRUE(back == r);
+}
+
+TEST(Serialize, TwoStoresOfOneFileDoNotShareTheirTemporaryFile) {
+	// A second store of the same file while the first one writes (here from within it):
+	// each writes its own file beside the target, and the last to finish wins.
+	QelTest::TempFolder dir;
+	String path = dir("record.bin");
+	Record first = Sample(), second = Sample();
+	second.number = 99;
+	bool inner = false;
+	Function<void (Stream&)> outer = [&](Stream& s) {
+		first.Serialize(s);
+		inner = StoreToFile(SerializeOf(second), path, 2);
+	};
+	EXPECT_TRUE(StoreToFile(outer, path, 2));
+	EXPECT_TRUE(inner);
+	Record back;
+	EXPECT_TRUE(LoadFromFile(SerializeOf(back), path, 2));
+	EXPECT_TRUE(back == first);
+	EXPECT_EQ(dir.Names(), "record.bin ");
 }
 
 TEST(Serialize, WithoutAFileNameTheConfigurationFileIsUsed) {

@@ -152,6 +152,61 @@ TEST(StringStream, LimitThrowsAndKeepsWhatFits) {
 	EXPECT_EQ(s.GetResult()[0], 'z');
 }
 
+// The room grows by at least 128 bytes, but never lets a write pass a smaller limit.
+TEST(StringStream, ASmallLimitHoldsForEveryWayOfGrowing) {
+	struct { const char *what; void (*grow)(StringStream& s); } cases[] = {
+		{"single bytes", [](StringStream& s) { for(int i = 0; i < 20; i++) s.Put('a'); }},
+		{"small blocks", [](StringStream& s) { for(int i = 0; i < 20; i++) s.Put("ab", 2); }},
+		{"integers", [](StringStream& s) { for(int i = 0; i < 20; i++) s.Put32(i); }},
+		{"seek", [](StringStream& s) { s.Seek(11); }},
+		{"set size", [](StringStream& s) { s.SetSize(50); }},
+	};
+	for(auto c : cases) {
+		SCOPED_TRACE(c.what);
+		StringStream s;
+		s.SetLimit(10);
+		EXPECT_THROW(c.grow(s), StringStream::LimitExc);
+		EXPECT_LE(s.GetSize(), 10);
+		EXPECT_LE(s.GetResult().GetLength(), 10);
+	}
+	// A limit set on a stream that holds more: writes below it still go in, none beyond.
+	StringStream s;
+	s.Put(std::string(50, 'x').c_str());
+	s.SetLimit(10);
+	EXPECT_THROW(s.Put('y'), StringStream::LimitExc);
+	s.Seek(20);
+	EXPECT_THROW(s.Put('y'), StringStream::LimitExc);
+	s.Seek(3);
+	s.Put('y');
+	EXPECT_EQ(s.GetSize(), 50);
+	EXPECT_EQ(s.GetResult().Mid(0, 5), "xxxyx");
+	// Up to the limit everything fits.
+	StringStream t;
+	t.SetLimit(10);
+	t.Put("0123456789", 10);
+	t.Seek(10);
+	EXPECT_EQ(t.GetResult(), "0123456789");
+	t.Seek(4);
+	t.Put('x');
+	EXPECT_EQ(t.GetResult(), "0123x56789");
+}
+
+TEST(StringStream, ReserveStopsAtTheLimit) {
+	StringStream s;
+	s.SetLimit(1000);
+	s.Put("abc");
+	s.Reserve(100000000);
+	std::string rest(997, 'r');
+	s.Put(rest.data(), 997);
+	EXPECT_THROW(s.Put('!'), StringStream::LimitExc);
+	EXPECT_EQ(s.GetSize(), 1000);
+	int before = MemoryUsedKb();
+	StringStream big;
+	big.SetLimit(1000);
+	big.Reserve(50000000);
+	EXPECT_LT(MemoryUsedKb() - before, 1000) << "no room beyond the limit is taken";
+}
+
 TEST(StringStreamDeathTest, TwoGigabytesIsAPanic) {
 	EXPECT_DEATH({
 		StringStream s;

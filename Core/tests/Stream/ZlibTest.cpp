@@ -1,6 +1,6 @@
 // Tests of the Zlib wrapper, the output filter stream and the stream, memory and file
 // processing, against zlib's own decoder and the host's gzip.
-#include <Core/Core.h>
+#include "Fixtures.h"
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -269,6 +269,43 @@ TEST(Zlib, HeaderWithExtraNameCommentAndCrc) {
 	}
 }
 
+TEST(Zlib, LongHeaderTextsInPiecesOfAnySize) {
+	// The header is read as it arrives, field by field: every cut must leave it whole.
+	String host = Fixture("text.txt.gz");
+	int nameEnd = host.Find('\0', 10);
+	String name = MakeText(3000, 4), comment = MakeText(2000, 5);
+	name.Replace(String("\0", 1), String("n"));
+	comment.Replace(String("\0", 1), String("c"));
+	String header = String("\x1F\x8B\x08", 3);
+	header.Cat(4 | 8 | 16); // FEXTRA, FNAME, FCOMMENT
+	header.Cat(host.Mid(4, 6));
+	header.Cat("\x03\x00xyz", 5);
+	header.Cat(name + String("\0", 1) + comment + String("\0", 1));
+	String z = header + host.Mid(nameEnd + 1);
+	for(int piece : {1, 2, 5, 11, 12, 13, 999, 3013, 3014, 3015, 5016, 5017, 6000}) {
+		Inflated back = Inflate(z, GZIP, piece);
+		EXPECT_FALSE(back.error) << piece;
+		EXPECT_EQ(back.data, Fixture("text.txt")) << piece;
+		EXPECT_EQ(back.name, name) << piece;
+		EXPECT_EQ(back.comment, comment) << piece;
+	}
+	// A bad method is seen as soon as the fixed part is in, whatever follows.
+	String bad = z;
+	bad.SetAt(2, 9);
+	EXPECT_TRUE(Inflate(bad, GZIP, 1).error);
+	// The same Zlib reads a second stream from its start.
+	Zlib again;
+	again.GZip().Decompress();
+	Feed(again, z, 7);
+	again.End();
+	again.GZip().Decompress();
+	Feed(again, host, 3);
+	again.End();
+	EXPECT_FALSE(again.IsError());
+	EXPECT_EQ(again.GetGZipName(), "text.txt");
+	EXPECT_EQ(again.GetGZipComment(), "");
+}
+
 TEST(Zlib, CorruptOrTruncatedGzipIsAnError) {
 	String good = Fixture("text.txt.gz");
 	int n = good.GetLength();
@@ -497,6 +534,39 @@ TEST(ZlibProcess, FilesAreGzipped) {
 	EXPECT_EQ(GetFileAttributesW(ToWide(nothing).Begin()), INVALID_FILE_ATTRIBUTES); // not created
 	EXPECT_FALSE(ZlibProcessFile(tmp.path + "\\no-such-folder\\x.gz", src));
 	EXPECT_FALSE(ZlibProcessFile(dest, src, [](int64, int64) { return true; })); // cancelled
+}
+
+TEST(ZlibProcess, ACancelledOrFailedFileLeavesTheTargetAsItWas) {
+	QelTest::TempFolder dir;
+	String src = dir("source.bin");
+	ASSERT_TRUE(SaveFile(src, MakeNoise(300000, 19))); // several blocks of 65,536 bytes
+	auto cancelLate = [](int64 done, int64) { return done >= 2 * 65536; };
+	// No target before: none after.
+	EXPECT_FALSE(ZlibProcessFile(dir("new.gz"), src, cancelLate));
+	EXPECT_EQ(dir.Names(), "source.bin ");
+	// An older target stays whole.
+	String old = Deflate(String("the previous archive"), GZIP);
+	ASSERT_TRUE(SaveFile(dir("old.gz"), old));
+	EXPECT_FALSE(ZlibProcessFile(dir("old.gz"), src, cancelLate));
+	EXPECT_TRUE(LoadFile(dir("old.gz")) == old);
+	// A source that fails to read midway: cut behind the reader's back after the first block.
+	FileStream cut;
+	auto cutting = [&](int64 done, int64) {
+		if(done == 65536) {
+			cut.Open(src, FILEMODE_APPEND + 1);
+			cut.SetSize(70000);
+			cut.Close();
+		}
+		return false;
+	};
+	EXPECT_FALSE(ZlibProcessFile(dir("old.gz"), src, cutting));
+	EXPECT_TRUE(LoadFile(dir("old.gz")) == old);
+	EXPECT_EQ(dir.Names(), "old.gz source.bin ");
+	// Success replaces it.
+	ASSERT_TRUE(SaveFile(src, String("new content")));
+	EXPECT_TRUE(ZlibProcessFile(dir("old.gz"), src));
+	EXPECT_EQ(Inflate(LoadFile(dir("old.gz")), GZIP).data, "new content");
+	EXPECT_EQ(dir.Names(), "old.gz source.bin ");
 }
 
 // Wine starts host programs but hands back no process to wait on: the shell writes the

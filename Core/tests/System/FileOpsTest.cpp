@@ -95,6 +95,18 @@ void RemoveDirectoryLink(const String& link) {
 	}
 }
 
+// Makes link a file link (a symbolic link) to target, where the system lets a program make
+// one and shows it as a reparse point. Wine 8 does neither: a Unix link to a file looks like
+// the file itself there.
+bool MakeFileLink(const String& link, const String& target) {
+	WString wlink = ToWide(link), wtarget = ToWide(target);
+	const DWORD unprivileged = 2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+	if(!CreateSymbolicLinkW(wlink.Begin(), wtarget.Begin(), unprivileged))
+		CreateSymbolicLinkW(wlink.Begin(), wtarget.Begin(), 0);
+	DWORD a = GetFileAttributesW(wlink.Begin());
+	return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // The links a test made, removed when it ends however it ends (before its temporary folder).
 struct DirectoryLinks {
 	Vector<String> links;
@@ -263,6 +275,22 @@ TEST(FileOps, DeleteFolderDeepRemovesLinksWithoutEnteringThem) {
 	EXPECT_TRUE(victim.IsWhole());
 }
 
+TEST(FileOps, DeleteFolderDeepOfALinkRemovesOnlyTheLink) {
+	QelTest::TempFolder temp;
+	Victim victim(temp("victim"));
+	String link = temp("link");
+	DirectoryLinks links;
+	if(!links.Make(link, victim.folder))
+		GTEST_SKIP() << "no directory links on this system";
+	bool deleted = DeleteFolderDeep(link);
+	EXPECT_TRUE(victim.IsWhole());
+	EXPECT_TRUE(DirectoryExists(victim.folder));
+	// Wine 8 cannot remove a link through Win32: it stays, and the call says so.
+	EXPECT_EQ(deleted, !IsDirectoryLink(link));
+	links.RemoveAll();
+	EXPECT_TRUE(victim.IsWhole());
+}
+
 TEST(FileOps, CopyFolderCopiesFilesAndPlainFolders) {
 	QelTest::TempFolder temp;
 	String src = temp("src"), dst = temp("out\\dst");
@@ -311,5 +339,20 @@ TEST(FileOps, CopyFolderDoesNotFollowLinks) {
 	EXPECT_FALSE(FileExists(AppendFileName(dst, "out\\keep.txt")));
 	EXPECT_FALSE(DirectoryExists(AppendFileName(dst, "out")));
 	EXPECT_FALSE(DirectoryExists(AppendFileName(dst, "sub\\loop")));
+	EXPECT_TRUE(victim.IsWhole());
+}
+
+TEST(FileOps, CopyFolderSkipsFileLinks) {
+	QelTest::TempFolder temp;
+	Victim victim(temp("victim"));
+	String src = temp("src"), dst = temp("dst");
+	ASSERT_TRUE(CreateFolder(src));
+	Touch(AppendFileName(src, "plain.txt"), "P");
+	if(!MakeFileLink(AppendFileName(src, "outside.txt"), AppendFileName(victim.folder, "keep.txt")))
+		GTEST_SKIP() << "no file links a program can see on this system";
+	CopyFolder(dst, src);
+	EXPECT_EQ(LoadFile(AppendFileName(dst, "plain.txt")), "P");
+	EXPECT_FALSE(FileExists(AppendFileName(dst, "outside.txt"))) << "its content lies outside the tree";
+	RemoveFile(AppendFileName(src, "outside.txt"));
 	EXPECT_TRUE(victim.IsWhole());
 }

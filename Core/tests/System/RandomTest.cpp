@@ -32,8 +32,27 @@ TEST(Random, SequenceAfterASeed) {
 			EXPECT_EQ(fill[i], c.out[i + 1]) << "seed " << c.seed << " fill " << i;
 		EXPECT_EQ(fill[4], 0u);
 	}
-	// First output after SeedRandom(0): rotl(12345679 * 5, 7) * 9.
-	EXPECT_EQ(0x000000108E8D7180ULL, (uint64)12345679 * 5 * 128 * 9);
+	// Against the published step, computed here, over a long run of each seed.
+	for(dword seed : {0u, 7u, 0xFFFFFFF0u}) {
+		uint64 s[4];
+		for(int i = 0; i < 4; i++)
+			s[i] = (dword)(seed + 12345678 + i);
+		auto rotl = [](uint64 x, int k) { return (x << k) | (x >> (64 - k)); };
+		SeedRandom(seed);
+		for(int i = 0; i < 1000; i++) {
+			uint64 want = rotl(s[1] * 5, 7) * 9, t = s[1] << 17;
+			s[2] ^= s[0];
+			s[3] ^= s[1];
+			s[1] ^= s[2];
+			s[0] ^= s[3];
+			s[2] ^= t;
+			s[3] = rotl(s[3], 45);
+			ASSERT_EQ(RandomUInt64(), want) << "seed " << seed << " output " << i;
+		}
+	}
+	SeedRandom(0);
+	uint64 first = (uint64)12345679 * 5;
+	EXPECT_EQ(RandomUInt64(), ((first << 7) | (first >> 57)) * 9) << "the first output after SeedRandom(0)";
 }
 
 TEST(Random, FillOfNothingDrawsNothing) {

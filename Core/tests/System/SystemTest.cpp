@@ -30,12 +30,33 @@ TEST(System, ProcessorFlagsAgreeWithTheSystem) {
 	EXPECT_EQ(CpuSSE3(), (bool)IsProcessorFeaturePresent(PF_SSE3_INSTRUCTIONS_AVAILABLE));
 }
 
+namespace {
+
+// The lowest n processors of the system's mask.
+DWORD_PTR LowestProcessors(DWORD_PTR mask, int n) {
+	DWORD_PTR r = 0;
+	for(int bit = 0; bit < 32 && n > 0; bit++)
+		if(mask & ((DWORD_PTR)1 << bit)) {
+			r |= (DWORD_PTR)1 << bit;
+			n--;
+		}
+	return r;
+}
+
+} // namespace
+
 TEST(System, CoresAndMemory) {
-	SYSTEM_INFO si;
-	GetSystemInfo(&si);
-	EXPECT_GE(CpuCores(), 1);
-	EXPECT_LE(CpuCores(), (int)si.dwNumberOfProcessors);
-	EXPECT_EQ(CpuCores(), CpuCores());
+	// A process that may run on fewer processors counts only those. (The death test's process
+	// runs this test from its start: the count must not be taken before.)
+	DWORD_PTR process, system;
+	ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+	DWORD_PTR fewer = LowestProcessors(system, 3);
+	EXPECT_EXIT({
+		if(!SetProcessAffinityMask(GetCurrentProcess(), fewer))
+			exit(2);
+		exit(CpuCores() == __builtin_popcount((unsigned)fewer) ? 0 : 1);
+	}, testing::ExitedWithCode(0), "");
+	EXPECT_EQ(CpuCores(), __builtin_popcount((unsigned)process));
 	EXPECT_TRUE(HasLargePhysicalMemory()); // the build machines have many gigabytes
 }
 
@@ -249,6 +270,13 @@ TEST_F(Registry, BinaryValuesAsRawBytes) {
 	EXPECT_EQ(GetRegistryInt("bin", key, HKEY_CURRENT_USER), INT_MIN); // longer than 4 bytes
 	SetRaw("four", REG_BINARY, bytes + 1, 4);
 	EXPECT_EQ(GetRegistryInt("four", key, HKEY_CURRENT_USER), 0x00FFFE01);
+	// Shorter values fill the low bytes; the others are zero.
+	SetRaw("one", REG_BINARY, bytes + 2, 1);
+	EXPECT_EQ(GetRegistryInt("one", key, HKEY_CURRENT_USER), 0xFE);
+	SetRaw("two", REG_BINARY, bytes + 1, 2);
+	EXPECT_EQ(GetRegistryInt("two", key, HKEY_CURRENT_USER), 0xFE01);
+	SetRaw("none", REG_BINARY, bytes, 0);
+	EXPECT_EQ(GetRegistryInt("none", key, HKEY_CURRENT_USER), 0);
 	// A multi-string keeps all its bytes: only REG_SZ and REG_EXPAND_SZ lose the last one.
 	SetRaw("multi", REG_MULTI_SZ, "a\0b\0", 5);
 	EXPECT_EQ(GetRegistryString("multi", key, HKEY_CURRENT_USER), String("a\0b\0", 5));

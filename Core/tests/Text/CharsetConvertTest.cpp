@@ -111,6 +111,21 @@ TEST(CharsetConvert, AsciiApproximation) {
 	EXPECT_EQ(String(s, 2), "eE");
 }
 
+TEST(CharsetConvert, TheAsciiTargetTakesUnicodeSources) {
+	// 253 as the target of UTF-8 text (also as the default set) and of UTF-16 text gives
+	// the approximation Utf8ToAscii gives, one byte for each character.
+	String text = "\xC3\xA9t\xC3\xA9 \xC5\xA0koda \xE2\x82\xAC" "5 \xF0\x9F\x98\x80 \xFF end";
+	String want = Utf8ToAscii(text);
+	ASSERT_EQ(GetDefaultCharset(), CHARSET_UTF8);
+	EXPECT_EQ(ConvertCharset(text, CHARSET_TOASCII, CHARSET_UTF8, CHARSET_UNMAPPED), want);
+	EXPECT_EQ(ConvertCharset(text, CHARSET_TOASCII, CHARSET_DEFAULT, CHARSET_UNMAPPED), want);
+	WString w = Utf8ToWString(text.Begin(), text.GetLength());
+	EXPECT_EQ(FromWString(w, CHARSET_TOASCII, CHARSET_UNMAPPED), want);
+	EXPECT_EQ(FromWString(w.Begin(), w.GetLength(), CHARSET_TOASCII, '?'), want);
+	EXPECT_EQ(ConvertCharset(String("\xE8\xE1"), CHARSET_TOASCII, 2, CHARSET_UNMAPPED), "ca"); // as before
+	EXPECT_EQ(want.Mid(0, 10), "ete Skoda ");
+}
+
 TEST(CharsetConvert, CompareNoCase) {
 	struct Case { const char *a, *b; int cs, sign; };
 	static const Case cases[] = {

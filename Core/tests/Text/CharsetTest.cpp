@@ -3,6 +3,8 @@
 #include <Core/Core.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdio.h>
 #include <vector>
 
 using namespace Qel;
@@ -271,4 +273,63 @@ TEST(Charset, FirstConversionsFromSeveralThreads) {
 		for(int n : bad)
 			EXPECT_EQ(n, 0) << CharsetName(source);
 	}
+}
+
+// Sets registered from several threads while others convert and look names up: each
+// registration gets a number of its own, and readers never see a half-made entry.
+namespace {
+
+int RegisterWhileOthersRead() {
+	enum { WRITERS = 4, EACH = 40, READERS = 3 };
+	static word tables[WRITERS][EACH][128];
+	static int numbers[WRITERS][EACH];
+	static char names[WRITERS][EACH][16];
+	std::atomic<bool> go{false}, stop{false};
+	std::atomic<int> bad{0};
+	Thread readers[READERS], writers[WRITERS];
+	for(int r = 0; r < READERS; r++)
+		readers[r].Run([&] {
+			while(!go) {}
+			while(!stop) {
+				if(ConvertCharset(String("\xE9" "a"), 2, 1, CHARSET_UNMAPPED) != "\xE9" "a" || CharsetByName("koi8-r") != 24)
+					bad++;
+				for(int cs = 1; cs < CharsetCount(); cs++)
+					if(!CharsetName(cs)[0] || ByteToUnicode('A', cs) != 'A')
+						bad++;
+			}
+		});
+	for(int w = 0; w < WRITERS; w++)
+		writers[w].Run([&, w] {
+			while(!go) {}
+			for(int i = 0; i < EACH; i++) {
+				for(int k = 0; k < 128; k++)
+					tables[w][i][k] = (word)(0x0400 + w * EACH + i + k);
+				snprintf(names[w][i], 16, "added-%d-%d", w, i);
+				numbers[w][i] = AddCharset(names[w][i], tables[w][i]);
+			}
+		});
+	go = true;
+	for(Thread& t : writers)
+		t.Wait();
+	stop = true;
+	for(Thread& t : readers)
+		t.Wait();
+	std::vector<bool> seen(256);
+	for(int w = 0; w < WRITERS; w++)
+		for(int i = 0; i < EACH; i++) {
+			int cs = numbers[w][i];
+			if(cs < 89 || cs > 252 || seen[cs] || strcmp(CharsetName(cs), names[w][i]) ||
+			   ByteToUnicode(0x80, cs) != 0x0400 + w * EACH + i)
+				bad++;
+			else
+				seen[cs] = true;
+		}
+	return bad == 0 && CharsetCount() == 89 + WRITERS * EACH ? 0 : 1;
+}
+
+} // namespace
+
+// In a process of its own, where the registry holds only the built-in sets.
+TEST(Charset, RegistrationWhileOtherThreadsRead) {
+	EXPECT_EXIT(exit(RegisterWhileOthersRead()), testing::ExitedWithCode(0), "");
 }

@@ -60,6 +60,11 @@ TEST(TextHelpers, MultiReplaceWithAMapUsesItsOrder) {
 	wmap.Add(W("\xC3\xA9"), W("e"));
 	wmap.Add(W("\xC3\xA9\xC3\xA9"), W("E"));
 	EXPECT_TRUE(MultiReplace(W("\xC3\xA9\xC3\xA9\xC3\xA9"), wmap).IsEqual(W("Ee")));
+	// A removed entry replaces nothing any more.
+	map.Unlink(map.Find("ab"));
+	EXPECT_EQ(MultiReplace(String("abcac"), map), "1b\xE2\x82\xAC" "1\xE2\x82\xAC");
+	wmap.Unlink(wmap.Find(W("\xC3\xA9")));
+	EXPECT_TRUE(MultiReplace(W("\xC3\xA9\xC3\xA9\xC3\xA9"), wmap).IsEqual(W("E\xC3\xA9")));
 	EXPECT_EQ(MultiReplace(String("x"), HashMap<String, String>()), "x");
 }
 

@@ -237,6 +237,52 @@ TEST(CoWork, FirstLooperRunToEndDropsTheRunsNotStarted)
 	EXPECT_TRUE(work.IsFinished());
 }
 
+TEST(CoWork, ALooperStillQueuedEndsWithTheGroup)
+{
+	BusyWorkers busy;
+	ASSERT_TRUE(busy.allBusy);
+	// Cancel: none of the runs starts, and the group takes a looper again afterwards.
+	CoWork work;
+	std::atomic<int> runs{0};
+	work.Do([&] { runs++; }, true);
+	EXPECT_FALSE(work.IsFinished());
+	work.Cancel();
+	EXPECT_EQ(runs, 0);
+	EXPECT_TRUE(work.IsFinished());
+	// Finish: the waiting thread runs the looper once; that run ends the rest.
+	work.Do([&] { runs++; }, true);
+	work.Finish();
+	EXPECT_EQ(runs, 1);
+	EXPECT_TRUE(work.IsFinished());
+	busy.gate.Open(); // the workers are free again: every one takes a run
+	busy.hold.Finish();
+	runs = 0;
+	work.Loop([&] { runs++; });
+	EXPECT_GE(runs, 1);
+	EXPECT_TRUE(work.IsFinished());
+}
+
+TEST(CoWork, RunningJobsSeeTheCancelOfASiblingsException)
+{
+	CoWork work;
+	Arrivals started;
+	std::atomic<bool> sawCancel{false};
+	work.Do([&] {
+		started.Arrive();
+		for(int i = 0; i < HANG_GUARD_MS && !CoWork::IsCanceled(); i++)
+			Sleep(1);
+		sawCancel = CoWork::IsCanceled();
+	});
+	ASSERT_TRUE(started.Await(1));
+	work.Do([] { throw Boom{3}; });
+	std::exception_ptr e = FinishCatching(work);
+	EXPECT_TRUE(e);
+	EXPECT_TRUE(sawCancel);
+	work.Do([&] { sawCancel = CoWork::IsCanceled(); });
+	work.Finish();
+	EXPECT_FALSE(sawCancel) << "the group is clean after Finish";
+}
+
 TEST(CoWork, NextHandsEveryIndexOutOnce)
 {
 	const int N = 200000;
@@ -571,6 +617,30 @@ TEST(CoWork, SetPoolSizeReplacesTheWorkers)
 }
 
 // The process ends through exit(); the code says how far the end got.
+TEST(CoWorkDeathTest, ASecondLooperInAGroupIsAnAssertionFailure)
+{
+	// The first one queued (every worker busy), then running: either way the group's one
+	// looper function would be shared, so the second is refused before anything hangs.
+	EXPECT_DEATH({
+		BusyWorkers busy;
+		CoWork work;
+		work.Do([] {}, true);
+		work.Do([] {}, true);
+		_exit(0);
+	}, "Assertion failed");
+	EXPECT_DEATH({
+		CoWork work;
+		Gate gate;
+		Arrivals arrived;
+		int n = CoWork::GetPoolSize();
+		work.Do([&] { arrived.Arrive(); gate.Wait(); }, true);
+		if(!arrived.Await(n))
+			_exit(1);
+		work.Do([] {}, true); // every run has started: none is queued, all are running
+		_exit(0);
+	}, "Assertion failed");
+}
+
 TEST(CoWorkDeathTest, ProcessExitStopsThePoolWithoutHanging)
 {
 	// A group made before the pool is destroyed after the pool's end, and still works: its
