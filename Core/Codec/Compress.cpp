@@ -102,18 +102,17 @@ bool GzipCompressFile(const char *target, const char *source, Gate64 progress)
 	return ZlibProcessFile(target, source, progress);
 }
 
+// Damaged or cut input leaves no partial file: the output is written beside the target and
+// put in its place only when the whole archive decoded.
 bool GzipDecompressFile(const char *target, const char *source, Gate64 progress)
 {
 	FileIn in(source);
 	if(!in.IsOpen())
 		return false;
-	FileOut out(target);
+	ReplacingFileOut out(target);
 	if(!out.IsOpen())
 		return false;
-	if(GzipDecompressStream(out, in, progress) < 0)
-		return false;
-	out.Close();
-	return !out.IsError();
+	return GzipDecompressStream(out, in, progress) >= 0 && out.Commit();
 }
 
 bool GzipCompressFile(const char *path, Gate64 progress)

@@ -82,7 +82,7 @@ HostResolver::~HostResolver() { Release(); }
 
 void HostResolver::Start(const String& host_, int port_, int family_) {
 	Release();
-	port = DecimalText(port_);
+	port = NumberText(port_);
 	host = host_;
 	family = family_;
 	StartLookup();
@@ -139,7 +139,7 @@ int HostResolver::GetStatus() const {
 bool HostResolver::Resolve(const String& host_, int port_, int family_) {
 	Release();
 	host = host_;
-	port = DecimalText(port_);
+	port = NumberText(port_);
 	family = family_;
 	addrinfo *result = nullptr;
 	if(host.IsEmpty())

@@ -21,6 +21,6 @@ inline int TickAdd(int tick, int ms)   { return (int)((dword)tick + (dword)ms); 
 LazyMutex& ResolverLock();
 
 // Decimal text of an int.
-String DecimalText(int n);
+String NumberText(int n);
 
 } // namespace Qel

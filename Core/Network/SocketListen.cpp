@@ -37,11 +37,11 @@ bool TcpSocket::Listen(int port, int listen_count, bool ipv6_, bool reuse, const
 		setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, (const char *)&on, sizeof(on));
 	}
 	if(bind(socket, a, alen) != 0) {
-		SetSockError("bind(port=" + DecimalText(port) + ")");
+		SetSockError("bind(port=" + NumberText(port) + ")");
 		return false;
 	}
 	if(listen(socket, listen_count) != 0) {
-		SetSockError("listen(port=" + DecimalText(port) + ", count=" + DecimalText(listen_count) + ")");
+		SetSockError("listen(port=" + NumberText(port) + ", count=" + NumberText(listen_count) + ")");
 		return false;
 	}
 	return true;
@@ -57,7 +57,7 @@ bool TcpSocket::Listen(HostResolver& resolver, int port, int listen_count, bool 
 	}
 	Close();
 	ClearState();
-	SetError("bind(port=" + DecimalText(port) + ")", -1, "not found");
+	SetError("bind(port=" + NumberText(port) + ")", -1, "not found");
 	return false;
 }
 

@@ -19,7 +19,7 @@ void InitSocketLibrary() {
 	}
 }
 
-String DecimalText(int n) {
+String NumberText(int n) {
 	char b[16];
 	char *p = b + sizeof(b);
 	unsigned u = n < 0 ? 0u - (unsigned)n : (unsigned)n;
@@ -191,7 +191,7 @@ void TcpSocket::SetError(const String& context, int code, const String& text) {
 	errorcode = code;
 	errordesc.Clear();
 	if(socket != -1)
-		errordesc = "socket(" + DecimalText(socket) + ") / ";
+		errordesc = "socket(" + NumberText(socket) + ") / ";
 	errordesc.Cat(context);
 	errordesc.Cat(": ");
 	errordesc.Cat(text);

@@ -147,9 +147,14 @@ TEST(Compress, DamagedOrTruncatedInputFails) {
 	EXPECT_EQ(ZDecompressBytes(z), text);
 	EXPECT_EQ(GzipDecompressBytes(g), text);
 
+	// A file that does not decode leaves the target as it was.
 	TempFolder tmp;
 	ASSERT_TRUE(SaveFile(tmp("cut.gz"), g.Mid(0, g.GetLength() - 4)));
 	EXPECT_FALSE(GzipDecompressFile(tmp("cut.gz")));
+	EXPECT_TRUE(LoadFile(tmp("cut")).IsNullMarker());
+	ASSERT_TRUE(SaveFile(tmp("old"), "old contents"));
+	EXPECT_FALSE(GzipDecompressFile(tmp("old"), tmp("cut.gz")));
+	EXPECT_EQ(LoadFile(tmp("old")), "old contents");
 }
 
 TEST(Compress, ProgressReportsAndCancels) {

@@ -231,6 +231,13 @@ TEST(TcpSocket, TimeoutZeroNeverWaits) {
 	idle.SetTimeout(0);
 	EXPECT_FALSE(idle.Accept(listener));
 	EXPECT_FALSE(idle.IsSocketError());
+
+	// A socket that is not connected yet: the wait fails, so it is not reported connected.
+	TcpSocket pending;
+	ASSERT_TRUE(pending.Open(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+	pending.SetTimeout(0);
+	EXPECT_FALSE(pending.WaitConnected());
+	EXPECT_TRUE(pending.IsTimeout());
 }
 
 TEST(TcpSocket, WaitCallbackRunsEverySliceUntilReadinessOrAbort) {
@@ -386,9 +393,15 @@ TEST(TcpSocket, ConnectsAndListensThroughAResolver) {
 	while(target.InProgress())
 		Sleep(1);
 	TcpSocket client, server;
+	ASSERT_TRUE(client.Open(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+	SOCKET before = (SOCKET)client.GetSocket();
 	ASSERT_TRUE(client.Connect(target));
 	server.SetTimeout(10000);
 	EXPECT_TRUE(server.Accept(listener));
+	if((SOCKET)client.GetSocket() != before) { // the handle it had is closed, not leaked
+		int type, len = sizeof(type);
+		EXPECT_NE(getsockopt(before, SOL_SOCKET, SO_TYPE, (char *)&type, &len), 0);
+	}
 
 	HostResolver failed;
 	EXPECT_FALSE(failed.Resolve("", 80));
