@@ -42,6 +42,14 @@ struct HostServer {
 		                            ready);
 	}
 	int         Port() const { return server.port; }
+	// The file behind a request path of a server whose root is the folder html.
+	Qel::String SiteFile(const Qel::String& path) const {
+		std::string p(path.Begin(), path.GetLength());
+		for(char& c : p)
+			if(c == '/')
+				c = '\\';
+		return Qel::LoadFile(dir(("html" + p).c_str()));
+	}
 	std::string Url(const std::string& path, const char *host = "127.0.0.1", bool https = false) const {
 		return std::string(https ? "https://" : "http://") + host + ":" + Num(server.port) + path;
 	}
@@ -56,8 +64,10 @@ inline const char *WAIT_LISTENING =
 
 // peers/httppeer.py: canned answers, echoes of the request, digest checks, a tunnel.
 struct HttpPeer : HostServer {
-	explicit HttpPeer(const char *name = "httppeer") : HostServer(name) {
-		Start("exec python3 " + PeerScript("httppeer.py") + " \"$1\" .");
+	// With a certificate name (of the TLS tests' certificates), over TLS.
+	explicit HttpPeer(const char *name = "httppeer", const std::string& cert = "") : HostServer(name) {
+		std::string tls = cert.empty() ? "" : " ../" + cert + ".pem ../" + cert + ".key";
+		Start("exec python3 " + PeerScript("httppeer.py") + " \"$1\" ." + tls);
 	}
 	// The whole answer to /raw/name.
 	void Answer(const char *name, const Qel::String& bytes) {
@@ -89,22 +99,15 @@ struct NginxSite : HostServer {
 	std::string Seed(bool https = false) const {
 		return https ? Url("/s/0.html", "localhost", true) : Url("/h/0.html");
 	}
-	// The file behind a request path of the site.
-	Qel::String File(const Qel::String& path) const {
-		std::string p(path.Begin(), path.GetLength());
-		for(char& c : p)
-			if(c == '/')
-				c = '\\';
-		return Qel::LoadFile(dir(("html" + p).c_str()));
-	}
+	Qel::String File(const Qel::String& path) const { return SiteFile(path); }
 };
 
-// lighttpd serving /basic/ and /digest/ (realm "qel", user "user", password "secret").
+// lighttpd serving a site of pages under /basic/ and another under /digest/ (realm "qel",
+// user "user", password "secret"), with links in the form http://127.0.0.1:port/basic/N.html.
 struct Lighttpd : HostServer {
-	Lighttpd() : HostServer("lighttpd") {
-		Start("mkdir -p html/basic html/digest\n"
-		      "echo basic page > html/basic/a.txt\n"
-		      "echo digest page > html/digest/a.txt\n"
+	explicit Lighttpd(int pages) : HostServer("lighttpd") {
+		Start("for a in basic digest; do python3 " + PeerScript("makesite.py") +
+		      " html/$a http://127.0.0.1:$1/$a " + Num(pages) + " plain; done\n"
 		      "printf 'user:qel:%s\\n' $(printf user:qel:secret | md5sum | cut -c1-32) > users\n"
 		      "sed -e \"s|@PORT@|$1|\" -e \"s|@DIR@|$PWD|\" " + PeerScript("lighttpd.conf") +
 		      " > lighttpd.conf\n"
@@ -150,6 +153,9 @@ struct WalkPage {
 	int         status;
 	Qel::String body;
 	Qel::String error;
+	bool        gzip;    // the body came gzip-encoded
+	bool        chunked; // in chunks
+	int         redirects;
 };
 
 // The application's walk without a window: at most maxInFlight requests, one SocketWaitSet
@@ -187,7 +193,9 @@ inline std::vector<WalkPage> Walk(const Qel::String& seed,
 				continue;
 			}
 			done.push_back({urls[i], r.GetPath(), r.GetPhase(), r.GetStatusCode(), r.GetBody(),
-			                r.IsError() ? r.GetErrorText() : Qel::String()});
+			                r.IsError() ? r.GetErrorText() : Qel::String(),
+			                r["content-encoding"] == "gzip", r["transfer-encoding"] == "chunked",
+			                r.GetRedirectCount()});
 			if(r.IsSuccess())
 				for(const Qel::String& link : PageLinks(r.GetBody()))
 					if(seen.insert(std::string(link.Begin(), link.GetLength())).second)

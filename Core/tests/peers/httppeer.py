@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""A scripted HTTP server for the client tests: httppeer.py PORT FOLDER.
+"""A scripted HTTP server for the client tests: httppeer.py PORT FOLDER [CERT KEY].
 
-Prints READY once it listens on 127.0.0.1:PORT. Each connection is served in a thread: the
+Prints READY once it listens on 127.0.0.1:PORT, with TLS when given a certificate and key. Each connection is served in a thread: the
 request head is read up to its empty line, then as many body bytes as its Content-Length
 says, and the path chooses the answer:
   /echo...       200 with the request as received (head and body) as the body
@@ -23,6 +23,7 @@ import email
 import hashlib
 import os
 import socket
+import ssl
 import sys
 import threading
 import urllib.parse
@@ -120,7 +121,12 @@ def relay(a, b):
         pass
 
 
-def serve(conn):
+def serve(conn, tls):
+    if tls:
+        try:
+            conn = tls.wrap_socket(conn, server_side=True)
+        except (ssl.SSLError, OSError):
+            return conn.close()
     with conn:
         request = read_request(conn)
         if not request:
@@ -170,6 +176,10 @@ def tunnel(conn, port):
 def main():
     global FOLDER
     port, FOLDER = int(sys.argv[1]), sys.argv[2]
+    tls = None
+    if len(sys.argv) > 4:
+        tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        tls.load_cert_chain(sys.argv[3], sys.argv[4])
     listener = socket.socket()
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", port))
@@ -177,7 +187,7 @@ def main():
     print("READY", flush=True)
     while True:
         conn, _ = listener.accept()
-        threading.Thread(target=serve, args=(conn,), daemon=True).start()
+        threading.Thread(target=serve, args=(conn, tls), daemon=True).start()
 
 
 if __name__ == "__main__":
