@@ -247,27 +247,10 @@ void HttpRequest::StartPhase(int p) {
 	data.Clear();
 }
 
-// "%s:%d: " with the host and the port; the pattern may be translated.
-static String sErrorPrefix(const String& host, int port) {
-	String r;
-	for(const char *s = TranslateText("%s:%d: "); *s; s++)
-		if(s[0] == '%' && s[1] == 's') {
-			r.Cat(host);
-			s++;
-		}
-		else if(s[0] == '%' && s[1] == 'd') {
-			r.Cat(NumberText(port));
-			s++;
-		}
-		else
-			r.Cat(*s);
-	return r;
-}
-
 void HttpRequest::SetError(const char *text) {
 	if(is_error || !error.IsEmpty()) // the first error of an attempt is the one reported
 		return;
-	error = sErrorPrefix(host, ServerPort()) + text;
+	error = FormatTwo(TranslateText("%s:%d: "), host, ServerPort()) + text;
 	if(HttpTraceMain() || HttpTraceShort())
 		HttpTrace("HTTP ERROR: " + error);
 	Close();
