@@ -83,3 +83,5 @@
 #include "Network/HostResolver.h"
 #include "Network/TcpSocket.h"
 #include "Network/SocketWaitSet.h"
+#include "Http/HttpTrace.h"
+#include "Http/HttpRequest.h"
