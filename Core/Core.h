@@ -57,6 +57,7 @@
 #include "Format/FormatNumber.h"
 #include "Format/Format.h"
 #include "Format/Convert.h"
+#include "Value/Converters.h"
 #include "Lang/Collation.h"
 #include "Lang/LanguageInfo.h"
 #include "App/TextPool.h"
