@@ -23,6 +23,7 @@
 #include "Text/Unicode.h"
 #include "Text/CharFilter.h"
 #include "Text/StringUtil.h"
+#include "Text/Split.h"
 #include "Stream/Stream.h"
 #include "Stream/Serialize.h"
 #include "Stream/StringStream.h"
