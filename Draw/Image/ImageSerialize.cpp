@@ -141,7 +141,7 @@ bool InflateExactly(const byte *data, int size, byte *t, int n)
 		z.Put(data + i, std::min(4096, size - i));
 	if(!over)
 		z.End();
-	return !over && !z.IsError() && z.IsStreamEnd() && done == n;
+	return !over && !z.IsError() && done == n; // End reports a stream that stops short
 }
 
 } // namespace
