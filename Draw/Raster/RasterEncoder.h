@@ -43,6 +43,9 @@ public:
 protected:
 	RasterEncoder()                          { format.SetNative(); }
 
+	// Null until a palette was set.
+	const PaletteLookup *GetPaletteLookup() const { return lookup.IsEmpty() ? nullptr : &*lookup; }
+
 	RasterFormat format;
 
 private:
