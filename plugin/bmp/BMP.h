@@ -39,8 +39,9 @@ public:
 	Line GetLine(int line) override;
 	int  GetPaletteCount() override;
 	const RGBA *GetPalette() override;
-	// Run-length images hand out finished pixels: they report the native format.
-	const RasterFormat *GetFormat() override { return decoded.IsEmpty() ? &format : nullptr; }
+	// Run-length images and 32-bit fields that are not whole bytes hand out finished pixels:
+	// they report the native format.
+	const RasterFormat *GetFormat() override { return decoded.IsEmpty() && !fields ? &format : nullptr; }
 
 private:
 	Size              size;
@@ -52,6 +53,9 @@ private:
 	Info              info;
 	One<ImageRaster>  decoded;
 	bool              fileHeader;
+	bool              fields = false; // 32-bit masks of any bits
+	dword             mask[3];        // red, green, blue
+	int               shift[3];       // right shifts that bring each field's top bit to bit 7
 
 	bool DecodeRle(const BMPHeader& h);
 };

@@ -10,6 +10,11 @@ bool ReadExactly(Stream& s, void *data, int n)
 	return s.Get(data, n) == n; // not GetAll: a stream that throws on load errors stays quiet
 }
 
+bool IsByteMask(dword m)
+{
+	return m == 0xFF || m == 0xFF00 || m == 0xFF0000 || m == 0xFF000000;
+}
+
 LazyMutex registrationLock;
 bool      registered;
 
@@ -30,6 +35,11 @@ bool ReadBMPHeader(Stream& s, BMPHeader& h, bool fileHeader)
 	int bits = h.bitCount;
 	if(bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
 		return false;
+	// Only the compressions that the rows below decode: anything else (JPEG or PNG inside,
+	// RLE of the wrong depth) would read as rows of noise.
+	bool rle = (bits == 8 && h.compression == 1) || (bits == 4 && h.compression == 2);
+	if(bits == 16 || bits == 32 ? h.compression != 0 && h.compression != 3 : h.compression != 0 && !rle)
+		return false;
 	// Sizes beyond what an image holds are refused, so that no row arithmetic wraps.
 	if(h.width <= 0 || h.height == 0 || h.height == INT_MIN || (int64)h.width * abs(h.height) * 4 > INT_MAX)
 		return false;
@@ -49,12 +59,8 @@ bool ReadBMPHeader(Stream& s, BMPHeader& h, bool fileHeader)
 		if(!ReadExactly(s, h.palette, 4 * n))
 			return false;
 	}
-	else if(bits == 16 || bits == 32) {
-		if(h.compression != 0 && h.compression != 3)
-			return false;
-		if(h.compression == 3 && !ReadExactly(s, h.palette, 12))
-			return false;
-	}
+	if((bits == 16 || bits == 32) && h.compression == 3 && !ReadExactly(s, h.palette, 12))
+		return false;
 	if(bits >= 16 && h.clrUsed)
 		s.Seek(s.GetPos() + 4 * (int64)h.clrUsed);
 	return !s.IsError();
@@ -66,6 +72,7 @@ bool BMPRaster::Open()
 {
 	size = Size(0, 0);
 	decoded.Clear();
+	fields = false;
 	BMPHeader h;
 	if(!GetStream().IsOpen() || !ReadBMPHeader(GetStream(), h, fileHeader)) {
 		SetError();
@@ -85,7 +92,17 @@ bool BMPRaster::Open()
 		break;
 	case 24: format.Set24(0xFF0000, 0xFF00, 0xFF); break;
 	default:
-		if(h.compression == 3)
+		if(h.compression == 3 && !(IsByteMask(masks[0]) && IsByteMask(masks[1]) && IsByteMask(masks[2]))) {
+			// Fields of other widths and places (10-10-10, 0xFF0): converted here, each
+			// field's top bits to the channel's top bits as with 16-bit fields.
+			fields = true;
+			for(int i = 0; i < 3; i++) {
+				mask[i] = masks[i];
+				shift[i] = masks[i] ? 31 - __builtin_clz(masks[i]) - 7 : 0;
+			}
+			format.SetNative();
+		}
+		else if(h.compression == 3)
 			format.Set32(masks[0], masks[1], masks[2], 0);
 		else
 			format.Set32(0xFF0000, 0xFF00, 0xFF, 0);
@@ -229,7 +246,20 @@ Raster::Line BMPRaster::GetLine(int i)
 			memset(row, 0, rowBytes);
 		}
 	}
-	return Line(row, this, true);
+	if(!fields)
+		return Line(row, this, true);
+	RGBA *px = new RGBA[size.cx];
+	auto channel = [&](dword v, int i) {
+		dword f = v & mask[i];
+		return (byte)(shift[i] >= 0 ? f >> shift[i] : f << -shift[i]);
+	};
+	for(int x = 0; x < size.cx; x++) {
+		dword v;
+		memcpy(&v, row + 4 * x, 4);
+		px[x] = RGBA{channel(v, 2), channel(v, 1), channel(v, 0), 255};
+	}
+	delete[] row;
+	return Line(px, true);
 }
 
 void RegisterBMPRaster()
