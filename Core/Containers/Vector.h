@@ -11,10 +11,19 @@ namespace Qel {
 [[noreturn]] void PanicTooManyItems();
 
 // Returns a block for n elements of size sz holding the first `used` elements of ptr
-// (moved as bytes), and sets alloc to the whole elements the block holds. A large block
-// is first grown in place; otherwise the result is a new block and ptr is left for the
-// caller to release. Panics when n elements cannot be addressed in 32 bits.
-void *VectorRealloc(void *ptr, int used, int64 n, size_t sz, int& alloc);
+// (moved as bytes), and sets bytes to the block's usable size. A large block is first grown
+// in place; otherwise the result is a new block and ptr is left for the caller to release.
+// Panics when n elements cannot be addressed in 32 bits.
+void *VectorRealloc(void *ptr, int used, int64 n, size_t sz, size_t& bytes);
+
+// The whole elements of size sz in a block of the given usable size (a division by a
+// constant, left to the caller's template).
+template <size_t sz>
+inline int VectorCapacity(size_t bytes)
+{
+	size_t n = bytes / sz;
+	return n < (size_t)INT_MAX ? (int)n : INT_MAX;
+}
 
 // The next capacity of a full container: half as much again, at least one more.
 inline int VectorNextAlloc(int alloc)
@@ -61,8 +70,24 @@ public:
 	// Appending; an element of this vector may be passed.
 	// The count is raised only once the element is constructed.
 	T& Add()              { if(count < alloc) return Raise(new(items + count) T); return GrowAdd(); }
-	T& Add(const T& x)    { if(count < alloc) return Raise(new(items + count) T(x)); return GrowAdd(x); }
-	T& Add(T&& x)         { if(count < alloc) return Raise(new(items + count) T(std::move(x))); return GrowAdd(std::move(x)); }
+	T& Add(const T& x) {
+		if constexpr(IsSmallValue) {
+			T v = x;
+			if(count < alloc)
+				return Raise(new(items + count) T(v));
+			return GrowAddValue(v);
+		}
+		if(count < alloc)
+			return Raise(new(items + count) T(x));
+		return GrowAdd(x);
+	}
+	T& Add(T&& x) {
+		if constexpr(IsSmallValue)
+			return Add((const T&)x);
+		if(count < alloc)
+			return Raise(new(items + count) T(std::move(x)));
+		return GrowAdd(std::move(x));
+	}
 
 	// Inserting before item i; an element of this vector may be passed.
 	T&   Insert(int i)             { return *new(OpenGap(i, 1, nullptr)) T; }
@@ -91,9 +116,12 @@ public:
 	void Reserve(int n)     { if(n > alloc) ReallocTo(n); }
 
 private:
-	T  *items = nullptr;
-	int count = 0;
-	int alloc = 0;
+	// The count and the capacity are 32-bit longs rather than ints: a store into the items of
+	// a Vector<int> then cannot change them by the aliasing rules, so a loop of appends keeps
+	// them in registers instead of reloading them after every element.
+	T   *items = nullptr;
+	long count = 0;
+	long alloc = 0;
 
 	void Zero() { items = nullptr; count = alloc = 0; }
 	T&   Raise(T *p) { count++; return *p; }
@@ -105,7 +133,24 @@ private:
 	void Extend(int n);      // default-initialises items count..n-1; the block holds n
 
 	template <class... A> T& GrowAdd(A&&... args);
+
+	// Plain values of a few bytes pass the slow path by value, in registers: a reference
+	// would keep each appended value in memory on the fast path too.
+	static constexpr bool IsSmallValue = std::is_trivially_copyable_v<T> && sizeof(T) <= 8;
+	T& GrowAddValue(T x);
 };
+
+template <class T>
+#ifdef __GNUC__
+__attribute__((noinline))
+#endif
+T& Vector<T>::GrowAddValue(T x)
+{
+	MemRelease(ReallocTo(VectorNextAlloc(alloc)));
+	T *p = new(items + count) T(x);
+	count++;
+	return *p;
+}
 
 template <class T>
 void Vector<T>::Destroy(T *b, T *e)
@@ -130,7 +175,9 @@ T *Vector<T>::ReallocTo(int64 n)
 {
 	static_assert(IsMoveable<T>, "Vector elements must be movable as bytes");
 	T *old = items;
-	items = (T *)VectorRealloc(items, count, n, sizeof(T), alloc);
+	size_t bytes;
+	items = (T *)VectorRealloc(items, count, n, sizeof(T), bytes);
+	alloc = VectorCapacity<sizeof(T)>(bytes);
 	return items == old ? nullptr : old;
 }
 
@@ -179,7 +226,9 @@ template <class T>
 Vector<T>::Vector(const Vector& v)
 {
 	if(v.count) {
-		items = (T *)VectorRealloc(nullptr, 0, v.count, sizeof(T), alloc);
+		size_t bytes;
+		items = (T *)VectorRealloc(nullptr, 0, v.count, sizeof(T), bytes);
+		alloc = VectorCapacity<sizeof(T)>(bytes);
 		for(const T& x : v)
 			new(items + count++) T(x);
 	}
@@ -189,7 +238,9 @@ template <class T>
 Vector<T>::Vector(std::initializer_list<T> init)
 {
 	if(init.size()) {
-		items = (T *)VectorRealloc(nullptr, 0, (int64)init.size(), sizeof(T), alloc);
+		size_t bytes;
+		items = (T *)VectorRealloc(nullptr, 0, (int64)init.size(), sizeof(T), bytes);
+		alloc = VectorCapacity<sizeof(T)>(bytes);
 		for(const T& x : init)
 			new(items + count++) T(x);
 	}
@@ -233,8 +284,8 @@ T *Vector<T>::OpenGap(int i, int n, const T **x)
 		int64 want = (int64)alloc + (n > alloc / 2 ? n : alloc / 2);
 		if(want > INT_MAX)
 			want = INT_MAX;
-		int cnt;
-		T *b = (T *)VectorRealloc(nullptr, 0, want, sizeof(T), cnt);
+		size_t bytes;
+		T *b = (T *)VectorRealloc(nullptr, 0, want, sizeof(T), bytes);
 		if(items) {
 			memcpy((void *)b, (const void *)items, i * sizeof(T));
 			memcpy((void *)(b + i + n), (const void *)(items + i), (count - i) * sizeof(T));
@@ -243,7 +294,7 @@ T *Vector<T>::OpenGap(int i, int n, const T **x)
 			*x = VectorRelocated(*x, items, count, b, i, n);
 		MemRelease(items);
 		items = b;
-		alloc = cnt;
+		alloc = VectorCapacity<sizeof(T)>(bytes);
 	}
 	else {
 		memmove((void *)(items + i + n), (const void *)(items + i), (count - i) * sizeof(T));
@@ -391,12 +442,12 @@ void Vector<T>::Shrink()
 		Clear();
 		return;
 	}
-	int a;
-	T *b = (T *)VectorRealloc(nullptr, 0, count, sizeof(T), a);
+	size_t bytes;
+	T *b = (T *)VectorRealloc(nullptr, 0, count, sizeof(T), bytes);
 	memcpy((void *)b, (const void *)items, count * sizeof(T));
 	MemRelease(items);
 	items = b;
-	alloc = a;
+	alloc = VectorCapacity<sizeof(T)>(bytes);
 }
 
 } // namespace Qel

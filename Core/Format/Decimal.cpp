@@ -174,6 +174,35 @@ int CompareWithBinary(const DecimalDigits& d, uint64 h, int64 e) {
 	return BigInt::Compare(a, b);
 }
 
+} // namespace
+
+int CompareScaled(uint64 m, int e2, int e10, uint64 h, int he2) {
+	BigInt a, b;
+	a.Set(m);
+	b.Set(h);
+	if(e10 >= 0)
+		a.MulPow5(e10);
+	else
+		b.MulPow5(-e10);
+	int64 ea = (int64)e2 + e10;
+	if(ea > he2)
+		a.ShiftLeft(ea - he2);
+	else
+		b.ShiftLeft(he2 - ea);
+	return BigInt::Compare(a, b);
+}
+
+void Multiply64x128(uint64 m, const uint64 *t, uint64 p[3]) {
+	uint64 hh, hl, lh, ll;
+	Multiply64(m, t[0], hh, hl);
+	Multiply64(m, t[1], lh, ll);
+	p[0] = ll;
+	p[1] = hl + lh;
+	p[2] = hh + (p[1] < lh);
+}
+
+namespace {
+
 // Steps from a close guess to the double whose rounding interval holds the number.
 double Settle(const DecimalDigits& d, uint64 bits) {
 	if(bits >= INFINITY_BITS)

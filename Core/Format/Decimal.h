@@ -6,7 +6,7 @@
 
 namespace Qel {
 
-extern const uint64 Pow5Table128[651][2]; // 5^-342 .. 5^308
+extern const uint64 Pow5Table128[693][2]; // 5^-342 .. 5^350
 
 // A decimal number w * 10^exponent. many: nonzero digits after the 19 in w were dropped
 // (then the number lies between w and w + 1 times 10^exponent).
@@ -25,18 +25,26 @@ struct DecimalDigits {
 	bool   sticky = false;
 };
 
+// The sign of m * 2^e2 * 10^e10 - h * 2^he2, computed exactly.
+int CompareScaled(uint64 m, int e2, int e10, uint64 h, int he2);
+
+// The 192-bit product of a 64-bit number and a 128-bit table entry, words low first.
+void Multiply64x128(uint64 m, const uint64 *t, uint64 p[3]);
+
 // The nearest double to the number, +infinity when it is too large; the digits are asked for
 // only when the fast paths cannot decide.
 double DecimalToDouble(const DecimalNumber& n, void (*digits)(DecimalDigits&, const void *),
                        const void *text);
 
-// Rereads the digits of a mantissa from begin to end (one separator may sit among them) with
-// the explicit exponent that followed it.
+// Rereads the digits of a mantissa from begin to end (one separator may sit among them, and
+// after it a gap that is skipped) with the explicit exponent that followed it.
 template <class C>
 struct DecimalText {
 	const C *begin;
 	const C *end;
 	int64    exponent;
+	const C *gap = nullptr;
+	const C *gapEnd = nullptr;
 
 	static void Read(DecimalDigits& d, const void *self);
 };
@@ -47,6 +55,10 @@ void DecimalText<C>::Read(DecimalDigits& d, const void *self) {
 	int64 shift = 0; // digits after the separator, and digits dropped after the kept ones
 	bool fraction = false;
 	for(const C *s = t.begin; s < t.end; s++) {
+		if(s == t.gap && t.gapEnd > s)
+			s = t.gapEnd;
+		if(s >= t.end)
+			break;
 		unsigned c = (unsigned)*s - '0';
 		if(c > 9) {
 			fraction = true;

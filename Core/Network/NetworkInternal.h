@@ -20,7 +20,7 @@ inline int TickAdd(int tick, int ms)   { return (int)((dword)tick + (dword)ms); 
 // The resolver pool's lock, also taken by readers of a resolver's result.
 LazyMutex& ResolverLock();
 
-// Decimal text of an int.
-String NumberText(int n);
+// Decimal text of a number.
+String NumberText(int64 n);
 
 } // namespace Qel

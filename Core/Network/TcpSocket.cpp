@@ -19,10 +19,10 @@ void InitSocketLibrary() {
 	}
 }
 
-String NumberText(int n) {
-	char b[16];
+String NumberText(int64 n) {
+	char b[24];
 	char *p = b + sizeof(b);
-	unsigned u = n < 0 ? 0u - (unsigned)n : (unsigned)n;
+	uint64 u = n < 0 ? 0u - (uint64)n : (uint64)n;
 	do
 		*--p = char('0' + u % 10);
 	while(u /= 10);

@@ -445,7 +445,7 @@ bool LoadWithEnvelope(Function<void (Stream&)> serialize, Stream& s, int version
 	}
 	catch(LoadingError) {
 	}
-	catch(ValueTypeError) {
+	catch(ValueTypeError&) {
 	}
 	backup.Seek(0);
 	backup.SetLoading();

@@ -144,9 +144,9 @@ char *String0::MakeRoom(int pos, int n, const char *src) {
 	return Regrow(len, pos, n, src);
 }
 
-// The text (length len) moves to a new block, its capacity grown by half, with a gap of
-// n > 0 bytes at pos, filled from src when given. The appends that find no room come
-// here directly.
+// The text (length len) gets a block with its capacity grown by half, with a gap of n > 0
+// bytes at pos, filled from src when given. The appends that find no room come here
+// directly.
 char *String0::Regrow(int len, int pos, int n, const char *src) {
 	ASSERT(n > 0 && pos >= 0 && pos <= len);
 	if((int64)len + n > INT_MAX)
@@ -155,6 +155,22 @@ char *String0::Regrow(int len, int pos, int n, const char *src) {
 	int cap = len < 1431655764 ? len + len / 2 : INT_MAX;
 	if(cap < newlen)
 		cap = newlen;
+	// A private block among the heap's large ones first grows where it stands, as the
+	// containers' blocks do: a long text built by appends is then seldom copied.
+	if(GetKind() > MEDIUM && ptr != VoidText() && Refs() == 1 && MemIsLargeBlock(ptr - 8) &&
+	   !(src && IsInside(src))) {
+		size_t size = (size_t)cap + 9;
+		if(MemTryResize(ptr - 8, size)) {
+			int granted = size - 9 > (size_t)INT_MAX ? INT_MAX : (int)(size - 9);
+			((int *)ptr)[-1] = granted;
+			memmove(ptr + pos + n, ptr + pos, len - pos);
+			if(src)
+				CopyBytes(ptr + pos, src, n);
+			ptr[newlen] = 0;
+			SetBlock(ptr, newlen, granted < 255 ? granted : 255);
+			return ptr + pos;
+		}
+	}
 	int nkind;
 	char *p = Alloc(cap, nkind);
 	const char *text = Begin();

@@ -104,6 +104,7 @@ public:
 	PeerFolder& operator=(const PeerFolder&) = delete;
 
 	Qel::String operator()(const char *file) const; // the Windows path of a file in it
+	const std::string& Name() const { return name; } // relative to the controller's folder
 	// Runs a /bin/sh script in the folder: its exit code; its output (standard output and
 	// error) in output when given, else written to the test's log when the code is not 0.
 	int Shell(const Qel::String& script, Qel::String *output = nullptr);

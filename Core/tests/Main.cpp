@@ -6,8 +6,9 @@
 
 int main(int argc, char **argv) {
 	testing::InitGoogleTest(&argc, argv);
-	// Unless a filter was asked for, the heap's suites are left to their own process.
+	// Unless a filter was asked for, the heap's suites and the translation caches' suite are
+	// left to their own processes.
 	if(testing::GTEST_FLAG(filter) == "*")
-		testing::GTEST_FLAG(filter) = "*-" QEL_FRESH_HEAP_SUITES;
+		testing::GTEST_FLAG(filter) = "*-" QEL_FRESH_HEAP_SUITES ":TranslationCaches.*";
 	return RUN_ALL_TESTS();
 }

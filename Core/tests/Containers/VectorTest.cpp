@@ -282,6 +282,29 @@ TEST(VectorDeathTest, LengthsThatWouldOverflowPanic)
 		EXPECT_DEATH(c.op(), "Too many items in container!") << c.name;
 }
 
+// Plain values of up to 8 bytes take the slow path by value: an element of the vector itself
+// is read before its block moves.
+TEST(Vector, PlainValuesAddThemselvesWhenTheBlockGrows)
+{
+	Vector<int> v;
+	Vector<int64> w;
+	for(int i = 0; i < 5000; i++) {
+		bool full = v.GetCount() == v.GetAlloc();
+		v.Add(v.IsEmpty() ? 7 : v[v.GetCount() / 2] + (full ? 1000 : 1));
+		w.Add(w.IsEmpty() ? (int64)1 << 40 : std::move(w.Top()));
+	}
+	Vector<int> again;
+	for(int i = 0; i < 5000; i++) {
+		bool full = again.GetCount() == again.GetAlloc();
+		int x = again.IsEmpty() ? 7 : again[again.GetCount() / 2] + (full ? 1000 : 1);
+		again.Add(x);
+	}
+	for(int i = 0; i < 5000; i++)
+		ASSERT_EQ(v[i], again[i]) << i;
+	EXPECT_EQ(w.GetCount(), 5000);
+	EXPECT_EQ(w[4999], (int64)1 << 40);
+}
+
 TEST(Vector, StringElementsCopyDeepAndAddThemselves)
 {
 	Vector<String> v;

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # Writes decimal texts and the bits of the nearest double as Python's float() reads them
 # (correctly rounded), for the double readers' test: random numbers of many lengths and
 # exponents, and the numbers at and next to the halfway points between two doubles, where a

@@ -411,7 +411,7 @@ TEST(Serialize, AFailedValueConversionInThePayloadRestoresTheObject) {
 		obj.Serialize(s);
 		if(s.IsLoading() && !loading) {
 			loading = true; // only the load from the data fails, not the restore
-			throw ValueTypeError("Invalid value conversion");
+			throw ValueTypeError("Invalid value conversion: String -> i", Value("x"), INT_V);
 		}
 	};
 	StringStream in(s.GetResult());

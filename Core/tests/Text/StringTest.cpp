@@ -101,7 +101,8 @@ int GrantedCapacity(int capacity) {
 
 TEST(String, LargeBlocksTakeAppendsInPlaceThenGrowByHalf) {
 	// A range stays in place while the new length is below the capacity; one byte may fill
-	// the block. Past that the text moves to a block for length + length / 2.
+	// the block. Past that the text gets a block for length + length / 2: a new one, or for a
+	// large heap block (1,000 bytes here) possibly the same one grown where it stands.
 	for(int n : {40, 200, 1000}) {
 		SCOPED_TRACE(n);
 		int cap = GrantedCapacity(n);
@@ -121,14 +122,15 @@ TEST(String, LargeBlocksTakeAppendsInPlaceThenGrowByHalf) {
 		a.Cat('b');
 		EXPECT_EQ(a.Begin(), block) << "one byte fills the block";
 		a.Cat('c');
-		EXPECT_NE(a.Begin(), block);
+		bool large = MemIsLargeBlock(block - 8);
+		EXPECT_TRUE(large || a.Begin() != block);
 		EXPECT_EQ(a.GetAlloc(), GrantedCapacity(cap + cap / 2));
 		ExpectText(a, want + "bc");
 
 		String r = almostFull();
 		block = r.Begin();
 		r.Cat("r", 1);
-		EXPECT_NE(r.Begin(), block) << "a range must end below the capacity";
+		EXPECT_TRUE(large || r.Begin() != block) << "a range must end below the capacity";
 		EXPECT_EQ(r.GetAlloc(), GrantedCapacity((cap - 1) + (cap - 1) / 2));
 		ExpectText(r, want + "r");
 
@@ -145,6 +147,41 @@ TEST(String, LargeBlocksTakeAppendsInPlaceThenGrowByHalf) {
 	m.Cat("x", 1);
 	EXPECT_GE(RepOf(m).Kind(), 32);
 	EXPECT_EQ(m.GetAlloc(), GrantedCapacity(45));
+}
+
+TEST(String, APrivateLargeBlockGrowsWhereItStands) {
+	// A thread of its own whose heap starts without chunks: a whole chunk shrunk to one unit
+	// leaves a single free block behind it, from which the text's block comes.
+	const char *before = nullptr, *grown = nullptr, *shared = nullptr, *copy = nullptr;
+	int capacity = 0;
+	bool kept = false;
+	Thread t;
+	t.Run([&] {
+		void *pin = MemAllocate(65264);
+		size_t unit = 240;
+		MemTryResize(pin, unit);
+		String s = Text(2000);
+		s.Reserve(1000 - 1);
+		before = s.Begin();
+		int alloc = s.GetAlloc();
+		while(s.GetAlloc() == alloc)
+			s.Cat("0123456789", 10);
+		grown = s.Begin();
+		capacity = s.GetAlloc();
+		kept = s.Mid(0, 2000) == Text(2000) && s.EndsWith("0123456789");
+		String other = s; // shared: a change copies the text, never grows the block
+		while(other.GetAlloc() == capacity)
+			other.Cat('x');
+		shared = s.Begin();
+		copy = other.Begin();
+		MemRelease(pin);
+	});
+	t.Wait();
+	EXPECT_EQ(grown, before);
+	EXPECT_GE(capacity, 3000 + 1500);
+	EXPECT_TRUE(kept);
+	EXPECT_EQ(shared, grown);
+	EXPECT_NE(copy, grown);
 }
 
 TEST(String, ManyAppendsKeepTheText) {

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # Writes calendar facts as Python's datetime and dateutil give them, and the leap-second
 # counts of tzdata's leap-seconds.list, for the date tests. Run by the build:
 # gen-calendar-cases.py OUTPUT. Lines:

@@ -1,6 +1,7 @@
 // A program without gtest for the final leak check: threads allocate and release blocks of
 // every kind, partly in each other's heaps; then every heap is handed over and the check
-// runs. "leak small|large|huge" keeps one block back, which the check must report.
+// runs at the very end of the process. "leak small|large|huge" keeps one block back, which the
+// check must report.
 #include <Core/Core.h>
 
 #include <windows.h>
@@ -62,6 +63,16 @@ void RunAll(DWORD (WINAPI *fn)(void *))
 		CloseHandle(x);
 }
 
+// The check runs after the static objects of the libraries have released their blocks: this
+// object is made before all of them, so it is destroyed after them.
+struct FinalCheck {
+	~FinalCheck()
+	{
+		MemThreadShutdown();
+		MemFinalLeakCheck();
+	}
+} finalCheck __attribute__((init_priority(101)));
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -72,7 +83,5 @@ int main(int argc, char **argv)
 	RunAll(Work);
 	RunAll(ReleaseShared);
 	MemCheck();
-	MemThreadShutdown();
-	MemFinalLeakCheck();
 	return kept ? 0 : 0;
 }

@@ -1,0 +1,278 @@
+// The Format engine's interpreter and its registry of formatters.
+#include <Core/Core.h>
+
+namespace Qel {
+
+namespace {
+
+struct FormatterKey : Moveable<FormatterKey> {
+	String id;
+	int    type;
+
+	dword GetHashValue() const { return id.GetHashValue() ^ (dword)type * 0xACF34CE7; }
+	bool  operator==(const FormatterKey& b) const { return type == b.type && id == b.id; }
+};
+
+typedef HashMap<FormatterKey, Formatter> FormatterMap;
+
+LazyMutex registryLock;
+
+FormatterMap& Formatters() {
+	static FormatterMap map;
+	return map;
+}
+
+// -1 when the key is absent; a present key may hold a null formatter.
+int FindKey(const String& id, int type) {
+	FormatterKey key;
+	key.id = id;
+	key.type = type;
+	return Formatters().Find(key);
+}
+
+bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+void Pad(String& piece, int align, int width) {
+	if((unsigned)width > 1000) {
+		piece.Cat("<invalid padding>");
+		return;
+	}
+	int n = piece.GetCharCount();
+	if(n >= width) {
+		TruncateChars(piece, width);
+		return;
+	}
+	int spaces = width - n;
+	int before = align == '>' ? spaces : align == '=' ? spaces / 2 : 0;
+	String r;
+	for(int i = 0; i < before; i++)
+		r.Cat(' ');
+	r.Cat(piece);
+	for(int i = before; i < spaces; i++)
+		r.Cat(' ');
+	piece = r;
+}
+
+int ReadInt(const Value& v) { return v.Is<int>() ? v.To<int>() : v.GetInt(); }
+
+} // namespace
+
+void RegisterFormatter(int type, const char *id, Formatter fn) {
+	Mutex::Lock __(registryLock);
+	FormatterKey key;
+	key.id = id ? id : "";
+	key.type = type;
+	FormatterMap& map = Formatters();
+	if(map.Find(key) < 0)
+		map.Add(key, fn);
+}
+
+static void RegisterFor(const int *types, int n, const char *id, Formatter fn) {
+	for(int i = 0; i < n; i++)
+		RegisterFormatter(types[i], id, fn);
+}
+
+void RegisterValueFormatter(const char *id, Formatter fn) { RegisterFormatter(VALUE_V, id, fn); }
+
+void RegisterNullFormatter(const char *id, Formatter fn) {
+	static const int types[] = {VOID_V, ERROR_V};
+	RegisterFor(types, 2, id, fn);
+}
+
+void RegisterNumberFormatter(const char *id, Formatter fn) {
+	static const int types[] = {DOUBLE_V, INT64_V, INT_V, BOOL_V, VOID_V, ERROR_V};
+	RegisterFor(types, 6, id, fn);
+}
+
+void RegisterStringFormatter(const char *id, Formatter fn) {
+	static const int types[] = {WSTRING_V, STRING_V, VOID_V, ERROR_V};
+	RegisterFor(types, 4, id, fn);
+}
+
+void RegisterDateTimeFormatter(const char *id, Formatter fn) {
+	static const int types[] = {TIME_V, DATE_V, VOID_V, ERROR_V};
+	RegisterFor(types, 4, id, fn);
+}
+
+Formatter FindFormatter(const char *id, int type) {
+	RegisterStdFormatters();
+	int i = FindKey(id ? id : "", type);
+	return i >= 0 ? Formatters()[i] : nullptr;
+}
+
+String EscapeFormat(const char *text) {
+	String r;
+	for(const char *s = text; *s; s++) {
+		if(*s == '%')
+			r.Cat('%');
+		r.Cat(*s);
+	}
+	return r;
+}
+
+String FormatValues(int language, const char *format, const Value *const *args, int count) {
+	RegisterStdFormatters();
+	String result;
+	int pos = 0;
+	const char *s = format;
+	for(;;) {
+		const char *literal = s;
+		while(*s && *s != '%')
+			s++;
+		result.Cat(literal, (int)(s - literal));
+		if(!*s)
+			return result;
+		s++;
+		if(*s == '%') {
+			result.Cat('%');
+			s++;
+			continue;
+		}
+		String fmt, nullText;
+		bool hasNullText = false;
+		int align = 0, width = 0, acc = 0;
+		int badStar = INT_MIN;  // the position of a "*" outside the argument list
+		const char *pending = s;
+		const char *idBegin = nullptr, *idEnd = nullptr;
+		for(;;) {
+			int c = *s;
+			if(c == 0) {
+				result.Cat("<unexpected end>");
+				return result;
+			}
+			if(c >= '0' && c <= '9') {
+				acc = acc * 10 + (c - '0');
+				s++;
+			}
+			else if(c == '$' || c == ':') {
+				pos = acc - 1;
+				acc = 0;
+				pending = ++s;
+			}
+			else if(c == '<' || c == '>' || c == '=') {
+				align = c;
+				width = acc;
+				acc = 0;
+				pending = ++s;
+			}
+			else if(c == '*') {
+				fmt.Cat(pending, (int)(s - pending));
+				int v = 0;
+				if(pos >= 0 && pos < count)
+					v = ReadInt(*args[pos]);
+				else if(badStar == INT_MIN)
+					badStar = pos;
+				pos++;
+				s++;
+				int n = *s;
+				if(n == '$' || n == ':' || n == '<' || n == '=' || n == '>')
+					acc = v;
+				else
+					fmt.Cat(FormatIntDecimal(v));
+				pending = s;
+			}
+			else if(c == '[') {
+				fmt.Cat(pending, (int)(s - pending));
+				const char *e = ++s;
+				while(*e && *e != ']')
+					e++;
+				fmt.Cat(s, (int)(e - s));
+				s = *e ? e + 1 : e;
+				pending = s;
+				if(*s != '~' && !IsLetter(*s)) {
+					idBegin = idEnd = s;
+					break;
+				}
+			}
+			else if(c == '~') {
+				nullText = fmt;
+				hasNullText = true;
+				fmt.Clear();
+				pending = ++s;
+			}
+			else if(c == '`') {
+				fmt.Cat(pending, (int)(s - pending));
+				idBegin = idEnd = s;
+				break;
+			}
+			else if(IsLetter(c)) {
+				fmt.Cat(pending, (int)(s - pending));
+				idBegin = s;
+				while(IsLetter(*s))
+					s++;
+				idEnd = s;
+				break;
+			}
+			else {
+				acc = 0;
+				s++;
+			}
+		}
+		s = idEnd;
+		if(*s == '`')
+			s++;
+		if(badStar != INT_MIN || pos < 0 || pos >= count) {
+			result.Cat("<invalid pos=");
+			result.Cat(FormatIntDecimal(badStar != INT_MIN ? badStar : pos));
+			result.Cat('>');
+			continue;
+		}
+		const Value& arg = *args[pos];
+		String piece;
+		if(hasNullText && arg.IsNull())
+			piece = nullText;
+		else {
+			int type = arg.GetType();
+			String id(idBegin, idEnd);
+			Formatter fn = nullptr;
+			bool found = false;
+			for(;;) {
+				int i = FindKey(id, type);
+				if(i < 0)
+					i = FindKey(id, VALUE_V);
+				if(i >= 0) {
+					fn = Formatters()[i];
+					found = true;
+					break;
+				}
+				if(id.IsEmpty())
+					break;
+				// The last letter becomes text after the piece: "%dth" gives "5th".
+				id.Trim(id.GetLength() - 1);
+				s = idBegin + id.GetLength();
+			}
+			if(!found || !fn) {
+				piece = "<N/A '" + id + "' for type " + FormatIntDecimal(type) + ">";
+			}
+			else {
+				Formatting f;
+				f.language = language;
+				f.arg = arg;
+				f.format = fmt;
+				f.id = id;
+				piece = fn(f);
+			}
+		}
+		if(align)
+			Pad(piece, align, width);
+		result.Cat(piece);
+		pos++;
+	}
+}
+
+String FormatValues(const char *format, const Value *const *args, int count) {
+	return FormatValues(GetCurrentLanguage(), format, args, count);
+}
+
+String FormatValueList(int language, const char *format, const Vector<Value>& args) {
+	RawBuffer<const Value *> a(args.GetCount());
+	for(int i = 0; i < args.GetCount(); i++)
+		a[i] = &args[i];
+	return FormatValues(language, format, a, args.GetCount());
+}
+
+String FormatList(const char *format, const Vector<Value>& args) {
+	return FormatValueList(GetCurrentLanguage(), format, args);
+}
+
+} // namespace Qel
