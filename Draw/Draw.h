@@ -20,3 +20,16 @@
 #include "Raster/Raster.h"
 #include "Raster/RasterEncoder.h"
 #include "Image/Rescale.h"
+
+namespace Qel {
+
+// Registers the drawing layer's value kinds; runs once, from every unit that includes this.
+void InitDrawPackage();
+
+namespace {
+struct DrawInit__ {
+	DrawInit__() { InitDrawPackage(); }
+} drawInit__;
+} // namespace
+
+} // namespace Qel

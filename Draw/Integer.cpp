@@ -95,4 +95,13 @@ double RoundToDigits(double x, int digits) { return ToDigits(x, digits, RoundHal
 double FloorToDigits(double x, int digits) { return ToDigits(x, digits, floor); }
 double CeilToDigits(double x, int digits)  { return ToDigits(x, digits, ceil); }
 
+String FormatDoubleDigits(double x, int digits)
+{
+	if(IsNull(x))
+		return String();
+	int flags = digits < 0 ? FD_ZEROS : 0;
+	digits = abs(digits);
+	return fabs(x) >= 1e15 ? FormatDoubleExp(x, digits, flags) : FormatDoubleFix(x, digits, flags);
+}
+
 } // namespace Qel

@@ -28,5 +28,8 @@ int    CeilLog10(double x);              // ceil(log10(|x|)); the int Null for N
 double RoundToDigits(double x, int digits);
 double FloorToDigits(double x, int digits);
 double CeilToDigits(double x, int digits);
+// |digits| digits, trailing zeros kept when digits is negative; the exponent form from 1e15
+// up, else the fixed form; "" for Null.
+String FormatDoubleDigits(double x, int digits);
 
 } // namespace Qel

@@ -17,6 +17,9 @@ struct RGBA {
 
 static_assert(sizeof(RGBA) == 4);
 
+class Color;
+template <> struct ValueTypeOf<Color> { enum { number = COLOR_V, tag = COLOR_V }; };
+
 // All ones is Null; any other word with bit 31 set is a special colour that carries a number
 // in its low 31 bits instead of components.
 class Color {
@@ -24,6 +27,9 @@ public:
 	constexpr Color() = default; // Null
 	constexpr Color(int r, int g, int b) : color((dword)r | (dword)g << 8 | (dword)b << 16) {}
 	static constexpr Color FromRaw(dword w) { Color c; c.color = w; return c; }
+	// A Null Value gives Null; a Value of another type raises ValueTypeError.
+	Color(const Value& v);
+	operator Value() const                 { return Value::Inline(COLOR_V, &color, 4); }
 
 	constexpr dword GetRaw() const   { return color; }
 	constexpr int   GetR() const     { return (byte)color; }

@@ -95,9 +95,17 @@ struct ImageData {
 
 enum ImageResolution { IMAGE_RESOLUTION_STANDARD = 0, IMAGE_RESOLUTION_UHD = 1, IMAGE_RESOLUTION_NONE = -1 };
 
+enum { IMAGE_V = 150 };
+
+class Image;
+template <> struct ValueTypeOf<Image> { enum { number = IMAGE_V, tag = 0 }; };
+
 class Image : public Moveable<Image> {
 public:
 	Image() = default;
+	// A Null Value gives the empty image; a Value of another type raises ValueTypeError.
+	Image(const Value& v);
+	operator Value() const;
 	Image(const Image& img);
 	Image(Image&& img) noexcept : data(img.data) { img.data = nullptr; }
 	Image(ImageBuffer& b)                    { Set(b); }

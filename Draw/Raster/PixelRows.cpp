@@ -54,7 +54,10 @@ inline byte Towards(int c, int x, int weight) { return (byte)(c + ((x - c) * wei
 
 } // namespace
 
-void BlendColorOverPixels(RGBA *t, const RGBA *s, int count, Color c)
+namespace {
+
+// The colour with coverage s.a over t; the result's alpha from the coverage, or opaque.
+void BlendColor(RGBA *t, const RGBA *s, int count, Color c, bool opaque)
 {
 	int r = c.GetR(), g = c.GetG(), b = c.GetB();
 	for(int i = 0; i < count; i++) {
@@ -63,21 +66,20 @@ void BlendColorOverPixels(RGBA *t, const RGBA *s, int count, Color c)
 		p.b = Towards(p.b, b, w);
 		p.g = Towards(p.g, g, w);
 		p.r = Towards(p.r, r, w);
-		p.a = (byte)(s[i].a + (p.a * (256 - w) >> 8));
+		p.a = opaque ? 255 : (byte)(s[i].a + (p.a * (256 - w) >> 8));
 	}
+}
+
+} // namespace
+
+void BlendColorOverPixels(RGBA *t, const RGBA *s, int count, Color c)
+{
+	BlendColor(t, s, count, c, false);
 }
 
 void AlphaBlendColor(RGBA *t, const RGBA *s, int count, Color c)
 {
-	int r = c.GetR(), g = c.GetG(), b = c.GetB();
-	for(int i = 0; i < count; i++) {
-		int w = s[i].a + (s[i].a >> 7);
-		RGBA& p = t[i];
-		p.b = Towards(p.b, b, w);
-		p.g = Towards(p.g, g, w);
-		p.r = Towards(p.r, r, w);
-		p.a = 255;
-	}
+	BlendColor(t, s, count, c, true);
 }
 
 namespace {

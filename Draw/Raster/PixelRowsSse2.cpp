@@ -45,28 +45,6 @@ int PremultiplyPixelsScalar(RGBA *t, const RGBA *s, int count)
 	return AlphaKind(translucent, partial);
 }
 
-int PremultiplyPixels(RGBA *t, const RGBA *s, int count)
-{
-	int i = 0;
-	// Opaque images are the common case: a plain copy until the first other alpha.
-	while(i + 4 <= count) {
-		__m128i x = _mm_loadu_si128((const __m128i *)(s + i));
-		if(OpaqueMask(x) != 0x8888)
-			break;
-		_mm_storeu_si128((__m128i *)(t + i), x);
-		i += 4;
-	}
-	int translucent = 0, partial = 0;
-	for(; i + 4 <= count; i += 4) {
-		__m128i x = _mm_loadu_si128((const __m128i *)(s + i));
-		translucent |= OpaqueMask(x) ^ 0x8888;
-		partial |= PartialMask(x);
-		_mm_storeu_si128((__m128i *)(t + i), PremultiplyFour(x));
-	}
-	int tail = PremultiplyPixelsScalar(t + i, s + i, count - i);
-	return AlphaKind(translucent || tail != IMAGE_OPAQUE, partial || tail == IMAGE_ALPHA);
-}
-
 namespace {
 
 struct UnmultiplyTable {
@@ -109,7 +87,12 @@ int UnmultiplyPixelsScalar(RGBA *t, const RGBA *s, int count)
 	return AlphaKind(translucent, partial);
 }
 
-int UnmultiplyPixels(RGBA *t, const RGBA *s, int count)
+namespace {
+
+// The common frame of premultiplying and unmultiplying: a plain copy while the pixels are
+// opaque (the common case), then four pixels a step, the end of the row one by one.
+template <class Four>
+int KindRow(RGBA *t, const RGBA *s, int count, Four four, int (*scalar)(RGBA *, const RGBA *, int))
 {
 	int i = 0;
 	while(i + 4 <= count) {
@@ -119,16 +102,29 @@ int UnmultiplyPixels(RGBA *t, const RGBA *s, int count)
 		_mm_storeu_si128((__m128i *)(t + i), x);
 		i += 4;
 	}
-	const uint64 *weights = UnmultiplyWeights();
 	int translucent = 0, partial = 0;
 	for(; i + 4 <= count; i += 4) {
 		__m128i x = _mm_loadu_si128((const __m128i *)(s + i));
 		translucent |= OpaqueMask(x) ^ 0x8888;
 		partial |= PartialMask(x);
-		_mm_storeu_si128((__m128i *)(t + i), UnmultiplyFour(s + i, weights));
+		_mm_storeu_si128((__m128i *)(t + i), four(s + i, x));
 	}
-	int tail = UnmultiplyPixelsScalar(t + i, s + i, count - i);
+	int tail = scalar(t + i, s + i, count - i);
 	return AlphaKind(translucent || tail != IMAGE_OPAQUE, partial || tail == IMAGE_ALPHA);
+}
+
+} // namespace
+
+int PremultiplyPixels(RGBA *t, const RGBA *s, int count)
+{
+	return KindRow(t, s, count, [](const RGBA *, __m128i x) { return PremultiplyFour(x); }, PremultiplyPixelsScalar);
+}
+
+int UnmultiplyPixels(RGBA *t, const RGBA *s, int count)
+{
+	const uint64 *weights = UnmultiplyWeights();
+	return KindRow(t, s, count, [=](const RGBA *p, __m128i) { return UnmultiplyFour(p, weights); },
+	               UnmultiplyPixelsScalar);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace Qel {
@@ -42,6 +43,14 @@ inline Qel::Image MakeImage(int cx, int cy, const std::vector<Qel::RGBA>& pixels
 	for(int i = 0; i < cx * cy; i++)
 		b.Begin()[i] = pixels[i];
 	return Qel::Image(b);
+}
+
+// The Windows path of a host path (the host's root is drive Z:).
+inline Qel::String WinePath(const std::string& host) {
+	Qel::String s = "Z:";
+	for(char c : host)
+		s.Cat(c == '/' ? '\\' : c);
+	return s;
 }
 
 inline std::vector<Qel::RGBA> Pixels(const Qel::Image& img) {

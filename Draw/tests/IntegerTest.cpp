@@ -67,3 +67,15 @@ TEST(Integer, DoubleHelpers) {
 	EXPECT_EQ(RoundToDigits(0, 3), 0);
 	EXPECT_TRUE(IsNull(RoundToDigits(DOUBLE_NULL, 3)));
 }
+
+TEST(Integer, FormatDoubleDigits) {
+	EXPECT_EQ(FormatDoubleDigits(DOUBLE_NULL, 3), "");
+	EXPECT_EQ(FormatDoubleDigits(3.14159, 2), "3.14");
+	EXPECT_EQ(FormatDoubleDigits(2.5, 3), "2.5");
+	EXPECT_EQ(FormatDoubleDigits(2.5, -3), "2.500"); // trailing zeros kept
+	EXPECT_EQ(FormatDoubleDigits(-1234.5, 0), "-1235");
+	EXPECT_EQ(FormatDoubleDigits(1e15, 2), "1e15");
+	EXPECT_EQ(FormatDoubleDigits(1.5e20, -3), "1.50e20");
+	EXPECT_EQ(FormatDoubleDigits(1.5e20, 3), "1.5e20");
+	EXPECT_EQ(FormatDoubleDigits(999999999999999.0, 0), "999999999999999");
+}

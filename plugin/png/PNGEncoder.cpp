@@ -2,18 +2,11 @@
 // with a pHYs chunk always. Errors of libpng end the encoding and set the stream's error.
 #include "PNG.h"
 
-#include <png.h>
+#include "PNGInternal.h"
 
 namespace Qel {
 
 namespace {
-
-void PNGErrorExit(png_structp png, png_const_charp)
-{
-	longjmp(png_jmpbuf(png), 1);
-}
-
-void PNGWarning(png_structp, png_const_charp) {}
 
 void PNGWriteCallback(png_structp png, png_bytep data, size_t length)
 {

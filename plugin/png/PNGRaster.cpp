@@ -4,18 +4,11 @@
 // a small function of plain locals that sets the trap.
 #include "PNG.h"
 
-#include <png.h>
+#include "PNGInternal.h"
 
 namespace Qel {
 
 namespace {
-
-void PNGErrorExit(png_structp png, png_const_charp)
-{
-	longjmp(png_jmpbuf(png), 1);
-}
-
-void PNGWarning(png_structp, png_const_charp) {}
 
 // Exactly the bytes asked for, or the libpng error.
 void PNGReadCallback(png_structp png, png_bytep data, size_t length)

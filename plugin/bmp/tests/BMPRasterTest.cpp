@@ -13,13 +13,6 @@ namespace {
 
 std::string Suite(const char *part) { return std::string(QEL_PILLOW_SOURCE "/Tests/images/bmp/") + part; }
 
-String WinePath(const std::string& host) {
-	String s = "Z:";
-	for(char c : host)
-		s.Cat(c == '/' ? '\\' : c);
-	return s;
-}
-
 std::vector<std::string> SuiteFiles(const char *part) {
 	PeerFolder tmp("bmp-list");
 	String out;

@@ -24,14 +24,6 @@ std::vector<std::string> PngFiles(const char *folder) {
 	return r;
 }
 
-// The Windows path of a host path.
-String WinePath(const std::string& host) {
-	String s = "Z:";
-	for(char c : host)
-		s.Cat(c == '/' ? '\\' : c);
-	return s;
-}
-
 std::string Base(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // The first pixel that differs, as text.
