@@ -102,6 +102,17 @@ std::string TestProgramFolder();
 int RunProgram(const std::string& commandLine, std::string& output, const wchar_t *environment = nullptr,
                const char *application = nullptr);
 
+// The message of the ValueTypeError that f throws, or "no error".
+inline Qel::String TypeErrorText(const Qel::Function<void ()>& f) {
+	try {
+		f();
+	}
+	catch(Qel::ValueTypeError& e) {
+		return e;
+	}
+	return "no error";
+}
+
 // The lines of a text, without their LF (and a CR before it); no last empty line.
 std::vector<Qel::String> Lines(const Qel::String& text);
 
