@@ -1,4 +1,4 @@
-// The permanent text pool.
+// The permanent text pool and the name table.
 #include <Core/Core.h>
 
 namespace Qel {
@@ -8,6 +8,19 @@ const char *CopyTextToPool(const char *text) {
 	char *p = (char *)MemAllocPermanent(n);
 	memcpy(p, text, n);
 	return p;
+}
+
+int InternName(const char *name) {
+	static LazyMutex lock;
+	static HashIndex<String> names;
+	Mutex::Lock __(lock);
+	String s = name ? name : "";
+	int i = names.Find(s);
+	if(i < 0) {
+		i = names.GetCount();
+		names.Add(s);
+	}
+	return i;
 }
 
 } // namespace Qel

@@ -354,6 +354,10 @@ void HashIndex<K>::Reindex()
 template <class K, class V>
 class HashMap : public Moveable<HashMap<K, V>> {
 public:
+	HashMap() = default;
+	// Takes over an index and the values at its positions.
+	HashMap(HashIndex<K>&& k, Vector<V>&& v) : keys(std::move(k)), values(std::move(v)) {}
+
 	int  GetCount() const { return keys.GetCount(); }
 	bool IsEmpty() const  { return keys.IsEmpty(); }
 
@@ -364,6 +368,8 @@ public:
 	const Vector<K>& GetKeys() const     { return keys.GetKeys(); }
 	const Vector<V>& GetValues() const   { return values; }
 	Vector<V>&       GetValues()         { return values; }
+	HashIndex<K>     PickIndex()         { return std::move(keys); }
+	Vector<V>        PickValues()        { return std::move(values); }
 
 	int      Find(const K& k) const   { return keys.Find(k); }
 	int      FindNext(int i) const    { return keys.FindNext(i); }

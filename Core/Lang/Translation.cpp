@@ -329,6 +329,15 @@ void AddTranslation(const char *key, int lang, const char *text, bool addIfMissi
 	m->entries.Add().Add(Entry{language, CopyTextToPool(utf8)});
 }
 
+void WalkTranslationKeys__(Function<void (const String&)> module, Function<void (const char *)> key) {
+	Mutex::Lock __(lock);
+	for(Module *m : Reg().modules) {
+		module(m->name);
+		for(const KeyId& id : m->keys.GetKeys())
+			key(id.key);
+	}
+}
+
 static struct sRegisterCoreTranslations {
 	sRegisterCoreTranslations() { RegisterTranslations(CoreTranslationTable); }
 } sRegisterCoreTranslations;

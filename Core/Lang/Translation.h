@@ -36,6 +36,19 @@ HashIndex<int> GetModuleTranslationLanguages(const char *module);
 // Adds or replaces one translation; text is in lang's character set.
 void        AddTranslation(const char *key, int lang, const char *text, bool addIfMissing);
 
+// Translation files ("*.tr"): sections of LANGUAGE "code"; followed by entries "key", "text";
+// with the texts as C literals in the language's character set. Loading adds the entries of
+// registered keys; false when the text breaks the syntax or names an unknown language (the
+// entries before stay added).
+bool LoadTranslationFile(const char *path);
+// Every registered key with its text in lang (English where it has none), each preceded by a
+// comment with its text in reference when that is not 0.
+void WriteTranslationFile(Stream& out, int lang, int reference);
+
+// Under the translation lock: module with each module's name, then key with each of its keys
+// in order.
+void WalkTranslationKeys__(Function<void (const String&)> module, Function<void (const char *)> key);
+
 // The English text: after the first single "\a" or "\v", doubled ones collapsed.
 const char *KeyEnglishText(const char *key);
 const char *KeyEnglishTextRaw(const char *key);

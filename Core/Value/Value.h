@@ -10,6 +10,8 @@ namespace Qel {
 class XmlMapper;
 class JsonMapper;
 class Value;
+class ValueArray;
+class ValueMap;
 
 // The operations of one inline kind; p points at the Value (its payload starts there).
 struct ValueSmallOps {
@@ -33,9 +35,13 @@ void SetValueSmallOps(int tag, const ValueSmallOps *ops);
 // Type numbers of the kinds the core knows.
 enum {
 	VOID_V = 0, INT_V = 1, DOUBLE_V = 2, STRING_V = 3, DATE_V = 4, TIME_V = 5, ERROR_V = 6,
-	VALUE_V = 7, // any type, for the formatter registry
-	WSTRING_V = 8, INT64_V = 10, BOOL_V = 11, COLOR_V = 39,
+	VALUE_V = 7, // any type, for the formatter registry and typed references
+	WSTRING_V = 8, VALUEARRAY_V = 9, INT64_V = 10, BOOL_V = 11, VALUEMAP_V = 12,
+	COMPLEX_V = 20, COLOR_V = 39,
 };
+
+// The hash of two words, shared by the kinds that hash several parts.
+inline dword CombineHash(dword w0, dword w1) { return (w0 ^ 0xE92A576E) * 31 ^ w1; }
 
 // The type number of T, and its tag when T is an inline kind (0: held on the heap).
 template <class T> struct ValueTypeOf;
@@ -107,6 +113,8 @@ public:
 	Value(bool x)                           { byte v = x; SetInline(&v, 1, 11); }
 	Value(const Date& d)                    { SetInline(&d, 4, 4); }
 	Value(const Time& t)                    { SetInline(&t, 7, 5); }
+	Value(const ValueArray& a);
+	Value(const ValueMap& m);
 	// A heap representation made by new; the Value takes over its count of 1.
 	Value(Void *rep, int type)              { SetHeap(rep, type); }
 
@@ -117,6 +125,8 @@ public:
 		return v;
 	}
 	static Value FromWString(const WString& s);
+	static Value FromValueArray(const ValueArray& a) { return Value(a); }
+	static Value FromValueMap(const ValueMap& m)     { return Value(m); }
 
 	void   Assign(const Value& v);
 
@@ -149,6 +159,40 @@ public:
 
 	String  ToString() const;               // the text of any value; Null gives ""
 
+	// Across kinds: any two Nulls are equal, the number kinds compare by value, Date with
+	// Time; kinds that do not know each other are unequal and order as 0.
+	dword  GetHashValue() const;            // 0 for any Null
+	bool   IsEqual(const Value& v) const {
+		if(IsString() && v.IsString())
+			return (b[14] | v.b[14]) ? str == v.str : q[0] == v.q[0] && q[1] == v.q[1];
+		return IsEqualSlow(v);
+	}
+	bool   IsPolyEqual(const Value& v) const;
+	int    Compare(const Value& v) const;
+	int    PolyCompare(const Value& v) const;
+	bool   operator==(const Value& v) const { return IsEqual(v); }
+	bool   operator!=(const Value& v) const { return !IsEqual(v); }
+
+	// The binary form: the type number plus one, packed, then the kind's payload.
+	void   Serialize(Stream& s);
+
+	// A Value holding a ValueArray or a ValueMap used as the container itself. Reading
+	// answers the shared error Value (or 0, or an empty vector) for anything else and for
+	// an index outside the container.
+	int    GetCount() const;
+	const Value& GetItem(int i) const;
+	const Value& operator[](int i) const    { return GetItem(i); }
+	const Vector<Value>& GetItems() const;
+	const Value& MapGet(const Value& key) const;
+	const Value& MapGetText(const char *key) const;
+	// Writing turns a Null Value into the container and makes the representation private;
+	// a Value of another kind throws ValueTypeError.
+	Value& At(int i);
+	void   Add(const Value& v);
+	Value& GetAdd(const Value& key);
+	Value& GetAdd(const String& key)        { return GetAdd(Value(key)); }
+	Value& GetAdd(const char *key)          { return GetAdd(Value(String(key ? key : ""))); }
+
 private:
 	enum { HEAP = 0xFF00 };
 
@@ -174,13 +218,29 @@ private:
 	void CopyWords(const Value& v)          { q[0] = v.q[0]; q[1] = v.q[1]; }
 	void CopySlow(const Value& v);
 	void Free();
+	bool IsEqualSlow(const Value& v) const;
+	const ValueSmallOps *GetOps() const     { return ValueSmallOpsTable[IsString() ? 0 : b[13]]; }
+	template <class D> D *PrivateData(int type, const char *target);
+	void Load(Stream& s);
 
 	[[noreturn]] void ThrowTypeError(const char *target, int type) const;
 };
 
+inline dword GetHashValue(const Value& v) { return v.GetHashValue(); }
+
 // The error kind: a text, and always Null.
 Value ErrorValue(const String& text);
 Value ErrorValue(const char *text);
+// One shared error Value with an empty text: what container access gives for no element.
+const Value& StdErrorValue();
+
+// The binary form wrapped in the stream envelope, as lower-case hexadecimal text, and back;
+// a failed load returns false and leaves v as it was.
+String StoreValueAsString(const Value& v);
+bool   LoadValueFromString(Value& v, const String& text);
+
+// Deep equality that ignores the order of map entries.
+bool IsSame(const Value& a, const Value& b);
 
 // A failed conversion: the message, the Value that was asked and the type number wanted.
 class ValueTypeError : public Exc {
@@ -207,8 +267,18 @@ protected:
 	T v;
 };
 
-// A representation whose operations come from T's own: IsNull, GetHashValue, equality,
-// text and order (the ValueRep* functions below, overloaded per type).
+// The operations of the kinds held in a RichValueRep, overloaded per type (found by argument
+// lookup, so the owner of a type declares them beside it): Null test, hash, text and order.
+// Serialisation defaults to T::Serialize; binding to XML and JSON, the rules across kinds and
+// the order default to nothing.
+template <class T> void   ValueRepSerialize(T& x, Stream& s)               { x.Serialize(s); }
+template <class T> void   ValueRepXmlize(T&, XmlMapper&)                   {}
+template <class T> void   ValueRepJsonize(T&, JsonMapper&)                 {}
+template <class T> bool   ValueRepIsPolyEqual(const T&, const Value&)      { return false; }
+template <class T> int    ValueRepPolyCompare(const T&, const Value&)      { return 0; }
+template <class T> int    ValueRepCompare(const T&, const T&)              { return 0; }
+
+// A representation whose operations all come from T's own (the ValueRep* functions).
 template <class T>
 class RichValueRep : public RawValueRep<T> {
 public:
@@ -216,24 +286,38 @@ public:
 	RichValueRep(const T& v) : RawValueRep<T>(v) {}
 
 	bool   IsNull() const override                    { return ValueRepIsNull(this->v); }
+	void   Serialize(Stream& s) override              { ValueRepSerialize(this->v, s); }
+	void   Xmlize(XmlMapper& xio) override            { ValueRepXmlize(this->v, xio); }
+	void   Jsonize(JsonMapper& jio) override          { ValueRepJsonize(this->v, jio); }
 	dword  GetHashValue() const override              { return ValueRepHash(this->v); }
 	bool   IsEqual(const Value::Void *p) const override {
 		return this->v == ((const RawValueRep<T> *)p)->Get();
 	}
+	bool   IsPolyEqual(const Value& b) const override { return ValueRepIsPolyEqual(this->v, b); }
 	String AsString() const override                  { return ValueRepAsString(this->v); }
 	int    Compare(const Value::Void *p) const override {
 		return ValueRepCompare(this->v, ((const RawValueRep<T> *)p)->Get());
 	}
+	int    PolyCompare(const Value& b) const override { return ValueRepPolyCompare(this->v, b); }
 };
+
+// The texts: a String or WString Value and the other text kind compare as 0 when equal and
+// 1 whenever they differ.
+int  TextPolyCompare(const WString& text, const Value& v);
+bool IsTextValue(const Value& v);
 
 inline bool   ValueRepIsNull(const String& s)                  { return s.IsEmpty(); }
 inline dword  ValueRepHash(const String& s)                    { return s.GetHashValue(); }
 inline String ValueRepAsString(const String& s)                { return s; }
 inline int    ValueRepCompare(const String& a, const String& b) { return String0::Compare(a, b); }
+inline void   ValueRepSerialize(String& s, Stream& st)         { st.SerializeString(s); }
 inline bool   ValueRepIsNull(const WString& s)                 { return s.IsEmpty(); }
 inline dword  ValueRepHash(const WString& s)                   { return s.ToString().GetHashValue(); }
 inline String ValueRepAsString(const WString& s)               { return s.ToString(); }
 int           ValueRepCompare(const WString& a, const WString& b);
+inline void   ValueRepSerialize(WString& s, Stream& st)        { st.SerializeWString(s); }
+bool          ValueRepIsPolyEqual(const WString& s, const Value& v);
+inline int    ValueRepPolyCompare(const WString& s, const Value& v) { return TextPolyCompare(s, v); }
 
 // The representation of an error Value.
 class ValueErrorCls : public RichValueRep<String> {
@@ -241,7 +325,10 @@ public:
 	ValueErrorCls(const String& text) : RichValueRep<String>(text) {}
 
 	bool   IsNull() const override        { return true; }
+	void   Serialize(Stream&) override    {} // a stored error loads as void
+	bool   IsPolyEqual(const Value&) const override { return false; }
 	String AsString() const override      { return "<error: '" + v + "'>"; }
+	int    PolyCompare(const Value& b) const override;
 	virtual int GetErrorType() const      { return ERROR_V; }
 };
 

@@ -92,6 +92,17 @@ private:
 	Qel::String path;
 };
 
+// The message of the ValueTypeError that f throws, or "no error".
+inline Qel::String TypeErrorText(const Qel::Function<void ()>& f) {
+	try {
+		f();
+	}
+	catch(Qel::ValueTypeError& e) {
+		return e;
+	}
+	return "no error";
+}
+
 // The lines of a text, without their LF (and a CR before it); no last empty line.
 std::vector<Qel::String> Lines(const Qel::String& text);
 

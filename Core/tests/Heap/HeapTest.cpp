@@ -736,7 +736,9 @@ TEST(HeapDeathTest, CheckFindsDamagedStructures)
 			LargeOf(a)->After()->prevUnits += 1;
 		}},
 		{"page run", [] {
-			void *a = MemAllocate(2000);
+			// as large as a chunk holds, so the block opens a chunk of its own whatever the
+			// program allocated before (the test registry itself grows with the tests)
+			void *a = MemAllocate(65000);
 			((Chunk *)((byte *)LargeOf(a) - 64))->run.prevRun += 1;
 		}},
 	};

@@ -7,6 +7,7 @@
 #include <math.h>
 
 using namespace Qel;
+using namespace QelTest;
 
 namespace {
 
@@ -14,16 +15,6 @@ dword Word(const Value& v, int i) {
 	dword w[4];
 	memcpy(w, &v, 16);
 	return w[i];
-}
-
-String TypeError(const Function<void ()>& f) {
-	try {
-		f();
-	}
-	catch(ValueTypeError& e) {
-		return e;
-	}
-	return "no error";
 }
 
 TEST(Value, FormsAndTypes) {
@@ -73,7 +64,7 @@ TEST(Value, FormsAndTypes) {
 	Value color = Value::Inline(39, &rgb, 4);
 	EXPECT_EQ(color.GetType(), 39);
 	EXPECT_EQ(color.GetTypeName(), "39");
-	EXPECT_EQ(TypeError([&] { color.To<int>(); }), "Invalid value conversion: 39 -> i");
+	EXPECT_EQ(TypeErrorText([&] { color.To<int>(); }), "Invalid value conversion: 39 -> i");
 }
 
 TEST(Value, CopiesShareAndAssignmentIsSafeFromInside) {
@@ -141,7 +132,7 @@ TEST(Value, CheckedAccessorsNameTheirTypes) {
 		{[] { Value("s").To<WString>(); }, "Invalid value conversion: String -> N3Qel7WStringE"},
 	};
 	for(auto& c : cases)
-		EXPECT_EQ(TypeError(c.f), c.text);
+		EXPECT_EQ(TypeErrorText(c.f), c.text);
 	try {
 		Value(7).GetString();
 		FAIL();
