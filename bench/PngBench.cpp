@@ -155,7 +155,7 @@ void Save(const char *name, const void *data, int size) {
 volatile size_t sink;
 
 void Report(const char *what, double ours, double direct, double pillow) {
-	printf("PNG %s: %.3gx direct libpng, %.3gx Pillow\n", what, direct / ours, pillow / ours);
+	printf("PNG %s: %.3gx direct libpng, %.3gx Pillow (%.0f ms)\n", what, direct / ours, pillow / ours, 1000 * ours);
 }
 
 } // namespace
@@ -187,12 +187,12 @@ int main() {
 	Save("photo.png", photoPng.Begin(), photoPng.GetLength());
 	Save("photo.bin", photo.Begin(), 4 * W * H);
 	double pDecode = Peer({"png-decode", "3", "photo.png"})[0];
-	double pEncode = Peer({"png-encode", "3", "photo.bin", "4000", "3000", "RGBA"})[0];
+	double pEncode = Peer({"png-encode", "2", "photo.bin", "4000", "3000", "RGBA"})[0];
 	double ours, dir;
 	MeasurePair([&] { sink = LoadImageString(photoPng).GetLength(); }, [&] { sink = DirectDecode(photoPng); }, ours, dir, 5);
 	Report("decode, RGBA photo", ours, dir, pDecode);
 	MeasurePair([&] { sink = rgba.SaveImageString(photo).GetLength(); },
-	            [&] { sink = DirectEncode(straight, false, nullptr, direct); }, ours, dir, 3);
+	            [&] { sink = DirectEncode(straight, false, nullptr, direct); }, ours, dir, 2);
 	Report("encode, RGBA photo", ours, dir, pEncode);
 
 	PaletteRaster pal;
