@@ -42,11 +42,20 @@ void LogLines(int length, int64 total) {
 			fprintf(f, "%s", line.c_str());
 		fclose(f);
 	};
-	double a, b;
+	// fwrite of the same lines for scale: msvcrt's fprintf is slow under Wine
+	auto written = [&] {
+		FILE *f = fopen(crtPath.c_str(), "wb");
+		for(int i = 0; i < count; i++)
+			fwrite(line.data(), 1, length, f);
+		fclose(f);
+	};
+	double a, b, a2, c;
 	MeasurePair(ours, peer, a, b, 5);
+	MeasurePair(ours, written, a2, c, 5);
 	double mb = (double)count * length / (1 << 20);
-	printf("LogStream, %4d-byte lines: %7.1f MB/s (%8.0f lines/s); fprintf %7.1f MB/s; time ratio %.2f\n",
-	       length, mb / a, count / a, mb / b, a / b);
+	printf("LogStream, %4d-byte lines: %7.1f MB/s (%8.0f lines/s); fprintf %7.1f MB/s, time ratio %.2f; "
+	       "fwrite %7.1f MB/s, time ratio %.2f\n",
+	       length, mb / a, count / a, mb / b, a / b, mb / c, a2 / c);
 	if(GetStdLog().GetSize() != (int64)count * length)
 		printf("the log file did not get every line\n");
 	GetLogFile().Close();
