@@ -4,6 +4,7 @@
 namespace Qel {
 
 void RegisterColorValueType();
+void RegisterImageValueType();
 
 void InitDrawPackage()
 {
@@ -14,6 +15,7 @@ void InitDrawPackage()
 		return;
 	done = true;
 	RegisterColorValueType();
+	RegisterImageValueType();
 }
 
 } // namespace Qel

@@ -160,6 +160,19 @@ TEST(Diagnostics, HitCounterReports) {
 	EXPECT_EQ(log.Text(), "HITCOUNT loop: hit count = 3\r\n");
 }
 
+TEST(Diagnostics, ProbesReportAtTheEndOfTheProgram) {
+	TempFolder tmp;
+	String exe = tmp("probe.exe");
+	ASSERT_TRUE(CopyFileA((TestProgramFolder() + "\\AppChild.exe").c_str(), exe, FALSE));
+	std::string out;
+	EXPECT_EQ(RunProgram("\"" + std::string(exe) + "\" probe", out, nullptr, exe), 0);
+	std::vector<String> lines = Lines(LoadFile(tmp("probe.log")));
+	ASSERT_EQ(lines.size(), 4u);
+	EXPECT_TRUE(lines[2].StartsWith("TIMING child probe    : ")) << lines[2];
+	EXPECT_TRUE(lines[2].EndsWith(", nesting: 0 - 2")) << lines[2];
+	EXPECT_EQ(lines[3], "HITCOUNT child hits: hit count = 2");
+}
+
 TEST(Diagnostics, CrashHandlerWritesTheFileAndTheLogEntry) {
 	TempFolder tmp;
 	String exe = tmp("crash.exe");
@@ -192,4 +205,22 @@ TEST(Diagnostics, CrashHandlerWritesTheFileAndTheLogEntry) {
 	std::regex entry(R"(CRASH: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d code: 0xC0000005  address: 0x[0-9A-F]{8})");
 	EXPECT_TRUE(std::regex_match(std::string(lines[3]), entry)) << lines[3];
 	EXPECT_NE(lines[3].Find(Sprintf("0x%08X", head[2])), -1); // the same address as the file's
+}
+
+TEST(Diagnostics, CrashFileNames) {
+	TempFolder tmp;
+	String exe = tmp("crash.exe");
+	ASSERT_TRUE(CopyFileA((TestProgramFolder() + "\\AppChild.exe").c_str(), exe, FALSE));
+	std::string out;
+	RunProgram("\"" + std::string(exe) + "\" crash \"\" \"" + std::string(tmp("a.log")) + "\" \"" +
+	           std::string(tmp("named.crash")) + "\"", out, nullptr, exe);
+	EXPECT_EQ(LoadFile(tmp("named.crash")).Mid(0, 4), String("\x01\0\0\0", 4));
+	// a name longer than the crash file's setting holds is refused: the default name is used
+	std::string longName = std::string(tmp.GetPath()) + "\\" + std::string(600, 'n') + ".crash";
+	RunProgram("\"" + std::string(exe) + "\" crash \"\" \"" + std::string(tmp("b.log")) + "\" \"" +
+	           longName + "\"", out, nullptr, exe);
+	std::regex names(R"(a\.log b\.log crash\.exe crash\.exe\.\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d\.crash named\.crash )");
+	std::string found = tmp.Names();
+	EXPECT_TRUE(std::regex_match(found, names)) << found;
+	EXPECT_NE(LoadFile(tmp("b.log")).Find("============ CRASH"), -1);
 }

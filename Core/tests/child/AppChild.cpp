@@ -9,8 +9,10 @@
 //   thread                 starts a counted thread that prints when it ends
 //   ini-file PATH KEY      SetIniFile(PATH), then prints the key's value
 //   logpath                prints the standard log's path
-//   crash SUFFIX LOGPATH   installs the crash handler and writes through a null pointer
+//   crash SUFFIX LOGPATH [FILE]  installs the crash handler (with the crash file's name when
+//                          given) and writes through a null pointer
 //   running                prints IsMainRunning()
+//   probe                  a timed section and a hit counter, reported at exit
 #include <Core/Core.h>
 
 #include <windows.h>
@@ -31,6 +33,12 @@ static String Hex(const String& s) {
 	for(int i = 0; i < s.GetLength(); i++)
 		r += Sprintf("%02X", (byte)s[i]);
 	return r;
+}
+
+static void Timed() {
+	static HitCounter hits("child hits"); // constructed first, so reported last
+	TIMING("child probe");
+	hits.count++;
 }
 
 static void AppMain() {
@@ -79,9 +87,16 @@ static void AppMain() {
 	}
 	else if(cmd == "crash") {
 		SetLogPath(arg(2));
+		if(args.GetCount() > 3)
+			SetCrashFileName(arg(3));
 		InstallCrashHandler(arg(1));
 		Print("crashing");
-		*(volatile int *)(uintptr_t)arg(3).GetLength() = 1; // address 0
+		int *volatile address = nullptr;
+		*address = 1;
+	}
+	else if(cmd == "probe") {
+		Timed();
+		Timed();
 	}
 	else if(cmd == "running")
 		Print(IsMainRunning() ? "running" : "not running");
