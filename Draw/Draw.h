@@ -20,6 +20,9 @@
 #include "Raster/Raster.h"
 #include "Raster/RasterEncoder.h"
 #include "Image/Rescale.h"
+#include "ImageOps/ImageOps.h"
+#include "ImageOps/ImageFilter.h"
+#include "ImageOps/RescaleFilter.h"
 
 namespace Qel {
 
