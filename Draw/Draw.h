@@ -20,6 +20,9 @@
 #include "Raster/Raster.h"
 #include "Raster/RasterEncoder.h"
 #include "Image/Rescale.h"
+#include "Font/Font.h"
+#include "Font/UHDModeStandIn.h"
+#include "FontWin32/FontWin32.h"
 
 namespace Qel {
 

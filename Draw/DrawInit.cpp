@@ -4,6 +4,8 @@
 namespace Qel {
 
 void RegisterColorValueType();
+void RegisterFontValueType();
+void InitFontSystem();
 
 void InitDrawPackage()
 {
@@ -14,6 +16,8 @@ void InitDrawPackage()
 		return;
 	done = true;
 	RegisterColorValueType();
+	RegisterFontValueType();
+	InitFontSystem();
 }
 
 } // namespace Qel
