@@ -4,6 +4,7 @@
 namespace Qel {
 
 void RegisterColorValueType();
+void RegisterImageValueType();
 void RegisterFontValueType();
 void InitFontSystem();
 
@@ -16,6 +17,7 @@ void InitDrawPackage()
 		return;
 	done = true;
 	RegisterColorValueType();
+	RegisterImageValueType();
 	RegisterFontValueType();
 	InitFontSystem();
 }

@@ -41,6 +41,7 @@ Color::Color(const Value& v)
 void RegisterColorValueType()
 {
 	SetValueSmallOps(COLOR_V, &colorOps);
+	RegisterValueTypeName(COLOR_V, "Color");
 }
 
 } // namespace Qel

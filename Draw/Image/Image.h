@@ -161,6 +161,11 @@ private:
 	friend class ImageBuffer;
 };
 
+// The operations of the Image value kind.
+bool   ValueRepIsNull(const Image& img);
+dword  ValueRepHash(const Image& img);
+String ValueRepAsString(const Image& img);
+
 // The picture with alpha rebuilt from its renderings over white and over black.
 Image AlphaFromTwoBackgrounds(const Image& overWhite, const Image& overBlack);
 

@@ -1,27 +1,17 @@
-// Images as Values: a heap representation holding one image, hashed by its pixels and
-// compared by content.
+// Images as Values: a heap representation holding one image, hashed by its pixels, equal by
+// content, unordered, stored in the image's stream form.
 #include <Draw/Draw.h>
 
 namespace Qel {
 
-namespace {
+bool   ValueRepIsNull(const Image& img)   { return img.IsEmpty(); }
+dword  ValueRepHash(const Image& img)     { return img.HashPixels(); }
+String ValueRepAsString(const Image& img) { return img.DebugText(); }
 
-class ImageValueRep : public RawValueRep<Image> {
-public:
-	ImageValueRep() {}
-	ImageValueRep(const Image& img) : RawValueRep<Image>(img) {}
-
-	bool   IsNull() const override                    { return v.IsEmpty(); }
-	void   Serialize(Stream& s) override              { v.Serialize(s); }
-	dword  GetHashValue() const override              { return v.HashPixels(); }
-	bool   IsEqual(const Value::Void *p) const override {
-		return v.IsSame(((const RawValueRep<Image> *)p)->Get());
-	}
-	String AsString() const override                  { return v.DebugText(); }
-	int    Compare(const Value::Void *) const override { return 0; } // images do not order
-};
-
-} // namespace
+void RegisterImageValueType()
+{
+	RegisterValueType(IMAGE_V, []() -> Value::Void * { return new RichValueRep<Image>; }, "Image");
+}
 
 Image::Image(const Value& v)
 {
@@ -34,7 +24,7 @@ Image::Image(const Value& v)
 
 Image::operator Value() const
 {
-	return Value(new ImageValueRep(*this), IMAGE_V);
+	return Value(new RichValueRep<Image>(*this), IMAGE_V);
 }
 
 } // namespace Qel

@@ -2,11 +2,27 @@
 // into destination lines; RescaleRaster and RescaleImage over it.
 #include <Draw/Draw.h>
 
+#include <emmintrin.h>
+
 namespace Qel {
 
 namespace {
 
-// Row functions: per destination pixel four ints, the channels scaled by 256.
+// One pixel as four 32-bit lanes, and as four 16-bit lanes.
+inline __m128i Pixel16(const RGBA *p)
+{
+	int v;
+	memcpy(&v, p, 4);
+	return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
+}
+
+inline __m128i Pixel32(const RGBA *p)
+{
+	return _mm_unpacklo_epi16(Pixel16(p), _mm_setzero_si128());
+}
+
+// Row functions: per destination pixel four ints, the channels scaled by 256. Two taps go
+// through one multiply-add of the channels paired with their weights.
 template <int TAPS>
 void RowTaps(int *t, const RGBA *s, const RescaleMap& m)
 {
@@ -14,18 +30,12 @@ void RowTaps(int *t, const RGBA *s, const RescaleMap& m)
 	const RGBA *p = s;
 	for(int x = 0; x < m.n; x++, t += 4, e += TAPS + 1) {
 		p += e[0];
-		int b = 0, g = 0, r = 0, a = 0;
-		for(int i = 0; i < TAPS; i++) {
-			int w = e[1 + i];
-			b += w * p[i].b;
-			g += w * p[i].g;
-			r += w * p[i].r;
-			a += w * p[i].a;
-		}
-		t[0] = b;
-		t[1] = g;
-		t[2] = r;
-		t[3] = a;
+		__m128i w01 = _mm_set1_epi32((e[2] << 16) | e[1]);
+		__m128i pair = _mm_unpacklo_epi16(Pixel16(p), Pixel16(p + 1)); // b0 b1 g0 g1 r0 r1 a0 a1
+		__m128i sum = _mm_madd_epi16(pair, w01);
+		if(TAPS == 3)
+			sum = _mm_add_epi32(sum, _mm_madd_epi16(Pixel32(p + 2), _mm_set1_epi32(e[3])));
+		_mm_storeu_si128((__m128i *)t, sum);
 	}
 }
 
@@ -35,10 +45,7 @@ void RowOne(int *t, const RGBA *s, const RescaleMap& m)
 	const RGBA *p = s;
 	for(int x = 0; x < m.n; x++, t += 4, e += 2) {
 		p += e[0];
-		t[0] = p->b << 8;
-		t[1] = p->g << 8;
-		t[2] = p->r << 8;
-		t[3] = p->a << 8;
+		_mm_storeu_si128((__m128i *)t, _mm_slli_epi32(Pixel32(p), 8));
 	}
 }
 
@@ -49,10 +56,71 @@ void RowSamples(int *t, const RGBA *s, const RescaleMap& m)
 	int a1 = m.step, a2 = 2 * m.step, a3 = 3 * m.step;
 	for(int x = 0; x < m.n; x++, t += 4, e++) {
 		p += e[0];
-		t[0] = (p[0].b + p[a1].b + p[a2].b + p[a3].b) << 6;
-		t[1] = (p[0].g + p[a1].g + p[a2].g + p[a3].g) << 6;
-		t[2] = (p[0].r + p[a1].r + p[a2].r + p[a3].r) << 6;
-		t[3] = (p[0].a + p[a1].a + p[a2].a + p[a3].a) << 6;
+		__m128i sum = _mm_add_epi16(_mm_add_epi16(Pixel16(p), Pixel16(p + a1)), _mm_add_epi16(Pixel16(p + a2), Pixel16(p + a3)));
+		_mm_storeu_si128((__m128i *)t, _mm_slli_epi32(_mm_unpacklo_epi16(sum, _mm_setzero_si128()), 6));
+	}
+}
+
+// l * y in 32-bit lanes for l below 65536 and y below 65536: the low and high halves of the
+// 16-bit products, put together.
+inline __m128i Multiply(__m128i l, __m128i y16)
+{
+	return _mm_add_epi32(_mm_mullo_epi16(l, y16), _mm_slli_epi32(_mm_mulhi_epu16(l, y16), 16));
+}
+
+// Eight ints (two pixels) to eight bytes at t.
+inline void Store8(byte *t, __m128i a, __m128i b)
+{
+	_mm_storel_epi64((__m128i *)t, _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128()));
+}
+
+// The vertical combination of up to three processed rows by the entry's weights, or of four
+// sampled rows; n ints, a multiple of 4.
+void CombineRows(byte *out, const int *const *l, int taps, const int *y, int n)
+{
+	int i = 0;
+	if(taps == 4) {
+		for(; i + 8 <= n; i += 8) {
+			__m128i s0 = _mm_add_epi32(_mm_add_epi32(_mm_loadu_si128((const __m128i *)(l[0] + i)), _mm_loadu_si128((const __m128i *)(l[1] + i))),
+			                           _mm_add_epi32(_mm_loadu_si128((const __m128i *)(l[2] + i)), _mm_loadu_si128((const __m128i *)(l[3] + i))));
+			__m128i s1 = _mm_add_epi32(_mm_add_epi32(_mm_loadu_si128((const __m128i *)(l[0] + i + 4)), _mm_loadu_si128((const __m128i *)(l[1] + i + 4))),
+			                           _mm_add_epi32(_mm_loadu_si128((const __m128i *)(l[2] + i + 4)), _mm_loadu_si128((const __m128i *)(l[3] + i + 4))));
+			Store8(out + i, _mm_srli_epi32(s0, 10), _mm_srli_epi32(s1, 10));
+		}
+		for(; i < n; i++)
+			out[i] = (byte)((l[0][i] + l[1][i] + l[2][i] + l[3][i]) >> 10);
+		return;
+	}
+	// One weight of 256 (and the others 0) is a plain shift.
+	int one = -1;
+	for(int k = 0; k < taps; k++)
+		if(y[k] == 256)
+			one = k;
+	if(taps == 1 || one >= 0) {
+		const int *a = l[std::max(one, 0)];
+		for(; i + 8 <= n; i += 8)
+			Store8(out + i, _mm_srli_epi32(_mm_loadu_si128((const __m128i *)(a + i)), 8),
+			       _mm_srli_epi32(_mm_loadu_si128((const __m128i *)(a + i + 4)), 8));
+		for(; i < n; i++)
+			out[i] = (byte)(a[i] >> 8);
+		return;
+	}
+	__m128i w[3];
+	for(int k = 0; k < taps; k++)
+		w[k] = _mm_set1_epi32(y[k]);
+	for(; i + 8 <= n; i += 8) {
+		__m128i s0 = _mm_setzero_si128(), s1 = _mm_setzero_si128();
+		for(int k = 0; k < taps; k++) {
+			s0 = _mm_add_epi32(s0, Multiply(_mm_loadu_si128((const __m128i *)(l[k] + i)), w[k]));
+			s1 = _mm_add_epi32(s1, Multiply(_mm_loadu_si128((const __m128i *)(l[k] + i + 4)), w[k]));
+		}
+		Store8(out + i, _mm_srli_epi32(s0, 16), _mm_srli_epi32(s1, 16));
+	}
+	for(; i < n; i++) {
+		int v = 0;
+		for(int k = 0; k < taps; k++)
+			v += y[k] * l[k][i];
+		out[i] = (byte)(v >> 16);
 	}
 }
 
@@ -121,9 +189,8 @@ void Rescaler::GetLine(RGBA *t)
 	if(vmap.size == 1) {
 		for(int i = 0; i < 4; i++)
 			ProcessRow(row + i * vmap.step, i);
-		const int *l0 = BufferLine(0), *l1 = BufferLine(1), *l2 = BufferLine(2), *l3 = BufferLine(3);
-		for(int i = 0; i < n; i++)
-			out[i] = (byte)((l0[i] + l1[i] + l2[i] + l3[i]) >> 10);
+		const int *l[4] = {BufferLine(0), BufferLine(1), BufferLine(2), BufferLine(3)};
+		CombineRows(out, l, 4, nullptr, n);
 		return;
 	}
 	int taps = vmap.taps;
@@ -145,30 +212,10 @@ void Rescaler::GetLine(RGBA *t)
 		if(count < taps)
 			count++;
 	}
-	const int *l0 = BufferLine(row % taps);
-	if(taps == 1) {
-		for(int i = 0; i < n; i++)
-			out[i] = (byte)(l0[i] >> 8);
-		return;
-	}
-	const int *l1 = BufferLine((row + 1) % taps);
-	int y0 = e[1], y1 = e[2];
-	if(taps == 2) {
-		if(y0 == 0)
-			for(int i = 0; i < n; i++)
-				out[i] = (byte)(l1[i] >> 8);
-		else if(y1 == 0)
-			for(int i = 0; i < n; i++)
-				out[i] = (byte)(l0[i] >> 8);
-		else
-			for(int i = 0; i < n; i++)
-				out[i] = (byte)((y0 * l0[i] + y1 * l1[i]) >> 16);
-		return;
-	}
-	const int *l2 = BufferLine((row + 2) % taps);
-	int y2 = e[3];
-	for(int i = 0; i < n; i++)
-		out[i] = (byte)((y0 * l0[i] + y1 * l1[i] + y2 * l2[i]) >> 16);
+	const int *l[3];
+	for(int k = 0; k < taps; k++)
+		l[k] = BufferLine((row + k) % taps);
+	CombineRows(out, l, taps, e + 1, n);
 }
 
 bool RescaleRaster(RasterEncoder& target, Size dsz, Raster& src, const Rect& srcRect, ProgressCallback progress)

@@ -89,23 +89,20 @@ int UnmultiplyPixelsScalar(RGBA *t, const RGBA *s, int count)
 
 namespace {
 
-// The common frame of premultiplying and unmultiplying: a plain copy while the pixels are
-// opaque (the common case), then four pixels a step, the end of the row one by one.
+// The common frame of premultiplying and unmultiplying: four pixels a step, those of four
+// opaque pixels (the common case) copied as they are; the end of the row one by one.
 template <class Four>
 int KindRow(RGBA *t, const RGBA *s, int count, Four four, int (*scalar)(RGBA *, const RGBA *, int))
 {
-	int i = 0;
-	while(i + 4 <= count) {
-		__m128i x = _mm_loadu_si128((const __m128i *)(s + i));
-		if(OpaqueMask(x) != 0x8888)
-			break;
-		_mm_storeu_si128((__m128i *)(t + i), x);
-		i += 4;
-	}
-	int translucent = 0, partial = 0;
+	int i = 0, translucent = 0, partial = 0;
 	for(; i + 4 <= count; i += 4) {
 		__m128i x = _mm_loadu_si128((const __m128i *)(s + i));
-		translucent |= OpaqueMask(x) ^ 0x8888;
+		int opaque = OpaqueMask(x);
+		if(opaque == 0x8888) {
+			_mm_storeu_si128((__m128i *)(t + i), x);
+			continue;
+		}
+		translucent = 1;
 		partial |= PartialMask(x);
 		_mm_storeu_si128((__m128i *)(t + i), four(s + i, x));
 	}

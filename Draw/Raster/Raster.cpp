@@ -79,13 +79,19 @@ Image ReadRasterRegion(Raster& raster, int x, int y, int cx, int cy, ProgressCal
 	y = std::clamp(y, 0, sz.cy);
 	int w = std::min((int64)sz.cx, (int64)x + std::max(cx, 0)) - x;
 	int h = std::min((int64)sz.cy, (int64)y + std::max(cy, 0)) - y;
+	if((int64)w * h * 4 > INT_MAX) // could not be an image
+		return Image();
 	ImageBuffer b(w, h);
+	const RasterFormat *f = raster.GetFormat();
+	int bpp = f ? f->GetBpp() : 0;
 	for(int i = 0; i < h; i++) {
 		if(progress && progress(i, h))
 			return Image();
 		Raster::Line line = raster.GetLine(y + i);
-		const RGBA *s = line.GetRGBA();
-		if(s)
+		const byte *raw = line.GetRawData();
+		if(f && raw && !line.HasRGBA() && (x == 0 || bpp % 8 == 0)) // straight into the row
+			f->Read(b[i], raw + x * bpp / 8, w, raster.GetPalette());
+		else if(const RGBA *s = line.GetRGBA())
 			CopyPixels(b[i], s + x, w);
 		else
 			FillPixels(b[i], RGBA{0, 0, 0, 0}, w);

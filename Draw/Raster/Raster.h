@@ -33,6 +33,7 @@ public:
 
 		const RGBA *GetRGBA() const          { if(!data) ConvertToRGBA(); return data; }
 		const byte *GetRawData() const       { return fmtdata; }
+		bool        HasRGBA() const          { return data; } // converted, or native
 		operator const RGBA *() const        { return GetRGBA(); }
 
 	private:

@@ -106,9 +106,17 @@ void StreamRasterEncoder::Save(Stream& s, Raster& raster)
 	SetDots(info.dots);
 	SetHotSpot(info.hotspot);
 	Create(sz, raster);
+	// Indices into the raster's own palette, in the layout the encoder writes, go as they are:
+	// the round trip through pixels and the lookup would give the same colours.
+	const RasterFormat *f = raster.GetFormat();
+	bool same = f && f->kind == format.kind && f->GetPaletteCount() && raster.GetPaletteCount() == GetPaletteCount() &&
+	            raster.GetPalette() && memcmp(raster.GetPalette(), GetPalette(), GetPaletteCount() * sizeof(RGBA)) == 0;
 	for(int i = 0; i < sz.cy; i++) {
 		Raster::Line l = raster.GetLine(i);
-		WriteLine(l.GetRGBA());
+		if(same && l.GetRawData() && !l.HasRGBA())
+			WriteLineRaw(l.GetRawData());
+		else
+			WriteLine(l.GetRGBA());
 	}
 }
 

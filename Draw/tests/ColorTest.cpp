@@ -177,4 +177,6 @@ TEST(Color, HsvMatchesColorsys) {
 	EXPECT_EQ(b, 0.5);
 	EXPECT_EQ(HsvColorf(0, 1, 1), Color(255, 0, 0));
 	EXPECT_EQ(HsvColorf(1.0 / 3, 1, 0.5), Color(0, 127, 0));
+	EXPECT_EQ(HsvColorf(0, 2, 1), Color(255, 0, 0)); // out of range: channels stay in 0..255
+	EXPECT_EQ(CmykColorf(-1, 0, 0, 0), Color(255, 255, 255));
 }

@@ -113,6 +113,18 @@ TEST(Encoder, PaletteFromTheRaster) {
 		}
 }
 
+TEST(Encoder, EntriesTheCutDoesNotReachKeepTheRamp) {
+	// One colour makes one box: the other entries of the palette written must be the
+	// defined ramp, not whatever the palette's memory held.
+	ImageRaster one(MakeImage(4, 4, std::vector<RGBA>(16, RGBA{10, 20, 30, 255})));
+	RecordingEncoder e(4);
+	e.SaveString(one);
+	RGBA *p = e.GetPalette();
+	EXPECT_EQ(p[0].a, 255);
+	EXPECT_EQ(p[1], (RGBA{255, 255, 255, 255}));
+	EXPECT_EQ(p[3], (RGBA{253, 253, 253, 253}));
+}
+
 TEST(Encoder, ImageEncoderWritesRows) {
 	ImageEncoder e;
 	e.Create(2, 3);

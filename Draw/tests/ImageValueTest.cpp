@@ -38,3 +38,31 @@ TEST(ImageValue, HeapKind) {
 	((Value::Void *)loaded.GetVoidPtr())->Serialize(in);
 	EXPECT_TRUE(Image(loaded).IsSame(img));
 }
+
+TEST(ImageValue, StoredInAValue) {
+	Image img = MakeImage(5, 4, RandomPixels(20, 2));
+	for(Value v : {Value(img), Value(Image()), Value(Color(1, 2, 3)), Value(Color())}) {
+		StringStream out;
+		v.Serialize(out);
+		StringStream in(out.GetResult());
+		in.SetLoading();
+		Value back;
+		back.Serialize(in);
+		EXPECT_FALSE(in.IsError());
+		EXPECT_EQ(back.GetType(), v.GetType());
+		EXPECT_TRUE(back == v) << v.ToString().Begin();
+	}
+	EXPECT_EQ(FindValueTypeName(150), "Image");
+	EXPECT_EQ(FindValueTypeName(39), "Color");
+	EXPECT_EQ(FindValueTypeNo("Image"), 150);
+	// A stored image whose size its pixels do not back: a load error and a void Value.
+	StringStream out;
+	Value(img).Serialize(out);
+	String cut = out.GetResult();
+	StringStream in(cut.Mid(0, cut.GetLength() - 1));
+	in.SetLoading();
+	Value back = 7;
+	back.Serialize(in);
+	EXPECT_TRUE(in.IsError());
+	EXPECT_TRUE(back.IsVoid());
+}

@@ -218,3 +218,25 @@ TEST(Raster, LinesMoveTheirBlocks) {
 	Raster::Line raw((const byte *)"\1\2\3\4", nullptr, false); // no raster: the data are pixels
 	EXPECT_EQ(raw.GetRGBA()[0], (RGBA{1, 2, 3, 4}));
 }
+
+TEST(Raster, SizesBeyondAnImage) {
+	// A raster that claims more pixels than an image can hold reads as the empty image
+	// rather than ending the process for want of memory.
+	struct Huge : Raster {
+		int  lines = 0;
+		Size GetSize() override { return Size(50000, 50000); }
+		Line GetLine(int) override { lines++; return Line(); }
+	} huge;
+	EXPECT_TRUE(ReadRasterImage(huge).IsEmpty());
+	EXPECT_EQ(huge.lines, 0);
+	EXPECT_EQ(ReadRasterRegion(huge, 10, 10, 100, 50).GetSize(), Size(100, 50)); // a part does
+	EXPECT_EQ(huge.lines, 50);
+}
+
+TEST(PixelRowsMultiply, ByZero) {
+	std::vector<RGBA> p = {{10, 20, 30, 40}}, out(1);
+	MultiplyChannels(out.data(), p.data(), 1, 5, 0); // no scale: the pixels stay
+	EXPECT_EQ(out[0], p[0]);
+	MultiplyChannels(out.data(), p.data(), 1, 3, 2);
+	EXPECT_EQ(out[0], (RGBA{15, 30, 45, 60}));
+}

@@ -77,6 +77,62 @@ TEST(Rescale, MapWeights) {
 		}
 }
 
+namespace {
+
+// The rescaler's arithmetic written out plainly over its maps: the row function by the
+// horizontal taps, then the vertical combination.
+Image Reference(const Image& img, Size d) {
+	Size sz = img.GetSize();
+	RescaleMap h, v;
+	BuildRescaleMap(h, 0, d.cx, 0, d.cx, 0, sz.cx, 0, sz.cx, 1, 256);
+	BuildRescaleMap(v, 0, d.cy, 0, d.cy, 0, sz.cy, 0, sz.cy, 1, 256);
+	auto row = [&](int y, std::vector<int>& out) {
+		out.assign(h.n * 4, 0);
+		int tap = 0;
+		for(int x = 0; x < h.n; x++) {
+			const int *e = h.entry.begin() + x * h.size;
+			tap += e[0];
+			for(int c = 0; c < 4; c++) {
+				const byte *p = (const byte *)(img[y] + tap) + c;
+				if(h.size == 1)
+					out[4 * x + c] = (p[0] + p[4 * h.step] + p[8 * h.step] + p[12 * h.step]) * 64;
+				else
+					for(int k = 0; k < h.taps; k++)
+						out[4 * x + c] += e[1 + k] * p[4 * k];
+			}
+		}
+	};
+	ImageBuffer b(d);
+	int r = 0;
+	for(int y = 0; y < d.cy; y++) {
+		const int *e = v.entry.begin() + y * v.size;
+		r += e[0];
+		std::vector<int> l[4];
+		int taps = v.size == 1 ? 4 : v.taps;
+		for(int k = 0; k < taps; k++)
+			row(v.size == 1 ? r + k * v.step : r + k, l[k]);
+		byte *t = (byte *)b[y];
+		for(int i = 0; i < h.n * 4; i++) {
+			int64 s = 0;
+			for(int k = 0; k < taps; k++)
+				s += (int64)(v.size == 1 ? 1 : e[1 + k]) * l[k][i];
+			t[i] = (byte)(v.size == 1 ? s >> 10 : s >> 16);
+		}
+	}
+	return Image(b);
+}
+
+} // namespace
+
+TEST(Rescale, EqualsItsArithmeticWrittenOut) {
+	Image img = MakeImage(41, 37, RandomPixels(41 * 37, 9));
+	for(Size d : {Size(20, 18), Size(13, 37), Size(41, 12), Size(7, 5), Size(100, 90), Size(60, 20), Size(27, 25),
+	              Size(3, 70), Size(41, 37 * 3 / 2)}) {
+		SCOPED_TRACE(testing::Message() << d.cx << " x " << d.cy);
+		EXPECT_TRUE(Pixels(RescaleImageWhole(img, d)) == Pixels(Reference(img, d)));
+	}
+}
+
 TEST(Rescale, SameSizeAndRectangles) {
 	Image img = MakeImage(10, 8, RandomPixels(80, 1));
 	EXPECT_EQ(RescaleImage(img, Size(10, 8), Rect(0, 0, 10, 8)).GetSerialId(), img.GetSerialId());

@@ -178,7 +178,10 @@ void PNGEncoder::WriteLineRaw(const byte *line)
 		return;
 	Data& d = *data;
 	byte *target = d.passes > 1 ? d.image.begin() + d.line * d.rowbytes : d.row.begin();
-	if(d.transparentIndex >= 0) {
+	png_bytep row = target;
+	if(d.passes == 1 && d.transparentIndex < 0)
+		row = (png_bytep)line; // libpng copies the row before it filters it
+	else if(d.transparentIndex >= 0) {
 		const RGBA *px = (const RGBA *)line;
 		int cx = d.size.cx;
 		d.index.SetCount(cx);
@@ -192,7 +195,6 @@ void PNGEncoder::WriteLineRaw(const byte *line)
 	}
 	else
 		memcpy(target, line, d.copy);
-	png_bytep row = target;
 	bool last = ++d.line == d.size.cy;
 	bool ok = WriteRows(d.png, &row, 1, last && d.passes == 1);
 	if(ok && last && d.passes > 1) {

@@ -173,6 +173,15 @@ String Bmp(int width, int height, int bits, int compression, const String& extra
 	return h + extra + data;
 }
 
+// The same file with other pixels-per-metre fields.
+String WithDensity(const String& file, int x, int y) {
+	StringBuffer b(file.GetLength());
+	memcpy(b.Begin(), file.Begin(), file.GetLength());
+	memcpy(b.Begin() + 14 + 24, &x, 4);
+	memcpy(b.Begin() + 14 + 28, &y, 4);
+	return String(b);
+}
+
 String Palette(int n) {
 	String s;
 	for(int i = 0; i < n; i++) {
@@ -203,6 +212,10 @@ TEST(BMPRaster, RowsAndFormats) {
 	EXPECT_EQ(img[0][0], (RGBA{10, 11, 12, 255}));
 	EXPECT_EQ(img[1][2], (RGBA{7, 8, 9, 255}));
 	EXPECT_EQ(img.GetDots(), Size(25, 17)); // 2835 pixels a metre is 72 dpi
+	StringStream dense(WithDensity(Bmp(3, 2, 24, 0, String(), rows), -2835, 2835));
+	BMPRaster negative; // a density below zero gives no physical size
+	ASSERT_TRUE(negative.OpenStream(dense));
+	EXPECT_EQ(negative.GetInfo().dots, Size(0, 0));
 	String topDown = Bytes("0A0B0C 0D0E0F 101112 000000  010203 040506 070809 000000");
 	EXPECT_TRUE(Load(Bmp(3, -2, 24, 0, String(), topDown), opened).IsSame(img));
 

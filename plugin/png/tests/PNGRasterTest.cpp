@@ -262,3 +262,17 @@ TEST(PNGRaster, PhysicalSize) {
 	EXPECT_EQ(r.GetInfo().dots, Size(266, 66)); // 32 x 600 / 72, 16 x 600 / 144, through the chunk
 	EXPECT_EQ(LoadImageString(png).GetDPI(), Size(72, 145));
 }
+
+TEST(PNGRaster, HeadersBeyondAnImage) {
+	// A valid header of 50000 x 50000 pixels (10 GB as RGBA) followed by little data: the
+	// decoder refuses it at once instead of allocating.
+	String ihdr = Bytes("49484452") + Bytes("0000C350 0000C350 08 06 00 00 00");
+	dword crc = Crc32Of(ihdr);
+	String png = Bytes("89504E470D0A1A0A 0000000D") + ihdr;
+	for(int i = 3; i >= 0; i--)
+		png.Cat((byte)(crc >> (8 * i)));
+	png += Bytes("00000000 49444154 35AF061E 00000000 49454E44 AE426082");
+	bool error = false;
+	EXPECT_TRUE(Decode(png, error).IsEmpty());
+	EXPECT_TRUE(error);
+}
