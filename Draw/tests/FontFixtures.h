@@ -6,7 +6,8 @@
 #include "DrawFixtures.h"
 
 #include <windows.h>
-#undef GetCharWidth
+#undef GetCharWidth // the Win32 names of two methods of the drawing layer
+#undef DrawText
 
 #include <string>
 #include <vector>
