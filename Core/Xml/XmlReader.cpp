@@ -112,13 +112,14 @@ void XmlReader::Init() {
 	charset = GetDefaultCharset();
 }
 
-// An error in the first token does not leave the constructor: reading starts over and the
-// first advance meets the error again.
+// An error in the first token does not leave the constructor: a text is read again from its
+// start, so the first advance meets the error again; a stream's bytes are gone, so the
+// reader keeps the error for its first advance.
 void XmlReader::First() {
 	try {
 		Next();
 	}
-	catch(XmlError&) {
+	catch(XmlError& e) {
 		lineNo = 1;
 		columnCarry = 0;
 		emptyTag = false;
@@ -127,6 +128,7 @@ void XmlReader::First() {
 			buffer[0] = 0;
 			begin = cursor = buffer;
 			safe = begin;
+			heldError = e;
 		}
 		else
 			begin = cursor = text0;
@@ -286,6 +288,11 @@ void XmlReader::ReadEntity(Collector& out) {
 }
 
 void XmlReader::Next() {
+	if(!heldError.IsEmpty()) {
+		XmlError e(heldError);
+		heldError.Clear();
+		throw e;
+	}
 	attrs.Clear();
 	attr1Name.Clear();
 	attr1Value.Clear();

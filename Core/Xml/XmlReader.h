@@ -114,6 +114,7 @@ private:
 	// Below this point of the window at least 255 bytes follow or the input ends within it.
 	const char *safe = nullptr;
 	const char *text0 = nullptr; // the text read, for starting over
+	String      heldError;       // the first token's error, for a stream's first advance
 
 	class Collector;
 
