@@ -67,12 +67,13 @@ void SerializeGlobalConfigs(Stream& s) {
 	Store& store = GetStore();
 	for(const Function<void ()>& flush : store.flushes)
 		flush();
-	dword version = 0;
-	s.SerializePackedCount(version);
-	dword n = store.entries.GetCount();
-	s.SerializePackedCount(n);
+	// Both counts in the count-plus-one form: an empty store is the bytes 1, 1 and the tag.
+	int version = 0;
+	s.SerializeCount(version);
+	int n = store.entries.GetCount();
+	s.SerializeCount(n);
 	// A damaged count ends with the first read that fails, not after billions of empty ones.
-	for(dword i = 0; i < n && !s.IsError(); i++) {
+	for(int i = 0; i < n && !s.IsError(); i++) {
 		String name;
 		if(s.IsStoring())
 			name = store.entries.GetKey(i);

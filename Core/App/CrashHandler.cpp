@@ -88,9 +88,9 @@ long __stdcall CrashHandler(EXCEPTION_POINTERS *pointers) {
 	log << "============ CRASH ================================================";
 	log.PutCrLf();
 	char line[128];
-	snprintf(line, sizeof(line), "CRASH: %d-%02d-%02d %02d:%02d:%02d code: 0x%X  address: 0x%p",
+	snprintf(line, sizeof(line), "CRASH: %d-%02d-%02d %02d:%02d:%02d code: 0x%X  address: 0x%08X",
 	         t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, (unsigned)r->ExceptionCode,
-	         r->ExceptionAddress);
+	         (unsigned)(uintptr_t)r->ExceptionAddress); // %p as the system's C run time writes it
 	log << line;
 	log.PutCrLf();
 	return sPrevious ? sPrevious(pointers) : EXCEPTION_CONTINUE_SEARCH;

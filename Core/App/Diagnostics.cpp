@@ -142,7 +142,8 @@ void HexDumpMemory(Stream& out, const void *address, int size, bool showAddresse
 }
 
 void DumpMemorySafe(Stream& out, const void *address, int size, int maximum) {
-	out << Sprintf("Memory at 0x%p, size 0x%X = %d\n", address, size, size);
+	// %p as the system's C run time writes it: eight upper-case digits
+	out << Sprintf("Memory at 0x%08X, size 0x%X = %d\n", (unsigned)(uintptr_t)address, size, size);
 	if(IsBadReadPtr(address, size))
 		out << "   <MEMORY ACCESS VIOLATION>\n";
 	else

@@ -247,7 +247,9 @@ LogStream *CreateStdLog() {
 	static LogStream *stdLog;
 	Mutex::Lock __(lock);
 	if(!stdLog) {
-		static LogStream s;
+		// Never destroyed: the reports of probes and counters reach it from static destructors.
+		alignas(LogStream) static byte storage[sizeof(LogStream)];
+		LogStream *s = new(storage) LogStream;
 		if(!*sLogFile.path) {
 			char h[512];
 			DWORD n = GetModuleFileNameA(nullptr, h, sizeof(h) - 4);
@@ -258,7 +260,7 @@ LogStream *CreateStdLog() {
 			strcpy(sLogFile.path, h);
 		}
 		sLogFile.Open(sLogFile.options & LOG_APPEND);
-		__atomic_store_n(&stdLog, &s, __ATOMIC_RELEASE);
+		__atomic_store_n(&stdLog, s, __ATOMIC_RELEASE);
 	}
 	return stdLog;
 }
@@ -286,12 +288,12 @@ int ReopenLog() {
 
 int LogSetup(dword options, const char *path, int sizeLimit) {
 	sLogFile.options = options;
+	sLogFile.sizeLimit = sizeLimit;
 	if(path) {
 		if(strlen(path) >= sizeof(sLogFile.path))
-			return -1;
+			return -1; // refused, not cut
 		strcpy(sLogFile.path, path);
 	}
-	sLogFile.sizeLimit = sizeLimit;
 	return ReopenLog();
 }
 

@@ -26,30 +26,46 @@ constexpr DigitTable digits; // constant, so usable from static initialisers
 
 inline bool IsScanBlank(int c) { return (unsigned)c - 1 < 32; }
 
-template <class U>
-U ScanInteger(const char *text, const char **end, int base, U null) {
-	const byte *s = (const byte *)text;
+// The digit value of an 8-bit or 16-bit character.
+inline unsigned Digit(byte c)  { return digits.value[c]; }
+inline unsigned Digit(wchar c) { return c < 256 ? digits.value[c] : 255; }
+
+// Digits of the base accumulated without sign or blanks: all ones when the first is no digit
+// (end at the start) or the value does not fit (end not written).
+template <class U, class C>
+U ScanMagnitude(const C *s, const C **end, int base) {
+	unsigned d = Digit(*s);
+	if(d >= (unsigned)base) {
+		if(end)
+			*end = s;
+		return ~(U)0;
+	}
+	U m = 0, limit = ~(U)0 / (U)base;
+	do {
+		if(m > limit || (U)(m * base) > (U)(~(U)0 - d))
+			return ~(U)0;
+		m = m * base + d;
+		d = Digit(*++s);
+	} while(d < (unsigned)base);
+	if(end)
+		*end = s;
+	return m;
+}
+
+template <class U, class C>
+U ScanInteger(const C *s, const C **end, int base, U null) {
 	while(IsScanBlank(*s))
 		s++;
 	bool negative = *s == '-';
 	if(*s == '-' || *s == '+')
 		s++;
-	unsigned d = digits.value[*s];
-	if(d >= (unsigned)base) {
+	if(Digit(*s) >= (unsigned)base) {
 		if(end)
-			*end = (const char *)s;
+			*end = s;
 		return null;
 	}
-	U m = 0, limit = ~(U)0 / (U)base;
-	do {
-		if(m > limit || (U)(m * base) > (U)(~(U)0 - d))
-			return null;
-		m = m * base + d;
-		d = digits.value[*++s];
-	} while(d < (unsigned)base);
-	if(end)
-		*end = (const char *)s;
-	if(m == ~(U)0)
+	U m = ScanMagnitude<U>(s, end, base);
+	if(m == ~(U)0) // too large (end not written), or the value of all ones
 		return null;
 	return negative ? (U)(0 - m) : m;
 }
@@ -57,11 +73,27 @@ U ScanInteger(const char *text, const char **end, int base, U null) {
 } // namespace
 
 int ScanInt(const char *text, const char **end, int base) {
-	return (int)ScanInteger<dword>(text, end, base, (dword)INT_NULL);
+	return (int)ScanInteger<dword>((const byte *)text, (const byte **)end, base, (dword)INT_NULL);
 }
 
 int64 ScanInt64(const char *text, const char **end, int base) {
-	return (int64)ScanInteger<uint64>(text, end, base, (uint64)INT64_NULL);
+	return (int64)ScanInteger<uint64>((const byte *)text, (const byte **)end, base, (uint64)INT64_NULL);
+}
+
+int ScanIntW(const wchar *text, const wchar **end, int base) {
+	return (int)ScanInteger<dword>(text, end, base, (dword)INT_NULL);
+}
+
+dword ScanUnsignedBase(const char *text, const char **end, int base) {
+	return ScanMagnitude<dword>((const byte *)text, (const byte **)end, base);
+}
+
+dword ScanUnsignedBaseW(const wchar *text, const wchar **end, int base) {
+	return ScanMagnitude<dword>(text, end, base);
+}
+
+uint64 ScanUnsignedBase64(const char *text, const char **end, int base) {
+	return ScanMagnitude<uint64>((const byte *)text, (const byte **)end, base);
 }
 
 double ScanDouble(const char *text, const char **end, bool comma) {
@@ -91,6 +123,11 @@ double ScanDoubleW(const wchar *text, const wchar **end, bool comma) {
 	if(end)
 		*end = after ? after : failAt == DECIMAL_NO_DIGITS ? text : s;
 	return after && !isinf(x) ? x : DOUBLE_NULL;
+}
+
+double ScanDoubleOrZero(const char *text) {
+	double x = ScanDouble(text, nullptr, true);
+	return IsNull(x) ? 0 : x;
 }
 
 } // namespace Qel

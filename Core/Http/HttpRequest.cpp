@@ -73,6 +73,66 @@ bool HttpRequest::TimedOut() const {
 	return !IsNull(request_timeout) && GetElapsedTicks(start_ticks) >= request_timeout;
 }
 
+// The action of the current phase.
+void HttpRequest::Act() {
+	switch(phase) {
+	case BEGIN:
+		retry_count = redirect_count = 0;
+		start_ticks = TickNow();
+		StartGlobalTimeout(request_timeout);
+		Start();
+		break;
+	case START:
+		Start();
+		break;
+	case DNS:
+		WaitLookup();
+		break;
+	// Each stage moves on only while it has not failed on the way.
+	case SSLPROXYREQUEST:
+		if(!SendData(false) && phase == SSLPROXYREQUEST)
+			StartPhase(SSLPROXYRESPONSE);
+		break;
+	case SSLPROXYRESPONSE:
+		if(!ReadHeader() && phase == SSLPROXYRESPONSE)
+			CheckProxyReply();
+		break;
+	case SSLHANDSHAKE:
+		waitevents = SslHandshake();
+		if(waitevents == 0 && !is_error)
+			SendRequest();
+		break;
+	case REQUEST:
+		if(!SendData(true) && phase == REQUEST)
+			StartPhase(HEADER);
+		break;
+	case HEADER:
+		if(!ReadHeader() && phase == HEADER)
+			OnHeader();
+		break;
+	case BODY:
+		if(!ReadBody() && phase == BODY)
+			Finish();
+		break;
+	case CHUNK_HEADER:
+		ReadChunkHeader();
+		break;
+	case CHUNK_BODY:
+		if(!ReadBody() && phase == CHUNK_BODY)
+			StartPhase(CHUNK_CRLF);
+		break;
+	case CHUNK_CRLF:
+		ReadChunkEnd();
+		break;
+	case TRAILER:
+		if(!ReadHeader() && phase == TRAILER) {
+			ReadTrailer();
+			Finish();
+		}
+		break;
+	}
+}
+
 bool HttpRequest::Step() {
 	if(phase == FINISHED || phase == FAILED) {
 		WhenDo();
@@ -82,63 +142,20 @@ bool HttpRequest::Step() {
 	// request reports it.
 	if(phase > START && TimedOut())
 		SetError("connection timed out");
-	else
-		switch(phase) {
-		case BEGIN:
-			retry_count = redirect_count = 0;
-			start_ticks = TickNow();
-			StartGlobalTimeout(request_timeout);
-			Start();
-			break;
-		case START:
-			Start();
-			break;
-		case DNS:
-			WaitLookup();
-			break;
-		// Each stage moves on only while it has not failed on the way.
-		case SSLPROXYREQUEST:
-			if(!SendData(false) && phase == SSLPROXYREQUEST)
-				StartPhase(SSLPROXYRESPONSE);
-			break;
-		case SSLPROXYRESPONSE:
-			if(!ReadHeader() && phase == SSLPROXYRESPONSE)
-				CheckProxyReply();
-			break;
-		case SSLHANDSHAKE:
-			waitevents = SslHandshake();
-			if(waitevents == 0 && !is_error)
-				SendRequest();
-			break;
-		case REQUEST:
-			if(!SendData(true) && phase == REQUEST)
-				StartPhase(HEADER);
-			break;
-		case HEADER:
-			if(!ReadHeader() && phase == HEADER)
-				OnHeader();
-			break;
-		case BODY:
-			if(!ReadBody() && phase == BODY)
-				Finish();
-			break;
-		case CHUNK_HEADER:
-			ReadChunkHeader();
-			break;
-		case CHUNK_BODY:
-			if(!ReadBody() && phase == CHUNK_BODY)
-				StartPhase(CHUNK_CRLF);
-			break;
-		case CHUNK_CRLF:
-			ReadChunkEnd();
-			break;
-		case TRAILER:
-			if(!ReadHeader() && phase == TRAILER) {
-				ReadTrailer();
-				Finish();
-			}
-			break;
+	else {
+		Act();
+		// What already lies in the socket's buffer is read in this step too: a new phase
+		// of the answer costs no pass of the caller's loop.
+		for(;;) {
+			int         before = phase;
+			const char *at = ptr;
+			if(phase < HEADER || phase > TRAILER || ptr == end)
+				break;
+			Act();
+			if(phase == before && ptr == at)
+				break;
 		}
+	}
 	if(phase != FAILED) {
 		if(is_error || !error.IsEmpty())
 			phase = FAILED;
@@ -167,10 +184,31 @@ void HttpRequest::WaitLookup() {
 			StartConnect();
 			return;
 		}
-		Sleep(1);
-		if(TimedOut())
+		// A step that may not wait looks once: a pause would only delay the other requests.
+		if(t == 0 || TimedOut())
 			return;
+		Sleep(1);
 	}
+}
+
+// An IPv4 address in dotted form or an IPv6 one: getaddrinfo reads it without asking anyone.
+static bool sIsNumericAddress(const String& host) {
+	if(host.Find(':') >= 0)
+		return true;
+	int dots = 0, digits = 0;
+	for(int c : host) {
+		if(c == '.') {
+			if(!digits)
+				return false;
+			dots++;
+			digits = 0;
+		}
+		else if(c >= '0' && c <= '9' && ++digits <= 3)
+			continue;
+		else
+			return false;
+	}
+	return dots == 3 && digits;
 }
 
 void HttpRequest::Start() {
@@ -202,7 +240,11 @@ void HttpRequest::Start() {
 		          NumberText(p));
 	SetSslHostName(host); // the server's name, also through a proxy
 	StartPhase(DNS);
-	if(IsNull(GetTimeout()) && request_timeout == INT_MAX) {
+	if(sIsNumericAddress(target)) { // nothing to look up: no lookup thread
+		resolver.Resolve(target, p);
+		StartConnect();
+	}
+	else if(IsNull(GetTimeout()) && request_timeout == INT_MAX) {
 		if(!WhenWait)
 			resolver.Resolve(target, p);
 		else {

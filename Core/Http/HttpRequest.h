@@ -133,6 +133,7 @@ public:
 
 protected:
 	// The steps of the state machine.
+	void   Act();
 	void   Start();
 	void   StartPhase(int p);
 	void   SetError(const char *text);

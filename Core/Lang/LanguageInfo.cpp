@@ -39,11 +39,13 @@ static bool LocaleWText(LCID lcid, LCTYPE item, WString& text) {
 	return true;
 }
 
-static WString LocaleWText(LCID lcid, LCTYPE item) {
+WString GetLocaleWText(int lcid, int item) {
 	WString text;
 	LocaleWText(lcid, item, text);
 	return text;
 }
+
+String GetLocaleText(int lcid, int item) { return GetLocaleWText(lcid, item).ToString(); }
 
 void LanguageInfo::Set(int lang) {
 	language = lang;
@@ -69,14 +71,14 @@ void LanguageInfo::Set(int lang) {
 	if(LocaleWText(lcid, LOCALE_SDECIMAL, s))
 		decimalPoint = WideToString(s);
 	for(int i = 0; i < 12; i++) {
-		wideMonthNames[i] = LocaleWText(lcid, LOCALE_SMONTHNAME1 + i);
-		wideShortMonthNames[i] = LocaleWText(lcid, LOCALE_SABBREVMONTHNAME1 + i);
+		wideMonthNames[i] = GetLocaleWText(lcid, LOCALE_SMONTHNAME1 + i);
+		wideShortMonthNames[i] = GetLocaleWText(lcid, LOCALE_SABBREVMONTHNAME1 + i);
 		monthNames[i] = wideMonthNames[i].ToString();
 		shortMonthNames[i] = wideShortMonthNames[i].ToString();
 	}
 	for(int i = 0; i < 7; i++) {
-		wideDayNames[i] = LocaleWText(lcid, LOCALE_SDAYNAME1 + i);
-		wideShortDayNames[i] = LocaleWText(lcid, LOCALE_SABBREVDAYNAME1 + i);
+		wideDayNames[i] = GetLocaleWText(lcid, LOCALE_SDAYNAME1 + i);
+		wideShortDayNames[i] = GetLocaleWText(lcid, LOCALE_SABBREVDAYNAME1 + i);
 		dayNames[i] = wideDayNames[i].ToString();
 		shortDayNames[i] = wideShortDayNames[i].ToString();
 	}
@@ -161,6 +163,37 @@ int GetLanguageLcid(int lang) {
 		return 0;
 	const char *tab2 = strchr(strchr(row->text, '\t') + 1, '\t');
 	return (byte)tab2[1] << 8 | (byte)tab2[2];
+}
+
+String DumpLanguageInfo(const LanguageInfo& info) {
+	auto name = [](const WString& w) { return FromWString(w.Begin(), w.GetLength(), 0, 31); };
+	StringBuffer r;
+	auto line = [&](const char *key, const String& value) {
+		r.Cat(key);
+		r.Cat("={");
+		r.Cat(value);
+		r.Cat("}\n");
+	};
+	auto names = [&](const char *key, const WString *full, const WString *brief, int n) {
+		r.Cat(key);
+		r.Cat("={\n");
+		for(int i = 0; i < n; i++) {
+			r.Cat("    {");
+			r.Cat(name(full[i]));
+			r.Cat("} / {");
+			r.Cat(name(brief[i]));
+			r.Cat("}\n");
+		}
+		r.Cat("}\n");
+	};
+	line("LANGUAGE", LanguageToText(info.language));
+	line("ENGLISH_NAME", info.englishName);
+	line("NATIVE_NAME", info.nativeName);
+	line("THOUSAND_SEPARATOR", info.thousandSeparator);
+	line("DECIMAL_POINT", info.decimalPoint);
+	names("MONTH_NAMES", info.wideMonthNames, info.wideShortMonthNames, 12);
+	names("DAY_NAMES", info.wideDayNames, info.wideShortDayNames, 7);
+	return String(r);
 }
 
 const char *AppendGroupedDigits(String& out, const char *p, const String& separator) {

@@ -50,12 +50,19 @@ struct LanguageInfo {
 const LanguageInfo& GetLanguageInfo(int lang = 0);
 const LanguageInfo& GetCurrentLanguageInfo();
 // Makes the current language's record the current record (built when next asked for);
-// returns the previous one.
+// returns the previous one. SetTranslationLanguage, and so SetLanguage, call it; both
+// names refresh the one current record.
 const LanguageInfo *RefreshCurrentLanguageInfo();
 inline void SetCurrentLanguageInfo() { RefreshCurrentLanguageInfo(); }
 // Copies info over the record of the language (0: the current one).
 void   SetLanguageInfo(int lang, const LanguageInfo& info);
 int    GetLanguageLcid(int lang);   // the Windows locale identifier of the table, 0 without
+// The record as lines of "NAME={value}", the month and day names in nested blocks.
+String DumpLanguageInfo(const LanguageInfo& info);
+
+// A locale item of the system (GetLocaleInfoW); empty when the call fails.
+String  GetLocaleText(int lcid, int item);  // in the default character set
+WString GetLocaleWText(int lcid, int item);
 
 // Appends the text at p up to and through the next run of digits to out, with separator
 // between groups of three digits of the run counted from its end; returns the position

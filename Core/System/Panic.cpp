@@ -46,6 +46,7 @@ void AssertFailed(const char *file, int line, const char *condition) {
 	if(panicking)
 		return;
 	panicking = true;
+	dword lastError = GetLastError(); // the caller's; writing the log below changes it
 	char message[2048];
 	int n = snprintf(message, sizeof(message), "Assertion failed in %s, line %d\n%s\n", file, line,
 	                 condition);
@@ -59,6 +60,7 @@ void AssertFailed(const char *file, int line, const char *condition) {
 	Stream& log = GetStdLog();
 	log << "****************** ASSERT FAILED: " << message;
 	log.PutCrLf();
+	SetLastError(lastError);
 	log << "LastErrorMessage: " << GetLastErrorText();
 	log.PutCrLf();
 	ShowFatalMessage("Fatal error", message);

@@ -219,9 +219,12 @@ int Time::Compare(const Time& b) const {
 void Time::Serialize(Stream& s) {
 	Date::Serialize(s);
 	if(s.IsLoading()) {
-		hour = (byte)s.Get();
-		minute = (byte)s.Get();
-		second = (byte)s.Get();
+		int h = s.Get(), m = s.Get(), c = s.Get();
+		hour = (byte)h;
+		minute = (byte)m;
+		second = (byte)c;
+		if(c < 0) // the form ended early: no time of 255 fields read as if it were whole
+			s.SetLoadError();
 	}
 	else {
 		s.Put(hour);

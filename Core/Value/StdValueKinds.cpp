@@ -45,7 +45,7 @@ const ValueSmallOps stringOps = {
 	[](const void *, const Value&) { return false; },
 	[](const void *p) { return Of(p).To<String>(); },
 	[](const void *p, const void *q) { return String0::Compare(Of(p).To<String>(), Of(q).To<String>()); },
-	[](const void *p, const Value& v) { return TextPolyCompare(Of(p).GetWString(), v); },
+	[](const void *p, const Value& v) { return IsTextValue(v) ? TextPolyCompare(Of(p).GetWString(), v) : 0; },
 };
 
 // The numbers. An int hashes like the int64 of the same value, an integral double too,
@@ -81,14 +81,7 @@ const ValueSmallOps intOps = {
 const ValueSmallOps doubleOps = {
 	[](const void *p) { return IsNull(Payload<double>(p)); },
 	Raw<8>, XmlizeAs<double>, JsonizeAs<double>,
-	[](const void *p) {
-		double v = Payload<double>(p);
-		if(v >= -9223372036854775808.0 && v < 9223372036854775808.0 && (double)(int64)v == v)
-			return Hash64((int64)v);
-		dword word[2];
-		memcpy(word, &v, 8);
-		return CombineHash(word[0], word[1]);
-	},
+	[](const void *p) { return HashDouble(Payload<double>(p)); },
 	Equal<double>,
 	[](const void *, const Value&) { return false; },
 	[](const void *p) { return DoubleToString(Payload<double>(p)); },
@@ -207,6 +200,15 @@ const ValueSmallOps *ValueSmallOpsTable[256] = {
 	nullptr, nullptr, &int64Ops, &boolOps,
 };
 
+// An integral double hashes like the int64 of its value.
+dword HashDouble(double v) {
+	if(v >= -9223372036854775808.0 && v < 9223372036854775808.0 && (double)(int64)v == v)
+		return Hash64((int64)v);
+	dword word[2];
+	memcpy(word, &v, 8);
+	return CombineHash(word[0], word[1]);
+}
+
 bool IsTextValue(const Value& v) {
 	int t = v.GetType();
 	return t == STRING_V || t == WSTRING_V;
@@ -222,7 +224,7 @@ bool ValueRepIsPolyEqual(const WString& s, const Value& v) {
 	return v.GetType() == STRING_V && s == v.GetWString();
 }
 
-int ValueErrorCls::PolyCompare(const Value& b) const { return TextPolyCompare(v.ToWString(), b); }
+int ValueErrorCls::PolyCompare(const Value& b) const { return IsTextValue(b) ? TextPolyCompare(v.ToWString(), b) : 0; }
 
 int ValueRepCompare(const WString& a, const WString& b) { return a.Compare(b); }
 

@@ -230,6 +230,7 @@ private:
 };
 
 inline dword GetHashValue(const Value& v) { return v.GetHashValue(); }
+dword HashDouble(double v); // the hash of a double Value
 
 // The error kind: a text, and always Null.
 Value ErrorValue(const String& text);

@@ -155,7 +155,7 @@ Value& ValueMap::Data::GetAdd(const Value& k) {
 	return value.Writable().Add();
 }
 
-ValueMap::Data& ValueMap::EmptyData() {
+ValueMap::Data& ValueMap::GetEmptyValueMapData() {
 	static NullData empty; // its count of 1 is the process's own: it is never deleted
 	return empty;
 }
@@ -324,7 +324,7 @@ HashMap<Value, Value> ValueMap::TakeContents() {
 }
 
 void ValueMap::Clear() {
-	Data& e = EmptyData();
+	Data& e = GetEmptyValueMapData();
 	e.Retain();
 	data->Release();
 	data = &e;

@@ -32,9 +32,9 @@ public:
 		bool IsNull() const override                  { return true; }
 	};
 
-	ValueMap() : data(&EmptyData())                   { data->Retain(); }
+	ValueMap() : data(&GetEmptyValueMapData())                   { data->Retain(); }
 	ValueMap(const ValueMap& m) : data(m.data)        { data->Retain(); }
-	ValueMap(ValueMap&& m) noexcept : data(m.data)    { m.data = &EmptyData(); m.data->Retain(); }
+	ValueMap(ValueMap&& m) noexcept : data(m.data)    { m.data = &GetEmptyValueMapData(); m.data->Retain(); }
 	ValueMap(HashIndex<Value>&& keys, Vector<Value>&& values);          // taken over
 	ValueMap(const HashIndex<Value>& keys, const Vector<Value>& values); // copied
 	ValueMap(HashMap<Value, Value>&& m);
@@ -91,13 +91,14 @@ public:
 
 	// Points a handle under construction at a fresh record, without releasing the old one.
 	void   CreateData()                              { data = NewData(); }
+	// The shared empty record, the only Null map, held by the process until exit.
+	static Data& GetEmptyValueMapData();
 
 private:
 	Data *data;
 
 	explicit ValueMap(Data *d) : data(d)                    { d->Retain(); } // shares d
 
-	static Data& EmptyData();
 	static Data *NewData();
 	static Data *Copy(const Data& d); // keys copied, values shared
 	void Unshare();

@@ -91,6 +91,48 @@ std::string TempFolder::Names() const {
 	return r;
 }
 
+std::string TestProgramFolder() {
+	char path[MAX_PATH];
+	GetModuleFileNameA(NULL, path, MAX_PATH);
+	*strrchr(path, '\\') = 0;
+	return path;
+}
+
+int RunProgram(const std::string& commandLine, std::string& output, const wchar_t *environment,
+               const char *application) {
+	SECURITY_ATTRIBUTES sa = {sizeof(sa), NULL, TRUE};
+	HANDLE readEnd, writeEnd;
+	CreatePipe(&readEnd, &writeEnd, &sa, 0);
+	SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+	STARTUPINFOA si = {};
+	si.cb = sizeof(si);
+	si.dwFlags = STARTF_USESTDHANDLES;
+	si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+	si.hStdOutput = writeEnd;
+	si.hStdError = writeEnd;
+	PROCESS_INFORMATION pi;
+	std::vector<char> line(commandLine.begin(), commandLine.end());
+	line.push_back(0);
+	if(!CreateProcessA(application, line.data(), NULL, NULL, TRUE,
+	                   environment ? CREATE_UNICODE_ENVIRONMENT : 0, (void *)environment, NULL, &si, &pi)) {
+		CloseHandle(readEnd);
+		CloseHandle(writeEnd);
+		return -1;
+	}
+	CloseHandle(writeEnd);
+	char buffer[512];
+	DWORD n;
+	while(ReadFile(readEnd, buffer, sizeof(buffer), &n, NULL) && n)
+		output.append(buffer, n);
+	CloseHandle(readEnd);
+	WaitForSingleObject(pi.hProcess, INFINITE);
+	DWORD code = 0;
+	GetExitCodeProcess(pi.hProcess, &code);
+	CloseHandle(pi.hProcess);
+	CloseHandle(pi.hThread);
+	return code;
+}
+
 std::vector<Qel::String> Lines(const Qel::String& text) {
 	std::vector<Qel::String> r;
 	const char *s = text.Begin(), *e = text.End();

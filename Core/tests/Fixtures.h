@@ -92,6 +92,16 @@ private:
 	Qel::String path;
 };
 
+// The folder of the running test program, where the child programs of tests/child are built.
+std::string TestProgramFolder();
+
+// Runs a program to its end with the command line (the program's path is taken from the
+// command line unless application is given) and an optional environment block (UTF-16
+// "name=value" entries, each ended by NUL, then a NUL). Its exit code, or -1 when it did not
+// start; its standard output and error in output.
+int RunProgram(const std::string& commandLine, std::string& output, const wchar_t *environment = nullptr,
+               const char *application = nullptr);
+
 // The message of the ValueTypeError that f throws, or "no error".
 inline Qel::String TypeErrorText(const Qel::Function<void ()>& f) {
 	try {

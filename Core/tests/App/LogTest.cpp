@@ -266,6 +266,17 @@ TEST(LogFile, CompressedRotationPassesGzip) {
 	EXPECT_EQ(out, "g.log\ng.log.1\ng.log.2.gz\ng.log.3.gz\ngeneration 3\ngeneration 2\ngeneration 4\n");
 }
 
+TEST(LogFile, ACopyThatDoesNotCompressIsKept) {
+	TempFolder tmp;
+	String path = tmp("k.log");
+	SaveFile(tmp("k.log.1"), "the previous log\n");
+	CreateDirectoryA(tmp("k.log.2.gz"), nullptr); // in the compressed copy's way
+	{
+		LogFileScope scope(LOG_FILE | LOG_ROTATE(3) | LOG_ROTATE_GZIP, path);
+	}
+	EXPECT_EQ(LoadFile(tmp("k.log.1")), "the previous log\n");
+}
+
 TEST(LogFile, FileThatCannotBeCreated) {
 	TempFolder tmp;
 	String path = tmp("missing\\folder\\x.log");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FreshHeap.h"
+#include "Fixtures.h"
 
 #include <windows.h>
 
@@ -849,47 +850,9 @@ namespace {
 
 // Runs a program of the test folder with the given arguments; answers its exit code and
 // what it wrote to standard output and error.
-int RunTestProgram(const char *program, const std::string& args, std::string& output)
-{
-	char path[MAX_PATH];
-	GetModuleFileNameA(NULL, path, MAX_PATH);
-	*strrchr(path, '\\') = 0;
-	std::string cmd = std::string("\"") + path + "\\" + program + "\" " + args;
-	SECURITY_ATTRIBUTES sa = {sizeof(sa), NULL, TRUE};
-	HANDLE readEnd, writeEnd;
-	CreatePipe(&readEnd, &writeEnd, &sa, 0);
-	SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-	STARTUPINFOA si = {};
-	si.cb = sizeof(si);
-	si.dwFlags = STARTF_USESTDHANDLES;
-	si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-	si.hStdOutput = writeEnd;
-	si.hStdError = writeEnd;
-	PROCESS_INFORMATION pi;
-	std::vector<char> line(cmd.begin(), cmd.end());
-	line.push_back(0);
-	if(!CreateProcessA(NULL, line.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
-		CloseHandle(readEnd);
-		CloseHandle(writeEnd);
-		return -1;
-	}
-	CloseHandle(writeEnd);
-	char buffer[512];
-	DWORD n;
-	while(ReadFile(readEnd, buffer, sizeof(buffer), &n, NULL) && n)
-		output.append(buffer, n);
-	CloseHandle(readEnd);
-	WaitForSingleObject(pi.hProcess, INFINITE);
-	DWORD code = 0;
-	GetExitCodeProcess(pi.hProcess, &code);
-	CloseHandle(pi.hProcess);
-	CloseHandle(pi.hThread);
-	return code;
-}
-
 int RunFinalCheck(const char *args, std::string& err)
 {
-	return RunTestProgram("HeapFinalCheck.exe", args, err);
+	return QelTest::RunProgram("\"" + QelTest::TestProgramFolder() + "\\HeapFinalCheck.exe\" " + args, err);
 }
 
 } // namespace
@@ -917,7 +880,7 @@ TEST(Heap, FinalLeakCheckReportsALeakedBlock)
 TEST(HeapProcess, HeapSuitesPassInAFreshProcess)
 {
 	std::string output;
-	int code = RunTestProgram("CoreTest.exe", "--gtest_filter=" QEL_FRESH_HEAP_SUITES, output);
+	int code = QelTest::RunProgram("\"" + QelTest::TestProgramFolder() + "\\CoreTest.exe\" --gtest_filter=" QEL_FRESH_HEAP_SUITES, output);
 	EXPECT_EQ(code, 0) << output;
 	EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
 }

@@ -220,29 +220,83 @@ TEST(HttpCompose, TunnelNeedsA2xxAnswer) {
 	EXPECT_EQ(log.Find("cHU6cHA="), -1);
 }
 
-// Every trace line goes out, with credentials and cookies left out of the texts.
-TEST(HttpCompose, TraceLeavesSecretsOut) {
-	struct { const char *text, *redacted; } cases[] = {
-		{"GET / HTTP/1.1\r\nAuthorization: Basic dXNlcjpzZWNyZXQ=\r\nHost: h\r\n",
-		 "GET / HTTP/1.1\r\nAuthorization:\r\nHost: h\r\n"},
-		{"proxy-authorization: Basic x\ncookie: a=1\nSET-COOKIE: b=2; Path=/\nX-Cookie: kept",
-		 "proxy-authorization:\ncookie:\nSET-COOKIE:\nX-Cookie: kept"},
-		{"Cookies: not a field we know", "Cookies: not a field we know"},
-		{"", ""},
-	};
-	for(auto c : cases)
-		EXPECT_EQ(Text(RedactHttpSecrets(c.text)), c.redacted) << c.text;
+// The trace lines of a request while the log is captured; the switches are off again after.
+struct TraceCapture {
+	StringStream log;
+	Stream&      saved = GetStdLog();
 
-	HttpPeer peer;
-	peer.Answer("set", "HTTP/1.1 200 OK\r\nSet-Cookie: s=1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n");
-	int64 before = GetStdLog().GetSize();
-	HttpRequest::SetTrace(true);
-	HttpRequest::SetTraceShort(true);
-	HttpRequest r(peer.Url("/raw/set").c_str());
-	r.SetUsername("user").SetPassword("secret").SetCookie("c", "1");
-	String body = r.Execute();
-	HttpRequest::SetTrace(false);
-	HttpRequest::SetTraceShort(false);
-	EXPECT_EQ(body, "ok");
-	EXPECT_GT(GetStdLog().GetSize(), before);
+	TraceCapture(bool main, bool body, bool brief) {
+		SetLogStream(&log);
+		HttpRequest::SetTraceMain(main);
+		HttpRequest::SetTraceBody(body);
+		HttpRequest::SetTraceShort(brief);
+	}
+	~TraceCapture() {
+		HttpRequest::SetTrace(false);
+		HttpRequest::SetTraceShort(false);
+		SetLogStream(&saved);
+	}
+	String Text() { return log.GetResult(); }
+};
+
+// Every step and the texts sent and received go to the log, with the values of credentials
+// and cookies left out.
+TEST(HttpCompose, TraceLinesLeaveSecretsOut) {
+	HttpPeer proxy;
+	proxy.Answer("set", "HTTP/1.1 200 OK\r\nSet-Cookie: s=answer-secret\r\nTransfer-Encoding: chunked\r\n\r\n"
+	                    "2\r\nok\r\n0\r\n\r\n");
+	String trace;
+	{
+		TraceCapture capture(true, true, false);
+		HttpRequest r("http://origin.invalid/raw/set");
+		r.SetProxy(("127.0.0.1:" + Num(proxy.Port())).c_str()).SetProxyAuth("pu", "pp");
+		r.SetUsername("user").SetPassword("secret").SetCookie("c", "cookie-secret").Post("a", "1");
+		EXPECT_EQ(r.Execute(), "ok");
+		trace = capture.Text();
+	}
+	for(const char *line : {"HTTP START\r\n", "Using proxy 127.0.0.1:", "HTTP StartConnect\r\n",
+	                        "HTTP AfterConnect\r\n", "Starting status 7 'Receiving header', url: origin.invalid\r\n",
+	                        "HTTP REQUEST origin.invalid:0\r\n", "HTTP request:\nPOST http://origin.invalid/raw/set HTTP/1.1\r\n",
+	                        "\r\nCookie: <redacted>\r\nProxy-Authorization: <redacted>\r\nAuthorization: <redacted>\r\n",
+	                        "HTTP request body:\na=1\r\n", "HTTP Header received: HTTP/1.1 200 OK\r\nSet-Cookie: <redacted>\r\n",
+	                        "HTTP status code: 200\r\n", "HTTP Chunk header: 0x2 = 2\r\n", "HTTP Out 2\r\n",
+	                        "HTTP Execute: Receiving header\r\n"})
+		EXPECT_NE(trace.Find(line), -1) << line << "\n" << trace.Begin();
+	for(const char *secret : {"secret", "cHU6cHA=", "dXNlcjpzZWNyZXQ="})
+		EXPECT_EQ(trace.Find(secret), -1) << secret;
+
+	{
+		TraceCapture capture(false, false, true);
+		HttpRequest r(proxy.Url("/raw/set").c_str());
+		r.Post("a", "1");
+		r.Execute();
+		HttpRequest failing(proxy.Url("/raw/missing").c_str()); // the peer closes at once
+		failing.SetMaxRetries(1);
+		failing.Execute();
+		trace = capture.Text();
+	}
+	std::string url = proxy.Url("/raw/set");
+	for(std::string line : {"HTTP Request POST " + url + " data:application/x-www-form-urlencoded(3)\r\n",
+	                        std::string("HTTP Reply: 200 OK size:2 type:\r\n"),
+	                        "HTTP ERROR: " + ErrorPrefix(proxy.Port()) + "connection closed before the end of the header\r\n",
+	                        "HTTP retry on error " + ErrorPrefix(proxy.Port())})
+		EXPECT_NE(trace.Find(line.c_str()), -1) << line << "\n" << trace.Begin();
+	EXPECT_EQ(trace.Find("Starting status"), -1);
+}
+
+// The switches are registered settings of the INI file.
+TEST(HttpCompose, TraceSwitchesComeFromTheIniFile) {
+	String list = MakeIniTemplate();
+	for(const char *entry : {"#Activates HTTP requests tracing\r\nHttpRequest_Trace=false\r\n",
+	                         "#Activates HTTP requests body tracing\r\nHttpRequest_TraceBody=false\r\n",
+	                         "#Activates HTTP requests short tracing\r\nHttpRequest_TraceShort=false\r\n"})
+		EXPECT_NE(list.Find(entry), -1) << entry;
+	TempFolder dir;
+	ASSERT_TRUE(SaveFile(dir("http.ini"), "HttpRequest_TraceShort = true\r\nHttpRequest_Trace = no\r\n"));
+	SetIniFile(dir("http.ini"));
+	EXPECT_TRUE(HttpTraceShort());
+	EXPECT_FALSE(HttpTraceMain());
+	EXPECT_FALSE(HttpTraceBody());
+	SetIniFile("");
+	EXPECT_FALSE(HttpTraceShort());
 }

@@ -121,13 +121,19 @@ TEST(HttpRequest, PhasesAndTheirNames) {
 
 	HttpPeer peer;
 	peer.Answer("ok", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
-	HttpRequest r(peer.Url("/raw/ok").c_str());
+	HttpRequest r(peer.Url("/raw/ok", "localhost").c_str());
 	r.SetTimeout(0);
 	int done = 0;
 	r.WhenDo = [&] { done++; };
-	EXPECT_TRUE(r.Step()); // the first step starts the lookup
+	EXPECT_TRUE(r.Step()); // the first step starts the lookup of the name
 	EXPECT_EQ(r.GetPhase(), HttpRequest::DNS);
 	EXPECT_STREQ(r.GetPhaseName(), "Resolving host name");
+	HttpRequest numeric(peer.Url("/raw/ok").c_str());
+	numeric.SetTimeout(0);
+	EXPECT_TRUE(numeric.Step()); // an address needs no lookup: connected, the request ready
+	EXPECT_EQ(numeric.GetPhase(), HttpRequest::REQUEST);
+	RunSteps(numeric);
+	EXPECT_EQ(numeric.GetBody(), "ok");
 	RunSteps(r);
 	ASSERT_EQ(r.GetPhase(), HttpRequest::FINISHED);
 	int before = done;

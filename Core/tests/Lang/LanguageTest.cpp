@@ -195,4 +195,33 @@ TEST(LanguageInfo, SetLanguageInfoCopiesTheRecord) {
 	EXPECT_EQ(GetLanguageInfo(LANG_EN_US).FormatDate(Date(2024, 3, 5)), DateToText(Date(2024, 3, 5)));
 }
 
+TEST(LanguageInfo, DumpAndLocaleTexts) {
+	String dump = DumpLanguageInfo(GetLanguageInfo(LANG_EN_US));
+	std::vector<String> lines = QelTest::Lines(dump);
+	ASSERT_EQ(lines.size(), 28u);
+	EXPECT_EQ(lines[0], "LANGUAGE={EN-US}");
+	EXPECT_EQ(lines[1], "ENGLISH_NAME={English}");
+	EXPECT_EQ(lines[2], "NATIVE_NAME={English}");
+	EXPECT_EQ(lines[3], "THOUSAND_SEPARATOR={,}");
+	EXPECT_EQ(lines[4], "DECIMAL_POINT={.}");
+	EXPECT_EQ(lines[5], "MONTH_NAMES={");
+	EXPECT_EQ(lines[6], "    {January} / {Jan}");
+	EXPECT_EQ(lines[17], "    {December} / {Dec}");
+	EXPECT_EQ(lines[18], "}");
+	EXPECT_EQ(lines[19], "DAY_NAMES={");
+	EXPECT_EQ(lines[20], "    {Monday} / {Mon}");
+	EXPECT_EQ(lines[27], "}");
+	EXPECT_EQ(dump.Last(), '\n');
+	EXPECT_EQ(GetLocaleText(0x0409, LOCALE_SMONTHNAME2), "February");
+	EXPECT_EQ(GetLocaleWText(0x0409, LOCALE_SDAYNAME2), WString(L"Tuesday"));
+	EXPECT_EQ(GetLocaleWText(0x7FFF0000, LOCALE_SDAYNAME2), WString());
+	// Both entry points refresh the one current record.
+	LanguageScope scope;
+	SetTranslationLanguage(LANG_CS_CZ);
+	EXPECT_EQ(&GetCurrentLanguageInfo(), &GetLanguageInfo(LANG_CS_CZ));
+	SetTranslationLanguage(LANG_EN_US);
+	SetCurrentLanguageInfo();
+	EXPECT_EQ(&GetCurrentLanguageInfo(), &GetLanguageInfo(LANG_EN_US));
+}
+
 } // namespace

@@ -69,6 +69,30 @@ TEST(PanicDeath, ALongAssertionIsCutToItsBufferAndEndsItsLine) {
 		"^length 2047, ends LF\n");
 }
 
+// The child of a death test runs the test again from its start: it finds the path of the
+// log in the environment that the parent set.
+TEST(PanicDeath, PanicsAndAssertionsAreLogged) {
+	char path[MAX_PATH];
+	if(!GetEnvironmentVariableA("QELTEST_PANIC_LOG", path, MAX_PATH)) {
+		snprintf(path, MAX_PATH, "%sqeltest-panic-%lu.log", GetTempFolder().Begin(), GetCurrentProcessId());
+		SetEnvironmentVariableA("QELTEST_PANIC_LOG", path);
+	}
+	EXPECT_DEATH({ LogSetup(LOG_FILE, path); Panic("Heap is corrupted!"); }, "^Heap is corrupted!\n$");
+	EXPECT_TRUE(LoadFile(path).EndsWith("\r\n****************** PANIC: Heap is corrupted!\n\r\n"));
+	EXPECT_DEATH({
+		LogSetup(LOG_FILE, path);
+		SetLastError(2);
+		AssertFailed("a.cpp", 7, "x > 0");
+	}, "^Assertion failed");
+	String log = LoadFile(path);
+	int at = log.Find("\r\n****************** ASSERT FAILED: Assertion failed in a.cpp, line 7\nx > 0\n\r\n"
+	                  "LastErrorMessage: ");
+	EXPECT_GE(at, 0) << log;
+	EXPECT_TRUE(log.EndsWith(" (2)\r\n")) << log;
+	SetEnvironmentVariableA("QELTEST_PANIC_LOG", nullptr);
+	DeleteFileA(path);
+}
+
 // The cleaning rules over every message the system has, whatever its wording.
 TEST(Panic, SystemErrorTextsAreOneCleanLine) {
 	int messages = 0, inserts = 0;

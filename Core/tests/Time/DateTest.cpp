@@ -164,6 +164,15 @@ TEST(Date, BinaryForms) {
 	EXPECT_EQ(cut.month, 3);
 	EXPECT_EQ(cut.year, -1);
 	EXPECT_TRUE(two.IsError());
+
+	// A time form cut anywhere after its date is a load error too, not a time with 255 fields.
+	String whole = out.GetResult().Mid(8);
+	for(int n = 4; n < 7; n++) {
+		StringStream part(whole.Mid(0, n));
+		Time t;
+		t.Serialize(part);
+		EXPECT_TRUE(part.IsError()) << n << " bytes";
+	}
 }
 
 // Run twice: in the test environment's zone and, as CoreTimeZone, in Europe/Berlin.

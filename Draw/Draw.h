@@ -1,0 +1,35 @@
+// The drawing layer: what users of it include. Colours, pixel rows and raster formats,
+// images, rasters and their codec registry, encoders and palettes, rescaling, integer
+// helpers and rectangle sets.
+#pragma once
+
+#include <Core/Core.h>
+
+#include <algorithm>
+
+#include "Integer.h"
+#include "Geometry.h"
+#include "RectSet.h"
+#include "Color/Color.h"
+#include "Raster/PixelRows.h"
+#include "Raster/RasterFormat.h"
+#include "Raster/Palette.h"
+#include "Image/Image.h"
+#include "Image/ImageOrient.h"
+#include "Image/ImageDrawStandIn.h"
+#include "Raster/Raster.h"
+#include "Raster/RasterEncoder.h"
+#include "Image/Rescale.h"
+
+namespace Qel {
+
+// Registers the drawing layer's value kinds; runs once, from every unit that includes this.
+void InitDrawPackage();
+
+namespace {
+struct DrawInit__ {
+	DrawInit__() { InitDrawPackage(); }
+} drawInit__;
+} // namespace
+
+} // namespace Qel

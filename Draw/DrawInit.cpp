@@ -1,0 +1,21 @@
+// The package's once-only initialiser: the value kinds of the drawing layer.
+#include <Draw/Draw.h>
+
+namespace Qel {
+
+void RegisterColorValueType();
+void RegisterImageValueType();
+
+void InitDrawPackage()
+{
+	static LazyMutex lock;
+	static bool done;
+	Mutex::Lock __(lock);
+	if(done)
+		return;
+	done = true;
+	RegisterColorValueType();
+	RegisterImageValueType();
+}
+
+} // namespace Qel
