@@ -198,8 +198,9 @@ TEST(JsonSuite, CasesReadAsTheRulesSay) {
 				EXPECT_EQ(Message(v), what) << c.name.Begin();
 			else {
 				ASSERT_FALSE(v.IsError()) << c.name.Begin() << ": " << v.GetRepString().Begin();
-				if(c.python[0] != '!')
+				if(c.python[0] != '!') {
 					EXPECT_EQ(Canonical(v), c.python) << c.name.Begin();
+				}
 			}
 			defined++;
 			break;
