@@ -100,6 +100,21 @@ void CatDateForm(StringBuffer& out, const Time& t) {
 	out.Cat(")\\/\"", 4);
 }
 
+// A JSON string: texts of plain ASCII bytes go straight in, the rest through CStringLiteral.
+void CatString(StringBuffer& out, const String& s) {
+	const char *p = s.Begin(), *e = s.End();
+	for(const char *q = p; q < e; q++) {
+		byte c = *q;
+		if(c < 32 || c > 126 || c == '\"' || c == '\\') {
+			out.Cat(CStringLiteral(s, INT_MAX, nullptr, CLITERAL_JSON));
+			return;
+		}
+	}
+	out.Cat('\"');
+	out.Cat(p, (int)(e - p));
+	out.Cat('\"');
+}
+
 // "%.16g" as the C library prints it, exactly.
 void CatDouble(StringBuffer& out, double x) {
 	char t[40];
@@ -124,8 +139,11 @@ struct JsonWriter {
 		if(IsNumberKind(type)) {
 			if(v.IsNull() || (type == DOUBLE_V && isnan(v.GetDouble())))
 				out.Cat("null", 4);
-			else if(type == INT_V)
-				out.Cat(FormatIntDecimal(v.GetInt()));
+			else if(type == INT_V) {
+				char t[16];
+				auto r = std::to_chars(t, t + sizeof(t), v.GetInt());
+				out.Cat(t, (int)(r.ptr - t));
+			}
 			else if(type == BOOL_V)
 				out.Cat(v.GetBool() ? "true" : "false");
 			else
@@ -133,7 +151,7 @@ struct JsonWriter {
 			return;
 		}
 		if(type == STRING_V || type == WSTRING_V) {
-			out.Cat(CStringLiteral(v.GetString(), INT_MAX, nullptr, CLITERAL_JSON));
+			CatString(out, v.GetString());
 			return;
 		}
 		if(type == TIME_V || type == DATE_V) {
@@ -150,7 +168,7 @@ struct JsonWriter {
 
 	void Map(const ValueMap& m, const String& indent, int depth) {
 		Open(depth + 1);
-		String inner = indent + "\t";
+		String inner = pretty ? indent + "\t" : String();
 		out.Cat('{');
 		if(pretty)
 			out.Cat("\r\n", 2);
@@ -162,7 +180,7 @@ struct JsonWriter {
 			}
 			if(pretty)
 				out.Cat(inner);
-			out.Cat(CStringLiteral(m.GetKey(i).GetString(), INT_MAX, nullptr, CLITERAL_JSON));
+			CatString(out, m.GetKey(i).GetString());
 			out.Cat(pretty ? ": " : ":");
 			Write(m.GetValue(i), inner, depth + 1);
 		}
@@ -175,7 +193,7 @@ struct JsonWriter {
 
 	void Array(const ValueArray& a, const String& indent, int depth) {
 		Open(depth + 1);
-		String inner = indent + "\t";
+		String inner = pretty ? indent + "\t" : String();
 		out.Cat('[');
 		if(pretty)
 			out.Cat("\r\n", 2);
