@@ -1,5 +1,5 @@
-// The font value: its symbolic parts, text and flag forms, the binary form, the parts of its
-// JSON and XML forms, its hash and its Value kind.
+// The font value: its symbolic parts, text and flag forms, the binary, JSON and XML forms, its
+// hash and its Value kind.
 #include <Draw/Draw.h>
 
 namespace Qel {
@@ -157,6 +157,30 @@ void Font::SetFromBindingTexts(const String& face, const String& flags)
 	}
 	v.face = (word)FindFaceName(face);
 	ParseFlags(flags);
+}
+
+void Font::Jsonize(JsonMapper& jio)
+{
+	String face, flags;
+	if(jio.IsStoring())
+		GetBindingTexts(face, flags);
+	short height = v.height, width = v.width;
+	jio("face", face)("height", height)("width", width)("flags", flags);
+	v.height = height;
+	v.width = width;
+	SetFromBindingTexts(face, flags);
+}
+
+void Font::Xmlize(XmlMapper& xio)
+{
+	String face, flags;
+	if(xio.IsStoring())
+		GetBindingTexts(face, flags);
+	short height = v.height, width = v.width;
+	xio.AttrString("face", face).AttrInt16("height", height).AttrInt16("width", width).AttrString("flags", flags);
+	v.height = height;
+	v.width = width;
+	SetFromBindingTexts(face, flags);
 }
 
 dword Font::GetHashValue() const

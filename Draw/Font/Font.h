@@ -132,8 +132,11 @@ public:
 	String GetFaceText() const;                   // "serif", "sansserif", "monospace", ...
 
 	void   Serialize(Stream& s);
-	// The parts the JSON and XML forms bind ("face", "height", "width", "flags"), and the
-	// font they describe after binding: an empty face text gives the Null font.
+	// JSON members and XML attributes "face" (text), "height", "width" (16 bits), "flags"
+	// (words); an empty or absent face gives the Null font.
+	void   Jsonize(JsonMapper& jio);
+	void   Xmlize(XmlMapper& xio);
+	// The parts those forms bind, and the font they describe after binding.
 	void   GetBindingTexts(String& face, String& flags) const;
 	void   SetFromBindingTexts(const String& face, const String& flags);
 
@@ -188,6 +191,8 @@ inline bool IsNull(const Font& f) { return f.IsNullInstance(); }
 inline bool   ValueRepIsNull(const Font& f)   { return f.IsNullInstance(); }
 inline dword  ValueRepHash(const Font& f)     { return f.GetHashValue(); }
 inline String ValueRepAsString(const Font& f) { return f.ToString(); }
+inline void   ValueRepJsonize(Font& f, JsonMapper& jio) { f.Jsonize(jio); }
+inline void   ValueRepXmlize(Font& f, XmlMapper& xio)   { f.Xmlize(xio); }
 
 // The font lock: guards the face list, changes of the standard font, the process-wide glyph
 // cache and every system font query. Recursive for the thread that holds it.

@@ -170,6 +170,41 @@ TEST(FontValue, BindingTexts) {
 	EXPECT_EQ(f.GetRawHeight(), 0);
 }
 
+TEST(FontValue, JsonAndXml) {
+	auto json = [](Font f) {
+		JsonMapper m;
+		f.Jsonize(m);
+		return AsJson(m.GetResult());
+	};
+	auto fromJson = [](const char *text) {
+		Value v = ParseJson(text);
+		JsonMapper m(v);
+		Font f = Font(2, 10).Bold();
+		f.Jsonize(m);
+		return f;
+	};
+	EXPECT_EQ(json(Font(2, 13).Bold().Italic()), "{\"face\":\"sansserif\",\"height\":13,\"width\":0,\"flags\":\"bold italic\"}");
+	EXPECT_EQ(json(Font(6, -9).Width(4)), "{\"face\":\"Tahoma\",\"height\":-9,\"width\":4,\"flags\":\"\"}");
+	EXPECT_EQ(json(Font::Null()), "{\"face\":\"\",\"height\":0,\"width\":0,\"flags\":\"\"}");
+	EXPECT_EQ(fromJson("{\"face\":\"monospace\",\"height\":20,\"width\":3,\"flags\":\"underline\"}"),
+	          Font(3, 20).Width(3).Underline());
+	EXPECT_EQ(fromJson("{\"face\":\"Courier New\",\"height\":7}"), Font(3, 7)) << "absent flags: none";
+	EXPECT_EQ(fromJson("{\"height\":20,\"flags\":\"bold\"}"), Font::Null()) << "no face: the Null font";
+	EXPECT_THROW(fromJson("{\"face\":\"serif\",\"height\":40000}"), JsonizeError);
+
+	for(Font f : {Font(1, 12).Strikeout(), Font(Font::FindFaceName("DejaVu Sans"), 30).Width(-2).NonAntiAliased(), Font::Null()}) {
+		String xml = StoreAsXml([&](XmlMapper& m) { f.Xmlize(m); }, "font");
+		Font back = Font(3, 3);
+		EXPECT_TRUE(LoadFromXml([&](XmlMapper& m) { back.Xmlize(m); }, xml)) << xml.Begin();
+		EXPECT_EQ(back, f) << xml.Begin();
+	}
+	String xml = StoreAsXml([](XmlMapper& m) { Font(2, 11).Bold().Xmlize(m); }, "font");
+	EXPECT_NE(xml.Find("face=\"sansserif\" height=\"11\" width=\"0\" flags=\"bold\""), -1) << xml.Begin();
+	Font back = Font(3, 3);
+	EXPECT_TRUE(LoadFromXml([&](XmlMapper& m) { back.Xmlize(m); }, "<font height=\"9\"/>"));
+	EXPECT_EQ(back, Font::Null());
+}
+
 TEST(FontValue, AsValue) {
 	Font f = Font(2, 13).Italic().Width(2);
 	Value v = f;
