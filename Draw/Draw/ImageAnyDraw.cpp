@@ -20,20 +20,21 @@ void SetImageAnyDrawFactoryIfNone(ImageAnyDrawCreateFn create, ImageAnyDrawGetIm
 
 bool HasImageAnyDrawFactory() { return sCreate; }
 
+// Without a factory the inner target sees and draws nothing, and the image stays empty.
 void ImageAnyDraw::Create(Size sz)
 {
-	if(!draw && sCreate)
-		draw = sCreate(sz);
+	if(!GetTarget())
+		SetTarget(sCreate ? sCreate(sz) : new NilDraw);
 }
 
 ImageAnyDraw::~ImageAnyDraw()
 {
-	delete draw;
+	delete GetTarget();
 }
 
 Image ImageAnyDraw::GetImage() const
 {
-	return draw && sGetImage ? sGetImage(draw) : Image();
+	return GetTarget() && sGetImage ? sGetImage(GetTarget()) : Image();
 }
 
 void DrawImageForPrint(Draw& w, int x, int y, const Image& img)

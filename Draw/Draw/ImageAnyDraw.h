@@ -12,7 +12,10 @@ void SetImageAnyDrawFactory(ImageAnyDrawCreateFn create, ImageAnyDrawGetImageFn 
 void SetImageAnyDrawFactoryIfNone(ImageAnyDrawCreateFn create, ImageAnyDrawGetImageFn getImage);
 bool HasImageAnyDrawFactory();
 
-class ImageAnyDraw : public Draw {
+// The inner target gets the state, clip and drawing operations; the page, native-pixel,
+// escape and default-ink operations keep the base's behaviour (following the inner target's
+// capabilities).
+class ImageAnyDraw : public DrawProxy {
 public:
 	ImageAnyDraw() = default;
 	explicit ImageAnyDraw(Size sz)                      { Create(sz); }
@@ -23,42 +26,17 @@ public:
 	Image GetImage() const;
 	operator Image() const                              { return GetImage(); }
 
-	dword GetCaps() const override                      { return draw->GetCaps(); }
-	Size  GetPageSize() const override                  { return draw->GetPageSize(); }
-	void  DoPushState() override                        { draw->DoPushState(); }
-	void  DoPopState() override                         { draw->DoPopState(); }
-	void  DoPushOffset(Point p) override                { draw->DoPushOffset(p); }
-	bool  DoPushClip(const Rect& r) override            { return draw->DoPushClip(r); }
-	bool  DoPushClipOffset(const Rect& r) override      { return draw->DoPushClipOffset(r); }
-	bool  DoExcludeClip(const Rect& r) override         { return draw->DoExcludeClip(r); }
-	bool  DoIntersectClip(const Rect& r) override       { return draw->DoIntersectClip(r); }
-	bool  DoIsVisible(const Rect& r) const override     { return draw->DoIsVisible(r); }
-	Rect  GetPaintArea() const override                 { return draw->GetPaintArea(); }
-	void  DoFillRect(int x, int y, int cx, int cy, Color c) override { draw->DoFillRect(x, y, cx, cy, c); }
-	void  DoImage(int x, int y, int cx, int cy, const Image& img, const Rect& src, Color c) override {
-		draw->DoImage(x, y, cx, cy, img, src, c);
+	void  BeginPage() override                          { Draw::BeginPage(); }
+	void  EndPage() override                            { Draw::EndPage(); }
+	void  DoNativeImage(int x, int y, const Image& img, Color c) override { Draw::DoNativeImage(x, y, img, c); }
+	void  DoImagePart(int x, int y, const Image& img, const Rect& src, Color c) override {
+		Draw::DoImagePart(x, y, img, src, c);
 	}
-	void  DoData(int x, int y, int cx, int cy, const String& data, const char *id) override {
-		draw->DoData(x, y, cx, cy, data, id);
-	}
-	void  DoLine(int x1, int y1, int x2, int y2, int width, Color c) override { draw->DoLine(x1, y1, x2, y2, width, c); }
-	void  DoPolylines(const Point *v, int vc, const int *c, int cc, int width, Color color, Color doxor) override {
-		draw->DoPolylines(v, vc, c, cc, width, color, doxor);
-	}
-	void  DoPolygons(const Point *v, int vc, const int *sc, int scc, const int *dc, int dcc, Color color,
-	                 int width, Color outline, uint64 pattern, Color doxor) override {
-		draw->DoPolygons(v, vc, sc, scc, dc, dcc, color, width, outline, pattern, doxor);
-	}
-	void  DoArc(const Rect& rc, Point start, Point end, int width, Color c) override { draw->DoArc(rc, start, end, width, c); }
-	void  DoEllipse(const Rect& r, Color c, int pen, Color pencolor) override { draw->DoEllipse(r, c, pen, pencolor); }
-	void  DoText(int x, int y, int angle, const wchar *text, Font font, Color ink, int n, const int *dx) override {
-		draw->DoText(x, y, angle, text, font, ink, n, dx);
-	}
-	void  DoDrawing(const Rect& target, const Drawing& w) override { draw->DoDrawing(target, w); }
-	void  DoPainting(const Rect& target, const Painting& p) override { draw->DoPainting(target, p); }
-
-private:
-	Draw *draw = nullptr; // owned, made by the factory
+	Size  GetNativeDpi() const override                 { return Draw::GetNativeDpi(); }
+	void  BeginNative() override                        { Draw::BeginNative(); }
+	void  EndNative() override                          { Draw::EndNative(); }
+	int   GetStateDepth() const override                { return Draw::GetStateDepth(); }
+	void  SendEscape(const String& text) override       { Draw::SendEscape(text); }
 };
 
 void DrawImageForPrint(Draw& w, int x, int y, const Image& img);

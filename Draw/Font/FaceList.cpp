@@ -18,15 +18,11 @@ static Vector<FaceRecord>& FaceList()
 // Built on first use, by the system back end, once.
 static Vector<FaceRecord>& GetFaceList()
 {
-	static LazyMutex once;
-	static bool built;
-	if(!__atomic_load_n(&built, __ATOMIC_ACQUIRE)) {
-		Mutex::Lock __(once);
-		if(!built) {
-			FaceList() = LoadFaceListSys();
-			__atomic_store_n(&built, true, __ATOMIC_RELEASE);
-		}
-	}
+	static bool built = [] {
+		FaceList() = LoadFaceListSys();
+		return true;
+	}();
+	(void)built;
 	return FaceList();
 }
 

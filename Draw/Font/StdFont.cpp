@@ -5,7 +5,6 @@
 namespace Qel {
 
 constinit static Font sStdFont = Font(0, 0); // zero until InitStdFont
-static bool sStdFontReady;
 static bool sStdFontFixed;
 static Size sStdFontSize;
 static void (*sStdFontChangeHook)();
@@ -16,14 +15,8 @@ Font StdFont() { return Font(0, Font::STDHEIGHT); }
 
 void InitStdFont()
 {
-	if(__atomic_load_n(&sStdFontReady, __ATOMIC_ACQUIRE))
-		return;
-	static LazyMutex once;
-	Mutex::Lock __(once);
-	if(!sStdFontReady) {
-		sStdFont = Font(Font::SANSSERIF, 12);
-		__atomic_store_n(&sStdFontReady, true, __ATOMIC_RELEASE);
-	}
+	static bool ready = (sStdFont = Font(Font::SANSSERIF, 12), true);
+	(void)ready;
 }
 
 Font GetStdFont()

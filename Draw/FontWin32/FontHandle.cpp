@@ -16,16 +16,12 @@ struct HFontEntry {
 HFontEntry *HFontCache()
 {
 	static HFontEntry cache[96];
-	static LazyMutex once;
-	static bool ready;
-	if(!__atomic_load_n(&ready, __ATOMIC_ACQUIRE)) {
-		Mutex::Lock __(once);
-		if(!ready) {
-			for(HFontEntry& e : cache)
-				e = HFontEntry{Font(0, -30000), nullptr, 0};
-			__atomic_store_n(&ready, true, __ATOMIC_RELEASE);
-		}
-	}
+	static bool ready = [] {
+		for(HFontEntry& e : cache)
+			e = HFontEntry{Font(0, -30000), nullptr, 0};
+		return true;
+	}();
+	(void)ready;
 	return cache;
 }
 
@@ -107,17 +103,10 @@ typedef DWORD (WINAPI *GetGlyphIndicesWFn)(HDC, LPCWSTR, int, LPWORD, DWORD);
 // Bound by name: older systems lack it, and then every glyph counts as present.
 GetGlyphIndicesWFn GlyphIndicesFn()
 {
-	static GetGlyphIndicesWFn fn;
-	static LazyMutex once;
-	static bool bound;
-	if(!__atomic_load_n(&bound, __ATOMIC_ACQUIRE)) {
-		Mutex::Lock __(once);
-		if(!bound) {
-			if(HMODULE gdi = GetModuleHandleA("gdi32"))
-				fn = (GetGlyphIndicesWFn)(void *)GetProcAddress(gdi, "GetGlyphIndicesW");
-			__atomic_store_n(&bound, true, __ATOMIC_RELEASE);
-		}
-	}
+	static GetGlyphIndicesWFn fn = [] {
+		HMODULE gdi = GetModuleHandleA("gdi32");
+		return gdi ? (GetGlyphIndicesWFn)(void *)GetProcAddress(gdi, "GetGlyphIndicesW") : nullptr;
+	}();
 	return fn;
 }
 
@@ -169,19 +158,14 @@ void FillGlyphPage(GlyphPage& p)
 
 GlyphInfo GetGlyphInfoSys(Font font, int ch)
 {
-	static GlyphPage *pages;
-	static LazyMutex once;
-	if(!__atomic_load_n(&pages, __ATOMIC_ACQUIRE)) {
-		Mutex::Lock __(once);
-		if(!pages) {
-			GlyphPage *p = (GlyphPage *)MemAllocPermanent(31 * sizeof(GlyphPage));
-			for(int i = 0; i < 31; i++) {
-				p[i].font = Font(0, 0);
-				p[i].page = -1;
-			}
-			__atomic_store_n(&pages, p, __ATOMIC_RELEASE);
+	static GlyphPage *pages = [] {
+		GlyphPage *p = (GlyphPage *)MemAllocPermanent(31 * sizeof(GlyphPage));
+		for(int i = 0; i < 31; i++) {
+			p[i].font = Font(0, 0);
+			p[i].page = -1;
 		}
-	}
+		return p;
+	}();
 	int page = ch >> 8;
 	GlyphPage& p = pages[((dword)page ^ font.GetHashValue() * 0xACF34CE7u) % 31];
 	if(!(p.font == font && p.page == page)) {

@@ -22,20 +22,15 @@ struct ReplacementFaces {
 
 const ReplacementFaces& GetReplacementFaces()
 {
-	static ReplacementFaces r;
-	static LazyMutex once;
-	static bool ready;
-	if(!__atomic_load_n(&ready, __ATOMIC_ACQUIRE)) {
-		Mutex::Lock __(once);
-		if(!ready) {
-			for(const char *name : sReplacementNames) {
-				int face = Font::FindFaceName(name);
-				if(face > 0 && r.count < 20)
-					r.face[r.count++] = face;
-			}
-			__atomic_store_n(&ready, true, __ATOMIC_RELEASE);
+	static ReplacementFaces r = [] {
+		ReplacementFaces f;
+		for(const char *name : sReplacementNames) {
+			int face = Font::FindFaceName(name);
+			if(face > 0 && f.count < 20)
+				f.face[f.count++] = face;
 		}
-	}
+		return f;
+	}();
 	return r;
 }
 

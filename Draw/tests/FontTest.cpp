@@ -218,7 +218,7 @@ TEST(FontValue, AsValue) {
 	EXPECT_FALSE(v == Value(13));
 	EXPECT_TRUE(Value(Font::Null()).IsNull());
 	EXPECT_TRUE(IsNull(Font(Value())));
-	EXPECT_EQ(TypeErrorText([] { Font x = Value(5); }), "Invalid value conversion: int -> Font");
+	EXPECT_EQ(TypeErrorText([] { (void)Font(Value(5)); }), "Invalid value conversion: int -> Font");
 	// The hash: the fields folded with the multiplier M in 32-bit arithmetic.
 	const dword M = 0xACF34CE7;
 	dword h = (dword)2 * M;

@@ -69,7 +69,8 @@ TEST(ImageAnyDraw, ThroughTheInstalledFactory) {
 	SetImageAnyDrawFactory(nullptr, nullptr);
 	EXPECT_FALSE(HasImageAnyDrawFactory());
 	{
-		ImageAnyDraw none(Size(4, 4)); // without a factory: no inner target, an empty image
+		ImageAnyDraw none(Size(4, 4)); // without a factory: a target that draws nothing
+		none.FillRect(0, 0, 2, 2, Color(1, 2, 3));
 		EXPECT_TRUE(none.GetImage().IsEmpty());
 	}
 	SetImageAnyDrawFactory(CreateBufferDraw, BufferImage);

@@ -75,8 +75,9 @@ TEST(StyleColor, DarkPaperSetByTheSkin) {
 	ApplySkin(DarkPaperSkin);
 	EXPECT_TRUE(IsDarkTheme());
 	for(const Expected& e : TABLE)
-		if(!IsNull(e.dark))
+		if(!IsNull(e.dark)) {
 			EXPECT_EQ(e.get(), e.dark) << e.name;
+		}
 	EXPECT_EQ(StyleLightFace(), BlendColors(StyleFace(), StyleLight(), 128));
 	EXPECT_EQ(StyleDarkShadow(), BlendColors(StyleShadow(), StyleBlack(), 128));
 	// The per-thread cache behind the basic colours gives what the formula gives.
