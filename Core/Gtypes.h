@@ -1,8 +1,12 @@
-// Integer geometry: points, sizes and rectangles as plain values (x, y; cx, cy; left, top,
-// right, bottom, in this order, which is also the order of their stored forms).
+// Geometry: points, sizes and rectangles over int, int64 and double as plain values (x, y;
+// cx, cy; left, top, right, bottom, in this order, which is also the order of their stored
+// forms). Their Value forms are in Value/GeomValue.h.
 #pragma once
 
 namespace Qel {
+
+class Stream;
+class Value;
 
 template <class T>
 struct Point_ {
@@ -12,6 +16,9 @@ struct Point_ {
 	Point_(T x, T y) : x(x), y(y) {}
 
 	bool operator==(const Point_& b) const = default;
+
+	void Serialize(Stream& s); // the coordinates little-endian in their own width
+	operator Value() const;
 };
 
 template <class T>
@@ -22,6 +29,9 @@ struct Size_ {
 	Size_(T cx, T cy) : cx(cx), cy(cy) {}
 
 	bool operator==(const Size_& b) const = default;
+
+	void Serialize(Stream& s);
+	operator Value() const;
 };
 
 template <class T>
@@ -43,6 +53,9 @@ struct Rect_ {
 	Point_<T> Bind(Point_<T> p) const;
 
 	bool operator==(const Rect_& b) const = default;
+
+	void Serialize(Stream& s);
+	operator Value() const;
 };
 
 typedef Point_<int> Point;
@@ -52,6 +65,10 @@ typedef Rect_<int>  Rect;
 typedef Point_<double> Pointf;
 typedef Size_<double>  Sizef;
 typedef Rect_<double>  Rectf;
+
+typedef Point_<int64> Point64;
+typedef Size_<int64>  Size64;
+typedef Rect_<int64>  Rect64;
 
 inline bool IsNullCoordinate(int x)     { return x == INT_MIN; }
 inline bool IsNullCoordinate(int64_t x) { return x == INT64_MIN; }

@@ -1,6 +1,6 @@
 // The drawing layer: what users of it include. Colours, pixel rows and raster formats,
 // images, rasters and their codec registry, encoders and palettes, rescaling, integer
-// helpers and rectangle sets.
+// helpers and rectangle sets; fonts, style colours, the drawing interface and text.
 #pragma once
 
 #include <Core/Core.h>
@@ -23,6 +23,19 @@
 #include "ImageOps/ImageOps.h"
 #include "ImageOps/ImageFilter.h"
 #include "ImageOps/RescaleFilter.h"
+#include "Font/Font.h"
+#include "Font/UHDModeStandIn.h"
+#include "FontWin32/FontWin32.h"
+#include "Style/SkinValue.h"
+#include "Style/StyleColor.h"
+#include "Style/SkinCycleStandIn.h"
+#include "Style/HostPlatformSkinStandIn.h"
+#include "Style/ImageListStandIn.h"
+#include "Draw/DrawingStandIn.h"
+#include "Draw/DrawInterface.h"
+#include "Draw/DrawProxy.h"
+#include "Draw/ImageAnyDraw.h"
+#include "Text/Text.h"
 
 namespace Qel {
 

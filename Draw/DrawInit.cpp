@@ -5,6 +5,8 @@ namespace Qel {
 
 void RegisterColorValueType();
 void RegisterImageValueType();
+void RegisterFontValueType();
+void InitFontSystem();
 
 void InitDrawPackage()
 {
@@ -16,6 +18,8 @@ void InitDrawPackage()
 	done = true;
 	RegisterColorValueType();
 	RegisterImageValueType();
+	RegisterFontValueType();
+	InitFontSystem();
 }
 
 } // namespace Qel

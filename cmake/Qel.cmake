@@ -1,9 +1,10 @@
 # qel_package(NAME [LIBS ...]): the static library of a package from the *.cpp files of its
 # folder and its topic folders, and its test executable from tests/ and its topic folders
-# (tests/child holds programs of their own), registered as one ctest entry. A subfolder
+# (tests/child holds programs of their own), registered as one ctest entry; with DISPLAY the
+# tests run on an X server of their own (GDI needs one). A subfolder
 # with a CMakeLists.txt of its own is a package of its own and is left out.
 function(qel_package name)
-  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(P "DISPLAY" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE subpackages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   foreach(sub ${subpackages})
@@ -20,7 +21,11 @@ function(qel_package name)
     target_link_libraries(${name}Test PRIVATE ${name} gtest)
     # Shared fixtures are included by their path below tests/.
     target_include_directories(${name}Test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name}Test)
+    if(P_DISPLAY)
+      add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/with-xvfb ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}Test>)
+    else()
+      add_test(NAME ${name} COMMAND ${name}Test)
+    endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT 1800)
   endif()
 endfunction()

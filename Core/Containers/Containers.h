@@ -39,6 +39,9 @@ public:
 
 	void Remove(int i, int n = 1);
 	void Trim(int n)       { Remove(n, GetCount() - n); }
+	// Trims, or grows with new default elements (the capacity as Vector::SetCount grows it).
+	void SetCount(int n);
+	void Shrink()          { items.Shrink(); }
 	void Drop(int n = 1)   { Trim(GetCount() - n); }
 	T   *Detach(int i)     { T *p = items[i]; items.Remove(i); return p; } // the caller owns it
 	void Clear()           { Free(); items.Clear(); }
@@ -86,6 +89,19 @@ OwnerArray<T>& OwnerArray<T>::operator=(OwnerArray&& a) noexcept
 		items = std::move(a.items);
 	}
 	return *this;
+}
+
+template <class T>
+void OwnerArray<T>::SetCount(int n)
+{
+	int count = GetCount();
+	if(n <= count) {
+		Trim(n);
+		return;
+	}
+	items.SetCount(n);
+	for(int i = count; i < n; i++)
+		items[i] = new T;
 }
 
 template <class T>

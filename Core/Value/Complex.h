@@ -22,5 +22,7 @@ dword  ValueRepHash(const Complex& c);
 String ValueRepAsString(const Complex& c);            // "(re,im)"
 bool   ValueRepIsPolyEqual(const Complex& c, const Value& v);
 void   ValueRepSerialize(Complex& c, Stream& s);
+void   ValueRepXmlize(Complex& c, XmlMapper& m);   // the attributes "real" and "imag"
+void   ValueRepJsonize(Complex& c, JsonMapper& m); // the members "real" and "imag"
 
 } // namespace Qel

@@ -14,6 +14,10 @@ const Value& Of(const void *p) { return *(const Value *)p; }
 void NoXmlize(void *, XmlMapper&)   {}
 void NoJsonize(void *, JsonMapper&) {}
 
+// The XML and JSON forms of the inline kinds are their elementary mappings.
+template <class T> void XmlizeAs(void *p, XmlMapper& m)   { Xmlize(m, *(T *)p); }
+template <class T> void JsonizeAs(void *p, JsonMapper& m) { Jsonize(m, *(T *)p); }
+
 template <class T>
 int Sign(T a, T b) { return a < b ? -1 : b < a ? 1 : 0; } // a NaN compares 0
 
@@ -49,7 +53,7 @@ const ValueSmallOps stringOps = {
 
 const ValueSmallOps intOps = {
 	[](const void *p) { return IsNull(Payload<int>(p)); },
-	Raw<4>, NoXmlize, NoJsonize,
+	Raw<4>, XmlizeAs<int>, JsonizeAs<int>,
 	[](const void *p) { return Hash64(Payload<int>(p)); },
 	Equal<int>,
 	[](const void *p, const Value& v) {
@@ -76,7 +80,7 @@ const ValueSmallOps intOps = {
 
 const ValueSmallOps doubleOps = {
 	[](const void *p) { return IsNull(Payload<double>(p)); },
-	Raw<8>, NoXmlize, NoJsonize,
+	Raw<8>, XmlizeAs<double>, JsonizeAs<double>,
 	[](const void *p) { return HashDouble(Payload<double>(p)); },
 	Equal<double>,
 	[](const void *, const Value&) { return false; },
@@ -87,7 +91,7 @@ const ValueSmallOps doubleOps = {
 
 const ValueSmallOps int64Ops = {
 	[](const void *p) { return IsNull(Payload<int64>(p)); },
-	Raw<8>, NoXmlize, NoJsonize,
+	Raw<8>, XmlizeAs<int64>, JsonizeAs<int64>,
 	[](const void *p) { return Hash64(Payload<int64>(p)); },
 	Equal<int64>,
 	[](const void *p, const Value& v) { return v.GetType() == DOUBLE_V && (double)Payload<int64>(p) == v.GetDouble(); },
@@ -113,7 +117,7 @@ const ValueSmallOps boolOps = {
 		s.SerializeRaw(&b, 1);
 		b = b != 0;
 	},
-	NoXmlize, NoJsonize,
+	XmlizeAs<bool>, JsonizeAs<bool>,
 	[](const void *p) { return (dword)Payload<byte>(p) * K; },
 	Equal<byte>,
 	[](const void *p, const Value& v) {
@@ -155,7 +159,7 @@ const ValueSmallOps voidOps = {
 
 const ValueSmallOps dateOps = {
 	[](const void *p) { return Payload<Date>(p).IsNull(); },
-	Raw<4>, NoXmlize, NoJsonize,
+	Raw<4>, XmlizeAs<Date>, JsonizeAs<Date>,
 	[](const void *p) {
 		const Date& d = Payload<Date>(p);
 		return (((dword)d.month + (dword)(word)d.year * 8) * 32 + d.day) << 14;
@@ -173,7 +177,7 @@ const ValueSmallOps dateOps = {
 
 const ValueSmallOps timeOps = {
 	[](const void *p) { return Payload<Time>(p).IsNull(); },
-	Raw<7>, NoXmlize, NoJsonize,
+	Raw<7>, XmlizeAs<Time>, JsonizeAs<Time>,
 	[](const void *p) {
 		const Time& t = Payload<Time>(p);
 		return (((((dword)t.month + (dword)t.year * 8) * 32 + t.day) * 16 + t.hour) * 32 + t.minute) * 32 + t.second;

@@ -175,6 +175,9 @@ public:
 
 	// The binary form: the type number plus one, packed, then the kind's payload.
 	void   Serialize(Stream& s);
+	// The XML and JSON forms: the registered type name and the kind's own form.
+	void   Xmlize(XmlMapper& m);
+	void   Jsonize(JsonMapper& m);
 
 	// A Value holding a ValueArray or a ValueMap used as the container itself. Reading
 	// answers the shared error Value (or 0, or an empty vector) for anything else and for
@@ -317,6 +320,8 @@ inline dword  ValueRepHash(const WString& s)                   { return s.ToStri
 inline String ValueRepAsString(const WString& s)               { return s.ToString(); }
 int           ValueRepCompare(const WString& a, const WString& b);
 inline void   ValueRepSerialize(WString& s, Stream& st)        { st.SerializeWString(s); }
+void          ValueRepXmlize(WString& s, XmlMapper& m);
+void          ValueRepJsonize(WString& s, JsonMapper& m);
 bool          ValueRepIsPolyEqual(const WString& s, const Value& v);
 inline int    ValueRepPolyCompare(const WString& s, const Value& v) { return TextPolyCompare(s, v); }
 

@@ -13,6 +13,8 @@ public:
 
 		bool   IsNull() const override                { return data.IsEmpty(); }
 		void   Serialize(Stream& s) override;
+		void   Xmlize(XmlMapper& m) override;
+		void   Jsonize(JsonMapper& m) override;
 		dword  GetHashValue() const override;
 		bool   IsEqual(const Value::Void *p) const override;
 		String AsString() const override;
@@ -58,6 +60,8 @@ public:
 	bool   operator!=(const ValueArray& a) const      { return !IsEqual(a); }
 
 	void   Serialize(Stream& s);
+	void   Xmlize(XmlMapper& m);   // one element "item" per element
+	void   Jsonize(JsonMapper& m); // a JSON array
 
 	void   Clear();
 	void   Add(const Value& v);

@@ -16,6 +16,8 @@ public:
 
 		bool   IsNull() const override                { return false; }
 		void   Serialize(Stream& s) override;
+		void   Xmlize(XmlMapper& m) override;
+		void   Jsonize(JsonMapper& m) override;
 		dword  GetHashValue() const override;
 		bool   IsEqual(const Value::Void *p) const override;
 		String AsString() const override;
@@ -73,6 +75,8 @@ public:
 	bool   operator!=(const ValueMap& m) const        { return !IsEqual(m); }
 
 	void   Serialize(Stream& s);
+	void   Xmlize(XmlMapper& m);   // the elements "key", then the elements "item"
+	void   Jsonize(JsonMapper& m); // an array of objects {"key", "value"}
 
 	void   Add(const Value& key, const Value& value);
 	void   AddNamed(const char *key, const Value& value) { Add(String(key ? key : ""), value); }

@@ -163,4 +163,25 @@ int PeerFolder::Shell(const Qel::String& script, Qel::String *output) {
 	return code;
 }
 
+static size_t sStackReserve;
+
+static void *sCreateWithReserve(void *security, size_t, Qel::RawThreadRoutine start, void *arg,
+                                Qel::dword flags, Qel::dword *id) {
+	DWORD tid = 0;
+	HANDLE h = CreateThread((LPSECURITY_ATTRIBUTES)security, sStackReserve, start, arg,
+	                        flags | STACK_SIZE_PARAM_IS_A_RESERVATION, &tid);
+	*id = tid;
+	return h;
+}
+
+void RunOnStack(size_t reserve, const Qel::Function<void ()>& fn) {
+	sStackReserve = reserve;
+	Qel::ThreadCreator__ previous = Qel::SetThreadCreator__(sCreateWithReserve);
+	Qel::Thread t;
+	bool started = t.Run(fn);
+	Qel::SetThreadCreator__(previous);
+	if(started)
+		t.Wait();
+}
+
 } // namespace QelTest

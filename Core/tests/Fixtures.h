@@ -116,6 +116,10 @@ inline Qel::String TypeErrorText(const Qel::Function<void ()>& f) {
 // The lines of a text, without their LF (and a CR before it); no last empty line.
 std::vector<Qel::String> Lines(const Qel::String& text);
 
+// Runs fn on a framework thread whose stack reserves the given bytes, and waits for it; fn
+// catches its own exceptions (none may leave a thread).
+void RunOnStack(size_t reserve, const Qel::Function<void ()>& fn);
+
 // A folder of one test inside the peer controller's folder (Peers.h): the test writes and
 // reads its files through Wine's path, host programs run inside it.
 class PeerFolder {

@@ -1,0 +1,133 @@
+// The base image and painting operations of the drawing interface: scaling, the source part,
+// printer bands of 16 image rows or 100 painting rows, and the painter's hooks.
+#include <Draw/Draw.h>
+
+namespace Qel {
+
+void Draw::DoImage(int x, int y, int cx, int cy, const Image& img, const Rect& src, Color color)
+{
+	dword caps = GetCaps();
+	bool native = caps & NATIVE;
+	if(!native) {
+		BeginNative();
+		x = NativeX(x);
+		y = NativeY(y);
+		cx = NativeX(cx);
+		cy = NativeY(cy);
+	}
+	if((cy > 1500 || cx > 2000) && IsNull(color) && (caps & PRINTER))
+		ImageBands(x, y, cx, cy, img, src);
+	else if(src.GetSize() == Size(cx, cy))
+		DoImagePart(x, y, img, src, color);
+	else
+		DoImagePart(x, y, RescaleImage(img, Size(cx, cy), src), Rect(0, 0, cx, cy), color);
+	if(!native)
+		EndNative();
+}
+
+// Never the whole scaled image in one bitmap: 16 rows at a time, each band as print strips.
+void Draw::ImageBands(int x, int y, int cx, int cy, const Image& img, const Rect& src)
+{
+	ImageRaster raster(img);
+	Rescaler rescaler;
+	if(!rescaler.Create(Size(cx, cy), raster, src))
+		return;
+	for(int top = 0; top < cy; top += 16) {
+		int n = std::min(16, cy - top);
+		ImageBuffer band(cx, n);
+		for(int i = 0; i < n; i++)
+			rescaler.GetLine(band[i]);
+		DrawImageForPrint(*this, x, y + top, Image(band));
+	}
+}
+
+void Draw::DoImagePart(int x, int y, const Image& img, const Rect& src, Color color)
+{
+	Size sz = img.GetSize();
+	if(src == Rect(0, 0, sz.cx, sz.cy)) {
+		DoNativeImage(x, y, img, color);
+		return;
+	}
+	DoPushClipOffset(Rect(x, y, x + src.right - src.left, y + src.bottom - src.top));
+	DoNativeImage(-src.left, -src.top, img, color);
+	DoPopState();
+}
+
+namespace {
+
+PaintingBufferHookFn sPaintingHook;
+DrawingBufferHookFn  sDrawingHook;
+GlyphImageHookFn     sGlyphHook;
+
+void FillBuffer(ImageBuffer& ib, RGBA c)
+{
+	FillPixels(ib.Begin(), c, ib.GetLength());
+}
+
+const RGBA OPAQUE_WHITE = {255, 255, 255, 255};
+const RGBA TRANSPARENT = {0, 0, 0, 0};
+
+} // namespace
+
+void Draw::DoPainting(const Rect& target, const Painting& p)
+{
+	if(!HasPaintingHooks())
+		return;
+	Size sz = target.GetSize();
+	bool printer = GetCaps() & PRINTER;
+	if(printer && (sz.cx > 2000 || sz.cy > 1500)) {
+		PaintingBands(target, p);
+		return;
+	}
+	ImageBuffer ib(sz);
+	FillBuffer(ib, printer ? OPAQUE_WHITE : TRANSPARENT);
+	sPaintingHook(ib, p, sz, Point(0, 0), printer);
+	DoImage(target.left, target.top, sz.cx, sz.cy, Image(ib), Rect(0, 0, sz.cx, sz.cy), Color());
+}
+
+void Draw::PaintingBands(const Rect& target, const Painting& p)
+{
+	Size sz = target.GetSize();
+	for(int top = 0; top < sz.cy; top += 100) {
+		ImageBuffer band(sz.cx, std::min(100, sz.cy - top));
+		FillBuffer(band, OPAQUE_WHITE);
+		sPaintingHook(band, p, sz, Point(0, top), 1);
+		DrawImageForPrint(*this, target.left, target.top + top, Image(band));
+	}
+}
+
+void SetPaintingHooks(PaintingBufferHookFn painting, DrawingBufferHookFn drawing, GlyphImageHookFn glyph)
+{
+	sPaintingHook = painting;
+	sDrawingHook = drawing;
+	sGlyphHook = glyph;
+}
+
+bool HasPaintingHooks()
+{
+	return sPaintingHook && sDrawingHook && sGlyphHook;
+}
+
+void PaintPaintingIntoBuffer(ImageBuffer& ib, const Painting& p, Size size, Point pos, int mode)
+{
+	if(sPaintingHook)
+		sPaintingHook(ib, p, size, pos, mode);
+}
+
+void PaintPaintingIntoBuffer(ImageBuffer& ib, const Painting& p, int mode)
+{
+	PaintPaintingIntoBuffer(ib, p, ib.GetSize(), Point(0, 0), mode);
+}
+
+void PaintDrawingIntoBuffer(ImageBuffer& ib, const Drawing& w, int mode)
+{
+	if(sDrawingHook)
+		sDrawingHook(ib, w, mode);
+}
+
+Image RenderGlyphImage(Point pos, int angle, int chr, Font font, Color ink, Size size)
+{
+	return sGlyphHook ? sGlyphHook(pos, angle, chr, font, ink, size) : Image();
+}
+
+} // namespace Qel

@@ -1,0 +1,228 @@
+// The caches in front of the font back end: per thread a 512-entry glyph cache, a 63-slot
+// metrics cache and a one-entry metrics cache (no lock); per process a 4093-entry glyph cache
+// under the font lock; and the fallback chain for characters a font lacks.
+#include <Draw/Draw.h>
+#include <Draw/FontWin32/FontWin32.h>
+#include <Core/Heap/ThreadSlot.h>
+
+namespace Qel {
+
+namespace {
+
+// Keys are fonts as 64-bit words, so that a zero-filled block holds no valid key: a resolved
+// font never has face 0.
+struct GlyphEntry {
+	uint64    font;
+	GlyphInfo info;
+	word      ch;
+};
+
+struct MetricsEntry {
+	FontMetrics metrics;
+	uint64      font;
+};
+
+struct FontThreadCache {
+	GlyphEntry   glyph[512];
+	MetricsEntry metrics[63];
+	uint64       lastFont;     // the one-entry cache: the font as asked, not resolved
+	uint64       lastStdFont;  // the standard font when it was filled
+	FontMetrics  lastMetrics;
+};
+
+const dword M = 0xACF34CE7;
+
+// The key of the one-entry cache after a change of the standard font: face 0, flags 0x8000,
+// height -1, width -1, which no caller asks for.
+const uint64 INVALID_FONT = 0xFFFFFFFF80000000ull;
+
+// The storage is zero-filled per thread; a thread-block slot points at it, so a lookup costs
+// one slot read.
+thread_local FontThreadCache sThreadCache;
+
+FontThreadCache *CreateThreadCache(dword slot)
+{
+	FontThreadCache *c = &sThreadCache;
+	WriteThreadSlot(slot, c);
+	return c;
+}
+
+inline FontThreadCache& ThreadCache()
+{
+	static dword slot = AllocThreadSlot();
+	FontThreadCache *c = (FontThreadCache *)ReadThreadSlot(slot);
+	return c ? *c : *CreateThreadCache(slot);
+}
+
+inline dword GlyphHash(dword fontHash, int ch)
+{
+	return __builtin_bswap32(((fontHash * M) ^ (dword)ch) * 0xA3613C16);
+}
+
+struct GlobalGlyphEntry {
+	uint64    font;
+	GlyphInfo info;
+	int       ch;
+};
+
+GlobalGlyphEntry sGlobalGlyphs[4093]; // under the font lock
+
+// The record of a resolved font from the back end, with the composition or replacement that
+// stands in for a missing character.
+GlyphInfo FetchGlyph(Font font, int ch)
+{
+	GlyphInfo g = GetGlyphInfoSys(font, ch);
+	if(g.width != GlyphInfo::GLYPH_MISSING)
+		return g;
+	ComposedGlyph cg;
+	Font rf;
+	if(GetComposedGlyph(font, ch, cg)) {
+		g.leftBearing = -1;
+		g.rightBearing = (int16_t)cg.basic;
+	}
+	else if(FindReplacementFont(font, ch, rf)) {
+		g.leftBearing = (int16_t)rf.GetFace();
+		g.rightBearing = (int16_t)rf.GetHeight();
+	}
+	else
+		g.leftBearing = -2;
+	return g;
+}
+
+// The process-wide entry of a resolved font; characters above U+FFFF are answered without
+// being stored, since the entries keep 16 bits of the character.
+GlyphInfo GetGlyphInfoGlobal(Font font, int ch, dword h)
+{
+	FontLock __;
+	if(ch > 0xFFFF)
+		return FetchGlyph(font, ch);
+	GlobalGlyphEntry& e = sGlobalGlyphs[h % 4093];
+	if(e.font == font.AsInt64() && e.ch == ch)
+		return e.info;
+	// The fallbacks measure other characters through this cache and may reuse the slot: the
+	// entry is written once the answer is complete.
+	GlyphInfo g = FetchGlyph(font, ch);
+	e.font = font.AsInt64();
+	e.ch = ch;
+	e.info = g;
+	return g;
+}
+
+} // namespace
+
+const FontMetrics& Font::GetMetrics() const
+{
+	FontThreadCache& c = ThreadCache();
+	uint64 std = GetStdFont().AsInt64();
+	if(c.lastStdFont != std) {
+		c.lastStdFont = std;
+		c.lastFont = INVALID_FONT;
+	}
+	if(c.lastFont != AsInt64()) {
+		c.lastMetrics = GetFontMetricsCached(*this);
+		c.lastFont = AsInt64();
+	}
+	return c.lastMetrics;
+}
+
+const FontMetrics& GetFontMetricsCached(Font font)
+{
+	font.Resolve();
+	MetricsEntry& e = ThreadCache().metrics[__builtin_bswap32(font.GetHashValue() * 0xA3613C16) % 63];
+	if(e.font != font.AsInt64()) {
+		FontLock __;
+		e.font = font.AsInt64();
+		e.metrics = GetFontMetricsSys(font);
+	}
+	return e.metrics;
+}
+
+GlyphInfo GetGlyphMetricsCached(Font font, int ch)
+{
+	font.Resolve();
+	dword h = GlyphHash(font.GetHashValue(), ch);
+	GlyphEntry& e = ThreadCache().glyph[h & 511];
+	if(e.font == font.AsInt64() && e.ch == ch)
+		return e.info;
+	GlyphInfo g = GetGlyphInfoGlobal(font, ch, h);
+	if(ch <= 0xFFFF) {
+		e.font = font.AsInt64();
+		e.info = g;
+		e.ch = (word)ch;
+	}
+	return g;
+}
+
+bool HasSystemGlyph(Font font, int ch)
+{
+	FontLock __;
+	font.Resolve();
+	const GlobalGlyphEntry& e = sGlobalGlyphs[GlyphHash(font.GetHashValue(), ch) % 4093];
+	if(e.font == font.AsInt64() && e.ch == ch)
+		return e.info.width != GlyphInfo::GLYPH_MISSING;
+	return GetGlyphInfoSys(font, ch).width != GlyphInfo::GLYPH_MISSING;
+}
+
+// The replacement font of a record that names one: the font's flags and width, its face and
+// height.
+static Font ReplacementOf(Font font, const GlyphInfo& g)
+{
+	return font.Face(g.leftBearing).Height(g.rightBearing);
+}
+
+GlyphInfo GetGlyphMetrics(Font font, int ch)
+{
+	font.Resolve();
+	GlyphInfo g = GetGlyphMetricsCached(font, ch);
+	if(g.width != GlyphInfo::GLYPH_MISSING)
+		return g;
+	if(g.leftBearing == -2) {
+		Font square(Font::SANSSERIF, font.GetRawHeight());
+		g = GetGlyphMetricsCached(square, 0x25A1);
+		return g.width != GlyphInfo::GLYPH_MISSING ? g : GetGlyphMetricsCached(square, ' ');
+	}
+	if(g.leftBearing >= 0) {
+		g = GetGlyphMetricsCached(ReplacementOf(font, g), ch);
+		if(g.width != GlyphInfo::GLYPH_MISSING)
+			return g;
+	}
+	if(g.leftBearing == -1)
+		return GetGlyphMetricsCached(font, g.rightBearing);
+	return g;
+}
+
+void ResolveGlyphInfo(GlyphInfo& g, Font font, int ch)
+{
+	if(g.width != GlyphInfo::GLYPH_MISSING)
+		return;
+	font.Resolve();
+	if(g.leftBearing >= 0) {
+		g = GetGlyphMetricsCached(ReplacementOf(font, g), ch);
+		if(g.width != GlyphInfo::GLYPH_MISSING)
+			return;
+	}
+	if(g.leftBearing == -1)
+		g = GetGlyphMetricsCached(font, g.rightBearing);
+}
+
+int  Font::GetCharWidth(int c) const  { return GetGlyphMetrics(*this, c).width; }
+int  Font::GetLeftSpace(int c) const  { return GetGlyphMetrics(*this, c).leftBearing; }
+int  Font::GetRightSpace(int c) const { return GetGlyphMetrics(*this, c).rightBearing; }
+bool Font::IsNormal(int c) const      { return GetGlyphMetricsCached(*this, c).IsNormal(); }
+bool Font::IsComposed(int c) const    { return GetGlyphMetricsCached(*this, c).IsComposed(); }
+bool Font::IsReplaced(int c) const    { return GetGlyphMetricsCached(*this, c).IsReplaced(); }
+bool Font::IsMissing(int c) const     { return GetGlyphMetricsCached(*this, c).IsMissing(); }
+
+void Font::RenderGlyph(FontGlyphConsumer& sw, double x, double y, int c) const
+{
+	FontLock __;
+	RenderGlyphSys(sw, x, y, c, Resolved());
+}
+
+String Font::GetData() const
+{
+	FontLock __;
+	return GetFontDataSys(Resolved());
+}
+
+} // namespace Qel
