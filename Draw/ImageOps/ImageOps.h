@@ -72,5 +72,8 @@ Image OrderedDither(const Image& img, int scale);
 // Each pixel repeated hx times across (hx > 0) or every -hx-th pixel kept (hx < 0), each row
 // repeated vy times (vy > 0); a factor of 0, or a negative vy, gives the empty image.
 Image PixelZoom(const Image& img, int hx, int vy);
+// Rotated by tenths of a degree counter-clockwise, nearest pixel, into a box of even sides;
+// corners outside the source transparent.
+Image RotateByAngle(const Image& img, int angle);
 
 } // namespace Qel

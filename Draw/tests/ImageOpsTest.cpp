@@ -373,3 +373,21 @@ TEST(ImageOps, EmptyInputsGiveEmptyResults)
 	EXPECT_TRUE(StretchImageLevels(e, 10).IsEmpty());
 	EXPECT_TRUE(AddImageMargins(Ramp(2, 2), -2, 0, 0, 0, kRed).IsEmpty());
 }
+
+TEST(ImageOps, RotateByAngle) {
+	// Angle 0 of 5 x 3: a box of even sides, 4 x 2, the source's nearest pixels.
+	Image img = CopyWithResolution(Ramp(5, 3), 1);
+	Image r = RotateByAngle(img, 0);
+	ASSERT_EQ(r.GetSize(), Size(4, 2));
+	EXPECT_EQ(r[1][3], img[1][3]);
+	EXPECT_EQ(r.GetResolution(), 1);
+	EXPECT_EQ(Pixels(RotateByAngle(img, 3600)), Pixels(r));
+	// A quarter turn swaps the sides; 45 degrees of a square takes its diagonal, with the
+	// corners outside the source clear.
+	EXPECT_EQ(RotateByAngle(Ramp(4, 2), 900).GetSize(), Size(2, 4));
+	Image d = RotateByAngle(Solid(10, 10, kRed), 450);
+	ASSERT_EQ(d.GetSize(), Size(14, 14));
+	EXPECT_EQ(d[0][0], kClear);
+	EXPECT_EQ(d[7][7], kRed);
+	EXPECT_TRUE(RotateByAngle(Image(), 100).IsEmpty());
+}
