@@ -23,6 +23,8 @@
 #include "ImageOps/ImageOps.h"
 #include "ImageOps/ImageFilter.h"
 #include "ImageOps/RescaleFilter.h"
+#include "ImageCache/LRUCache.h"
+#include "ImageCache/ImageCache.h"
 #include "Font/Font.h"
 #include "Font/UHDModeStandIn.h"
 #include "FontWin32/FontWin32.h"
