@@ -77,4 +77,16 @@ private:
 	static bool TryScheduleJob(Function<void()>& fn);
 };
 
+// fn once for each index 0 .. n - 1 on the pool's workers and the calling thread, which
+// take the indices from a shared counter; returns when all are done. The order is not fixed.
+template <class F>
+void CoFor(int n, F fn)
+{
+	CoWork co;
+	co.Loop([&] {
+		for(int i = co.Next(); i < n; i = co.Next())
+			fn(i);
+	});
+}
+
 } // namespace Qel

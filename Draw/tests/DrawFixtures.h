@@ -53,6 +53,13 @@ inline Qel::String WinePath(const std::string& host) {
 	return s;
 }
 
+// The pixel bytes of an image (b, g, r, a each), as the peers read them.
+[[gnu::noinline]] inline Qel::String PixelBytes(const Qel::Image& img) {
+	Qel::String s;
+	s.Cat((const char *)img.Begin(), 4 * img.GetLength());
+	return s;
+}
+
 inline std::vector<Qel::RGBA> Pixels(const Qel::Image& img) {
 	return std::vector<Qel::RGBA>(img.Begin(), img.Begin() + img.GetLength());
 }
