@@ -48,13 +48,10 @@ GlyphInfo FetchGlyph(Font font, int ch)
 	return g;
 }
 
-// The process-wide entry of a resolved font; characters above U+FFFF are answered without
-// being stored, since the entries keep 16 bits of the character.
+// The process-wide entry of a resolved font (keyed by the whole character).
 GlyphInfo GetGlyphInfoGlobal(Font font, int ch, dword h)
 {
 	FontLock __;
-	if(ch > 0xFFFF)
-		return FetchGlyph(font, ch);
 	GlobalGlyphEntry& e = sGlobalGlyphs[h % 4093];
 	if(e.font == font.AsInt64() && e.ch == ch)
 		return e.info;
@@ -106,8 +103,9 @@ const FontMetrics& GetFontMetricsCached(Font font)
 GlyphInfo FetchGlyphMetrics(Font font, int ch, dword h)
 {
 	GlyphInfo g = GetGlyphInfoGlobal(font, ch, h);
+	// The entry keeps 16 bits of the character: one above U+FFFF is never kept, so it never
+	// hits. And not before: the fallbacks may have used this entry meanwhile.
 	if(ch <= 0xFFFF) {
-		// Not before: the fallbacks may have used this entry meanwhile.
 		GlyphCacheEntry& e = FontCacheOfThread().glyph[h & 511];
 		e.font = font.AsInt64();
 		e.info = g;
