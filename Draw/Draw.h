@@ -16,7 +16,6 @@
 #include "Raster/Palette.h"
 #include "Image/Image.h"
 #include "Image/ImageOrient.h"
-#include "Image/ImageDrawStandIn.h"
 #include "Raster/Raster.h"
 #include "Raster/RasterEncoder.h"
 #include "Image/Rescale.h"
