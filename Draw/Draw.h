@@ -27,13 +27,13 @@
 #include "FontWin32/FontWin32.h"
 #include "Style/SkinValue.h"
 #include "Style/StyleColor.h"
-#include "Style/SkinCycleStandIn.h"
 #include "Style/HostPlatformSkinStandIn.h"
 #include "Style/ImageListStandIn.h"
 #include "Draw/DrawingStandIn.h"
 #include "Draw/DrawInterface.h"
 #include "Draw/DrawProxy.h"
 #include "Draw/ImageAnyDraw.h"
+#include "Draw/DataDrawer.h"
 #include "Text/Text.h"
 
 namespace Qel {

@@ -24,3 +24,5 @@
 #include "win32/BackDraw.h"
 #include "win32/ImageDraw.h"
 #include "win32/SystemImage.h"
+#include "win32/PrintDraw.h"
+#include "win32/LookChain.h"
