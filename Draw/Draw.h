@@ -16,7 +16,6 @@
 #include "Raster/Palette.h"
 #include "Image/Image.h"
 #include "Image/ImageOrient.h"
-#include "Image/ImageDrawStandIn.h"
 #include "Raster/Raster.h"
 #include "Raster/RasterEncoder.h"
 #include "Image/Rescale.h"
@@ -30,13 +29,13 @@
 #include "FontWin32/FontWin32.h"
 #include "Style/SkinValue.h"
 #include "Style/StyleColor.h"
-#include "Style/SkinCycleStandIn.h"
 #include "Style/HostPlatformSkinStandIn.h"
 #include "ImageList/ImageList.h"
 #include "Draw/DrawingStandIn.h"
 #include "Draw/DrawInterface.h"
 #include "Draw/DrawProxy.h"
 #include "Draw/ImageAnyDraw.h"
+#include "Draw/DataDrawer.h"
 #include "Text/Text.h"
 
 namespace Qel {
