@@ -36,6 +36,7 @@
 #include "Draw/DrawInterface.h"
 #include "Draw/DrawProxy.h"
 #include "Draw/ImageAnyDraw.h"
+#include "Frame/Frame.h"
 #include "Draw/DataDrawer.h"
 #include "Text/Text.h"
 
