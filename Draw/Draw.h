@@ -34,6 +34,7 @@
 #include "Draw/DrawingStandIn.h"
 #include "Draw/DrawInterface.h"
 #include "Draw/DrawProxy.h"
+#include "Draw/BorderStandIn.h"
 #include "Draw/ImageAnyDraw.h"
 #include "Draw/DataDrawer.h"
 #include "Text/Text.h"
