@@ -7,53 +7,58 @@ namespace {
 
 Color Black() { return Color(0, 0, 0); }
 
-#define QEL_RINGS(n) (ColorF)(intptr_t)(n)
+template <int N>
+const BorderTable *Table(const BorderLevel (&levels)[N])
+{
+	static const BorderTable t = {N, levels};
+	return &t;
+}
 
 } // namespace
 
-const ColorF *SunkenBorderTable()
+const BorderTable *TextBorderTable()
 {
-	static const ColorF t[] = {QEL_RINGS(2), StyleShadow, StyleShadow, StyleLight, StyleLight,
-	                           Black, Black, StyleFace, StyleFace};
-	return t;
+	static const BorderLevel l[] = {{StyleText, StyleText, StyleText, StyleText}};
+	return Table(l);
 }
 
-const ColorF *RaisedBorderTable()
+const BorderTable *PaperBorderTable()
 {
-	static const ColorF t[] = {QEL_RINGS(2), StyleLight, StyleLight, Black, Black,
-	                           StyleLightFace, StyleLightFace, StyleShadow, StyleShadow};
-	return t;
+	static const BorderLevel l[] = {{StylePaper, StylePaper, StylePaper, StylePaper}};
+	return Table(l);
 }
 
-const ColorF *ThinRaisedBorderTable()
+const BorderTable *RaisedBorderTable()
 {
-	static const ColorF t[] = {QEL_RINGS(1), StyleLight, StyleLight, StyleShadow, StyleShadow};
-	return t;
+	static const BorderLevel l[] = {{StyleLight, StyleLight, Black, Black},
+	                                {StyleLightFace, StyleLightFace, StyleShadow, StyleShadow}};
+	return Table(l);
 }
 
-const ColorF *ThinSunkenBorderTable()
+const BorderTable *SunkenBorderTable()
 {
-	static const ColorF t[] = {QEL_RINGS(1), StyleShadow, StyleShadow, StyleLight, StyleLight};
-	return t;
+	static const BorderLevel l[] = {{StyleShadow, StyleShadow, StyleLight, StyleLight},
+	                                {Black, Black, StyleFace, StyleFace}};
+	return Table(l);
 }
 
-const ColorF *TextBorderTable()
+const BorderTable *FaceRaisedBorderTable()
 {
-	static const ColorF t[] = {QEL_RINGS(1), StyleText, StyleText, StyleText, StyleText};
-	return t;
+	static const BorderLevel l[] = {{StyleFace, StyleFace, Black, Black},
+	                                {StyleLight, StyleLight, StyleShadow, StyleShadow}};
+	return Table(l);
 }
 
-const ColorF *PaperBorderTable()
+const BorderTable *ThinRaisedBorderTable()
 {
-	static const ColorF t[] = {QEL_RINGS(1), StylePaper, StylePaper, StylePaper, StylePaper};
-	return t;
+	static const BorderLevel l[] = {{StyleLight, StyleLight, StyleShadow, StyleShadow}};
+	return Table(l);
 }
 
-const ColorF *FaceRaisedBorderTable()
+const BorderTable *ThinSunkenBorderTable()
 {
-	static const ColorF t[] = {QEL_RINGS(2), StyleFace, StyleFace, Black, Black,
-	                           StyleLight, StyleLight, StyleShadow, StyleShadow};
-	return t;
+	static const BorderLevel l[] = {{StyleShadow, StyleShadow, StyleLight, StyleLight}};
+	return Table(l);
 }
 
 void DrawRectOutline(Draw& w, int x, int y, int cx, int cy, Color color)
@@ -69,13 +74,14 @@ void DrawRectOutline(Draw& w, const Rect& r, Color color)
 	DrawRectOutline(w, r.left, r.top, r.right - r.left, r.bottom - r.top, color);
 }
 
-void DrawLayeredBorder(Draw& w, int x, int y, int cx, int cy, const ColorF *table)
+void DrawLayeredBorder(Draw& w, int x, int y, int cx, int cy, const BorderTable *table)
 {
-	int n = BorderTableRings(table);
-	const ColorF *c = table + 1;
+	if(!table)
+		return;
 	int cw = cx, ch = cy;
-	for(int i = 0; i < n && cw >= 1 && ch >= 1; i++, c += 4, cw -= 2, ch -= 2) {
-		Color left = c[0](), top = c[1](), right = c[2](), bottom = c[3]();
+	for(int i = 0; i < table->count && cw >= 1 && ch >= 1; i++, cw -= 2, ch -= 2) {
+		const BorderLevel& l = table->level[i];
+		Color left = l.left(), top = l.top(), right = l.right(), bottom = l.bottom();
 		w.FillRect(x + i, y + i, cw - 1, 1, top);
 		w.FillRect(x + i, y + i, 1, ch - 1, left);
 		w.FillRect(x + cx - 1 - i, y + i, 1, ch, right);
@@ -83,7 +89,7 @@ void DrawLayeredBorder(Draw& w, int x, int y, int cx, int cy, const ColorF *tabl
 	}
 }
 
-void DrawLayeredBorder(Draw& w, const Rect& r, const ColorF *table)
+void DrawLayeredBorder(Draw& w, const Rect& r, const BorderTable *table)
 {
 	DrawLayeredBorder(w, r.left, r.top, r.right - r.left, r.bottom - r.top, table);
 }
@@ -97,7 +103,7 @@ void TileImage(Draw& w, int x, int y, int cx, int cy, const Image& img)
 	for(int i = x; i < x + cx; i += sz.cx)
 		for(int j = y; j < y + cy; j += sz.cy)
 			w.DrawImage(i, j, img);
-	w.DoPopState();
+	w.PopState();
 }
 
 void TileImage(Draw& w, const Rect& r, const Image& img)

@@ -4,25 +4,31 @@
 
 namespace Qel {
 
-typedef Color (*ColorF)();
+typedef Color (*ColorFn)();
 
-// A border table: the ring count (stored as the first entry), then per ring, outermost
-// first, the colour functions of the left, top, right and bottom sides.
-inline int BorderTableRings(const ColorF *table) { return table ? (int)(intptr_t)table[0] : 0; }
+// One level of a border, from the outside inward: the colours of its four sides.
+struct BorderLevel {
+	ColorFn left, top, right, bottom;
+};
 
-const ColorF *SunkenBorderTable();
-const ColorF *RaisedBorderTable();
-const ColorF *ThinRaisedBorderTable();
-const ColorF *ThinSunkenBorderTable();
-const ColorF *TextBorderTable();
-const ColorF *PaperBorderTable();
-const ColorF *FaceRaisedBorderTable();
+struct BorderTable {
+	int                count;
+	const BorderLevel *level;
+};
+
+const BorderTable *TextBorderTable();
+const BorderTable *PaperBorderTable();
+const BorderTable *RaisedBorderTable();
+const BorderTable *SunkenBorderTable();
+const BorderTable *FaceRaisedBorderTable();
+const BorderTable *ThinRaisedBorderTable();
+const BorderTable *ThinSunkenBorderTable();
 
 // Top and left stop one pixel short; right and bottom own the corners.
 void DrawRectOutline(Draw& w, int x, int y, int cx, int cy, Color color);
 void DrawRectOutline(Draw& w, const Rect& r, Color color);
-void DrawLayeredBorder(Draw& w, int x, int y, int cx, int cy, const ColorF *table);
-void DrawLayeredBorder(Draw& w, const Rect& r, const ColorF *table);
+void DrawLayeredBorder(Draw& w, int x, int y, int cx, int cy, const BorderTable *table);
+void DrawLayeredBorder(Draw& w, const Rect& r, const BorderTable *table);
 // Copies of img from the rectangle's top-left corner, clipped to it.
 void TileImage(Draw& w, int x, int y, int cx, int cy, const Image& img);
 void TileImage(Draw& w, const Rect& r, const Image& img);

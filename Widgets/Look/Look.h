@@ -6,13 +6,13 @@
 
 namespace Qel {
 
-typedef Color (*ColorFn)(int arg);
+typedef Color (*LookColorFn)(int arg);
 
 // A look with a picture centred over it.
 struct sChLookWith {
 	Value   look;                 // painted first
 	Image   img;
-	ColorFn colorFn = nullptr;    // asked for the picture's colour at paint time
+	LookColorFn colorFn = nullptr;    // asked for the picture's colour at paint time
 	int     colorArg = 0;
 	Color   color;                // Null: the picture's own colours
 	Point   offset = Point(0, 0); // added to the centred position
@@ -20,7 +20,7 @@ struct sChLookWith {
 
 // A border table's rings around a look.
 struct sChBorder {
-	const ColorF *table = nullptr;
+	const BorderTable *table = nullptr;
 	Value         look; // painted inside the rings
 };
 
@@ -45,14 +45,17 @@ void InflateByMargins(Size& sz, const Rect& m);
 void InflateByMargins(Size& sz, const Value& look);
 
 Value MakeLookWithImage(const Value& look, const Image& img, Point offset = Point(0, 0));
-Value MakeLookWithColoredImage(const Value& look, const Image& img, Color color, Point offset = Point(0, 0));
-Value MakeLookWithImageEx(const Value& look, const Image& img, ColorFn fn, int arg, Point offset = Point(0, 0));
+Value MakeLookWithColoredImage(const Value& look, const Image& img, Color color,
+                               Point offset = Point(0, 0));
+Value MakeLookWithImageEx(const Value& look, const Image& img, LookColorFn fn, int arg,
+                          Point offset = Point(0, 0));
 void  MakeLooksWithImage(Value *looks, const Image& img, const Color *colors, int n);
-Value MakeBorderLook(const ColorF *table, const Value& look);
+Value MakeBorderLook(const BorderTable *table, const Value& look);
 // looks[i] from CtrlsImg image first + i.
 void  ImageValuesFromList(Value *looks, int first, int n);
 void  ImageValuesWithImage(Value *looks, int first, const Image& img, int n);
-void  ImageValuesWithColoredImage(Value *looks, int first, const Image& img, const Color *colors, int n);
+void  ImageValuesWithColoredImage(Value *looks, int first, const Image& img, const Color *colors,
+                                  int n);
 
 // The Null colour, for tables of colour functions that need an entry without one.
 Color NullColorFunction();

@@ -76,7 +76,7 @@ void DeflateByMargins(Size& sz, const Rect& m)     { InflateByMargins(sz, m); }
 void DeflateByMargins(Size& sz, const Value& look) { InflateByMargins(sz, GetLookMargins(look)); }
 void InflateByMargins(Size& sz, const Value& look) { InflateByMargins(sz, GetLookMargins(look)); }
 
-Value MakeLookWithImageEx(const Value& look, const Image& img, ColorFn fn, int arg, Point offset)
+Value MakeLookWithImageEx(const Value& look, const Image& img, LookColorFn fn, int arg, Point offset)
 {
 	sChLookWith x;
 	x.look = look;
@@ -108,7 +108,7 @@ void MakeLooksWithImage(Value *looks, const Image& img, const Color *colors, int
 		looks[i] = MakeLookWithColoredImage(looks[i], img, colors[i]);
 }
 
-Value MakeBorderLook(const ColorF *table, const Value& look)
+Value MakeBorderLook(const BorderTable *table, const Value& look)
 {
 	sChBorder x;
 	x.table = table;

@@ -213,7 +213,7 @@ Value PaintLookWith(Draw& w, const Rect& r, const sChLookWith& x, int op)
 
 Value PaintBorder(Draw& w, const Rect& r, const sChBorder& x, int op)
 {
-	int n = BorderTableRings(x.table);
+	int n = x.table ? x.table->count : 0;
 	if(op == LOOK_MARGINS)
 		return Rect(n, n, n, n);
 	if(op == LOOK_PAINT)
