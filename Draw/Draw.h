@@ -10,6 +10,7 @@
 #include "Integer.h"
 #include "Geometry.h"
 #include "RectSet.h"
+#include "SerializeBinding.h"
 #include "Color/Color.h"
 #include "Raster/PixelRows.h"
 #include "Raster/RasterFormat.h"
