@@ -35,7 +35,6 @@
 #include "Draw/DrawingStandIn.h"
 #include "Draw/DrawInterface.h"
 #include "Draw/DrawProxy.h"
-#include "Draw/BorderStandIn.h"
 #include "Draw/ImageAnyDraw.h"
 #include "Frame/Frame.h"
 #include "Display/AttrText.h"
