@@ -81,6 +81,11 @@ inline String ValueRepAsString(const Drawing& w)  { return w.ToString(); }
 inline bool   ValueRepIsNull(const Painting& p)   { return p.IsNullInstance(); }
 inline dword  ValueRepHash(const Painting& p)     { return p.GetHashValue(); }
 inline String ValueRepAsString(const Painting& p) { return p.ToString(); }
+// XML and JSON: the binary form as "data".
+inline void   ValueRepXmlize(Drawing& w, XmlMapper& m)    { XmlizeBySerialize(m, w); }
+inline void   ValueRepJsonize(Drawing& w, JsonMapper& m)  { JsonizeBySerialize(m, w); }
+inline void   ValueRepXmlize(Painting& p, XmlMapper& m)   { XmlizeBySerialize(m, p); }
+inline void   ValueRepJsonize(Painting& p, JsonMapper& m) { JsonizeBySerialize(m, p); }
 
 // The handler of paginated documents: it fills the result from the page drawings; the three
 // trailing arguments belong to whoever installs it.

@@ -169,6 +169,8 @@ private:
 bool   ValueRepIsNull(const Image& img);
 dword  ValueRepHash(const Image& img);
 String ValueRepAsString(const Image& img);
+void   ValueRepXmlize(Image& img, XmlMapper& m);   // the binary form as "data"
+void   ValueRepJsonize(Image& img, JsonMapper& m);
 
 // The picture with alpha rebuilt from its renderings over white and over black.
 Image AlphaFromTwoBackgrounds(const Image& overWhite, const Image& overBlack);

@@ -11,7 +11,7 @@ Image SolidImage(int cx, int cy, RGBA c)
 	return Image(b);
 }
 
-Drawing EveryOperation()
+Drawing EveryOperation(bool text)
 {
 	DrawingDraw inner(10, 10);
 	inner.DrawLine(0, 0, 10, 10, 1, Color(1, 2, 3));
@@ -38,10 +38,12 @@ Drawing EveryOperation()
 	w.DrawLine(0, 1, 99, 49, -1, DefaultInk);
 	w.DrawEllipse(Rect(10, 10, 30, 20), Color(0, 0, 200), 2, Color(9, 9, 9));
 	w.DrawEllipse(Rect(10, 10, 30, 20), Color(0, 0, 200)); // pen Null: the long count form
-	Font f = Font(Font::SANSSERIF, 13).Bold();
-	w.DrawText(5, 30, 0, L"Abc", 3, f, Color(0, 0, 0));
-	int dx[] = {7, 300, -1, -5};
-	w.DrawText(5, 40, 450, L"Wxyz", 4, f, Color(0, 0, 0), dx);
+	if(text) {
+		Font f = Font(Font::SANSSERIF, 13).Bold();
+		w.DrawText(5, 30, 0, L"Abc", 3, f, Color(0, 0, 0));
+		int dx[] = {7, 300, -1, -5};
+		w.DrawText(5, 40, 450, L"Wxyz", 4, f, Color(0, 0, 0), dx);
+	}
 	w.DrawArc(Rect(0, 0, 20, 20), Point(20, 10), Point(10, 0), 2, Color(5, 6, 7));
 	Point line[] = {Point(0, 0), Point(10, 5), Point(20, 0), Point(1, 1), Point(2, 2)};
 	int lineCounts[] = {3, 2};

@@ -53,8 +53,9 @@ inline std::string Hex(const Qel::String& s) {
 	return r;
 }
 
-// A 100 x 50 drawing with every recorded operation and a value of each kind.
-Qel::Drawing EveryOperation();
+// A 100 x 50 drawing with every recorded operation and a value of each kind; without text on
+// request (text is slow to fuzz: each damaged character is a glyph lookup of its own).
+Qel::Drawing EveryOperation(bool text = true);
 
 // A small opaque image of one colour.
 Qel::Image SolidImage(int cx, int cy, Qel::RGBA c);

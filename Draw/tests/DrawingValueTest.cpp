@@ -117,6 +117,20 @@ TEST(DrawingValue, ValueKinds) {
 		EXPECT_TRUE(back == v);
 	}
 
+	// XML and JSON carry the binary form.
+	for(const Value& v : {dv, pv}) {
+		Value x = v, fromXml, fromJson;
+		String xml = StoreAsXml([&](XmlMapper& m) { x.Xmlize(m); }, "value");
+		EXPECT_TRUE(LoadFromXml([&](XmlMapper& m) { fromXml.Xmlize(m); }, xml));
+		EXPECT_TRUE(fromXml == v) << xml.Begin();
+		JsonMapper out;
+		x.Jsonize(out);
+		Value json = ParseJson(AsJson(out.GetResult()));
+		JsonMapper in(json);
+		fromJson.Jsonize(in);
+		EXPECT_TRUE(fromJson == v);
+	}
+
 	// Null values give the empty objects; other kinds are type errors.
 	EXPECT_TRUE(Value(Drawing()).IsNull());
 	EXPECT_TRUE(Value(Painting(Sizef(3, 3), "", ValueArray{Value(1)})).IsNull());

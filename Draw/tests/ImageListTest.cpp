@@ -32,17 +32,21 @@ const byte *Data(const String& s) { return (const byte *)s.Begin(); }
 struct ModeScope {
 	ModeScope(bool dark, bool uhd)
 	{
-		// One skin cycle, as StyleColorTest runs it.
-		ResetSkinValues();
+		// One skin cycle, as the window core brackets it.
+		ResetRegisteredSkinValues();
+		ClearDarkTheme();
 		if(dark)
 			SetStylePaper(Color(20, 20, 20));
-		ReapplySkinValues();
+		SetSkinChanged();
+		RecomputeRegisteredSkinValues();
 		SetUHDMode(uhd);
 	}
 	~ModeScope()
 	{
-		ResetSkinValues();
-		ReapplySkinValues();
+		ResetRegisteredSkinValues();
+		ClearDarkTheme();
+		SetSkinChanged();
+		RecomputeRegisteredSkinValues();
 		SetUHDMode(false);
 	}
 };
