@@ -42,7 +42,7 @@ private:
 };
 
 // Shows bytes in failures as hexadecimal.
-inline std::string Hex(const Qel::String& s) {
+inline std::string OpHex(const Qel::String& s) {
 	static const char digits[] = "0123456789abcdef";
 	std::string r;
 	for(int i = 0; i < s.GetLength(); i++) {

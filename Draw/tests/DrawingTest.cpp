@@ -84,7 +84,7 @@ TEST(DrawingRecorder, OperandEncodings) {
 	};
 	for(const auto& c : cases) {
 		Drawing d = Record(Size(10, 10), c.ops);
-		EXPECT_EQ(Hex(d.GetData()), Hex(c.bytes)) << c.name;
+		EXPECT_EQ(OpHex(d.GetData()), OpHex(c.bytes)) << c.name;
 	}
 
 	// The value-taking operations put their operand beside the stream, in op order.
@@ -123,7 +123,7 @@ TEST(DrawingRecorder, WhatRecordsNothing) {
 		w.DoPolylines(two, 2, &n2, 1, 1, Color(), Color());
 		w.DoPolygons(two, 0, &n2, 1, &n1, 1, INK, 1, INK, 0, Color());
 	});
-	EXPECT_EQ(Hex(d.GetData()), "");
+	EXPECT_EQ(OpHex(d.GetData()), "");
 	EXPECT_TRUE(d.GetValues().IsEmpty());
 
 	// Polygons test no colour: a Null fill is still an outline.
@@ -143,7 +143,7 @@ TEST(DrawingRecorder, TargetFactsAndReuse) {
 
 	Drawing first = w.FinishDrawing();
 	EXPECT_EQ(first.GetSize(), Size(120, 80));
-	EXPECT_EQ(Hex(first.GetData()), Hex(OpBytes().Op(3).Rc(500, 500, 501, 501).Get()));
+	EXPECT_EQ(OpHex(first.GetData()), OpHex(OpBytes().Op(3).Rc(500, 500, 501, 501).Get()));
 	EXPECT_TRUE(w.FinishDrawing().IsEmpty()) << "finishing leaves the recorder empty";
 
 	// Values recorded after finishing belong to the new ops, not after the old ones.
@@ -156,7 +156,7 @@ TEST(DrawingRecorder, TargetFactsAndReuse) {
 	Drawing third = w.FinishDrawing();
 	EXPECT_EQ(third.GetSize(), Size(7, 9));
 	EXPECT_EQ(w.GetCaps(), (dword)(Draw::DRAWING | Draw::DOTS));
-	EXPECT_EQ(Hex(third.GetData()), Hex(OpBytes().Op(1).Get()));
+	EXPECT_EQ(OpHex(third.GetData()), OpHex(OpBytes().Op(1).Get()));
 }
 
 TEST(DrawingPlayer, SameSizeReplayIsByteIdentical) {
@@ -167,7 +167,7 @@ TEST(DrawingPlayer, SameSizeReplayIsByteIdentical) {
 		Drawing r = again.FinishDrawing();
 		String expected = OpBytes().Op(4).Rc(target.left, target.top, target.right, target.bottom).Get() +
 		                  d.GetData() + OpBytes().Op(7).Get();
-		EXPECT_EQ(Hex(r.GetData()), Hex(expected));
+		EXPECT_EQ(OpHex(r.GetData()), OpHex(expected));
 		EXPECT_TRUE(r.GetValues() == d.GetValues());
 	}
 }
@@ -369,7 +369,7 @@ TEST(DrawingPlayer, PaintingToDrawing) {
 	Painting p(Sizef(30.7, 20.2), "commands", ValueArray{Value(1)});
 	Drawing d = PaintingToDrawing(p);
 	EXPECT_EQ(d.GetSize(), Size(30, 20));
-	EXPECT_EQ(Hex(d.GetData()), Hex(OpBytes().Op(19).Rc(0, 0, 30, 20).Get()));
+	EXPECT_EQ(OpHex(d.GetData()), OpHex(OpBytes().Op(19).Rc(0, 0, 30, 20).Get()));
 	ASSERT_EQ(d.GetValues().GetCount(), 1);
 	EXPECT_TRUE(Painting(d.GetValues()[0]) == p);
 	// Played at twice the size the painting reaches the target's painting slot scaled.

@@ -55,10 +55,10 @@ TEST(DrawingValue, BinaryFormRoundTrips) {
 
 	// The layout: cx, cy with the top bit for the values, the op string, the array.
 	Drawing plain(Size(100, 50), "ab", ValueArray());
-	EXPECT_EQ(Hex(Store(plain)), Hex(OpBytes().Int(100).Int(50).Str("ab").Get()));
+	EXPECT_EQ(OpHex(Store(plain)), OpHex(OpBytes().Int(100).Int(50).Str("ab").Get()));
 	Drawing with(Size(100, 50), "ab", ValueArray{Value(7)});
 	ValueArray seven{Value(7)};
-	EXPECT_EQ(Hex(Store(with)), Hex(OpBytes().Int(100).Int(50 | 0x80000000).Str("ab").Serial(seven).Get()));
+	EXPECT_EQ(OpHex(Store(with)), OpHex(OpBytes().Int(100).Int(50 | 0x80000000).Str("ab").Serial(seven).Get()));
 
 	// A stored form whose height carries the flag and 0 (what Null heights were written as)
 	// reads as height 0 with the values; a fresh load without the flag has no values, even
@@ -90,7 +90,7 @@ TEST(DrawingValue, DamagedBinaryFormsAreLoadErrors) {
 TEST(DrawingValue, PaintingBinaryForm) {
 	Painting p(Sizef(12.5, -3.25), "commands", ValueArray{Value(1), Value("two")});
 	ValueArray data = p.GetValues();
-	EXPECT_EQ(Hex(Store(p)), Hex(OpBytes().Str("commands").Serial(data).Serial(Sizef(12.5, -3.25)).Get()));
+	EXPECT_EQ(OpHex(Store(p)), OpHex(OpBytes().Str("commands").Serial(data).Serial(Sizef(12.5, -3.25)).Get()));
 	EXPECT_TRUE(Load<Painting>(Store(p)) == p);
 	Painting empty = Load<Painting>(Store(Painting()));
 	EXPECT_TRUE(IsNull(empty.GetSize().cx) && IsNull(empty.GetSize().cy));
