@@ -37,6 +37,8 @@
 #include "Draw/DrawInterface.h"
 #include "Draw/DrawProxy.h"
 #include "Draw/ImageAnyDraw.h"
+#include "Frame/Frame.h"
+#include "Display/AttrText.h"
 #include "Draw/DataDrawer.h"
 #include "Drawing/DrawingDraw.h"
 #include "Text/Text.h"

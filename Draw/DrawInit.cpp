@@ -7,6 +7,7 @@ void RegisterColorValueType();
 void RegisterImageValueType();
 void RegisterFontValueType();
 void RegisterDrawValueTypes();
+void RegisterAttrTextValueType();
 void InitFontSystem();
 
 void InitDrawPackage()
@@ -21,6 +22,7 @@ void InitDrawPackage()
 	RegisterImageValueType();
 	RegisterFontValueType();
 	RegisterDrawValueTypes();
+	RegisterAttrTextValueType();
 	InitFontSystem();
 	RegisterDrawImg();
 }
