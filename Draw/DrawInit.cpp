@@ -20,6 +20,7 @@ void InitDrawPackage()
 	RegisterImageValueType();
 	RegisterFontValueType();
 	InitFontSystem();
+	RegisterDrawImg();
 }
 
 } // namespace Qel

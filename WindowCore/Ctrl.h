@@ -139,10 +139,10 @@ public:
 // before it, in the ctrl's own coordinates.
 struct CtrlFrameEntry : Moveable<CtrlFrameEntry> {
 	CtrlFrame *frame = nullptr;
-	int16      left = 0, top = 0, right = 0, bottom = 0;
+	int16_t      left = 0, top = 0, right = 0, bottom = 0;
 
 	Rect GetRect() const      { return Rect(left, top, right, bottom); }
-	void SetRect(const Rect& r) { left = int16(r.left); top = int16(r.top); right = int16(r.right); bottom = int16(r.bottom); }
+	void SetRect(const Rect& r) { left = int16_t(r.left); top = int16_t(r.top); right = int16_t(r.right); bottom = int16_t(r.bottom); }
 };
 
 class Ctrl : public Pte<Ctrl> {
@@ -376,6 +376,7 @@ public:
 	void ReplayScrolls();
 	bool AddScroll(const Rect& r, int dx, int dy);
 	void InvalidateScrollStrips(const Rect& r, int dx, int dy);
+	void ScrollChildArea(Ctrl *child, const Rect& scroll, const Rect& childRect, int dx, int dy);
 	void FlushScrollChildMaps();
 	Ctrl *ToTopRect(Rect& r, bool frameCoordinates, bool clip = true) const;
 	Rect VisibleViewRect() const;
@@ -527,20 +528,20 @@ public:
 private:
 	Ctrl               *parent = nullptr;
 	NativeWindowRecord *top = nullptr;
-	int32               loopResult = 0;
+	int32_t               loopResult = 0;
 	Ctrl               *prevSibling = nullptr;
 	Ctrl               *nextSibling = nullptr;
 	Ctrl               *firstChild = nullptr;
 	Ctrl               *lastChild = nullptr;
 	dword               hpos = MakePlacement(ALIGN_START, 0, 0);
 	dword               vpos = MakePlacement(ALIGN_START, 0, 0);
-	int16               rectLeft = 0, rectTop = 0, rectRight = 0, rectBottom = 0;
+	int16_t               rectLeft = 0, rectTop = 0, rectRight = 0, rectBottom = 0;
 	// The first frame inline; the marker is 0 for none, 1 for the inline one alone, else the
 	// address of the heap list of the further entries.
 	CtrlFrameEntry      frame0;
 	uintptr_t           frameMarker = 0;
 	String              info;
-	int16               caretX = 0, caretY = 0, caretCx = 0, caretCy = 0;
+	int16_t               caretX = 0, caretY = 0, caretCx = 0, caretCy = 0;
 	byte                paintMargin = 0;
 	bool                unicodeKeys : 1 = false;
 	bool                fullRefresh : 1 = false;

@@ -65,10 +65,10 @@ Rect Ctrl::PlacedRectIn(const Rect& frameArea, const Rect& viewArea) const
 
 void Ctrl::StoreRect(const Rect& r)
 {
-	rectLeft = int16(r.left);
-	rectTop = int16(r.top);
-	rectRight = int16(r.right);
-	rectBottom = int16(r.bottom);
+	rectLeft = int16_t(r.left);
+	rectTop = int16_t(r.top);
+	rectRight = int16_t(r.right);
+	rectBottom = int16_t(r.bottom);
 }
 
 // Read once, the first time a top-level ctrl's rectangle is computed.

@@ -59,6 +59,7 @@ void   ProcessDeferredFocus();
 void   SyncFocus();
 void   RefreshCaret();
 void   CaretBlinkTick();
+bool   IsCaretPhaseOn();
 Ctrl      *GetFocusCtrl();
 Ctrl      *GetFocusWindowCtrl();
 Ctrl      *GetLastFocusWindowCtrl();

@@ -23,13 +23,8 @@ void ArrangeButtonPair(Ctrl& first, Ctrl& second);
 
 class TopWindow : public Ctrl {
 public:
-	enum {
-		IDOK     = 1,
-		IDCANCEL = 2,
-		IDYES    = 6,
-		IDNO     = 7,
-		IDEXIT   = 9999,
-	};
+	// Loop codes beside the system's IDOK, IDCANCEL, IDYES and IDNO (1, 2, 6, 7).
+	enum { IDEXIT = 9999 };
 
 	// Style flags.
 	enum {

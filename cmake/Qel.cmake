@@ -1,7 +1,7 @@
 # qel_package(NAME [LIBS ...]): the static library of a package from the *.cpp files of its
 # folder and its topic folders, and its test executable from tests/ and its topic folders
 # (tests/child holds programs of their own), registered as one ctest entry; with DISPLAY the
-# tests run on an X server of their own (GDI needs one). A subfolder
+# tests run on an X server of their own (GDI needs one), one such package at a time. A subfolder
 # with a CMakeLists.txt of its own is a package of its own and is left out.
 function(qel_package name)
   cmake_parse_arguments(P "DISPLAY" "" "LIBS" ${ARGN})
@@ -23,6 +23,8 @@ function(qel_package name)
     target_include_directories(${name}Test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     if(P_DISPLAY)
       add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/with-xvfb ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}Test>)
+      # Wine's desktop process stays on the display of the first program that opened one.
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
     else()
       add_test(NAME ${name} COMMAND ${name}Test)
     endif()

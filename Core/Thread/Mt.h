@@ -167,6 +167,13 @@ private:
 void EnterGuiLock();
 void LeaveGuiLock();
 
+// Holds one level of the GUI lock for its lifetime.
+class GuiLock : NoCopy {
+public:
+	GuiLock()  { EnterGuiLock(); }
+	~GuiLock() { LeaveGuiLock(); }
+};
+
 // What the window core builds its own GUI-lock operations on.
 Mutex& GetGuiMutex();
 int    GetGuiLockLevel();

@@ -11,7 +11,7 @@ int Font::GetHeight() const
 	return v.height == STDHEIGHT ? GetStdFont().v.height : v.height;
 }
 
-int Font::Resolve()
+int Font::ResolveSymbolic()
 {
 	if(IsNullInstance())
 		*this = GetStdFont();
@@ -181,15 +181,6 @@ void Font::Xmlize(XmlMapper& xio)
 	v.height = height;
 	v.width = width;
 	SetFromBindingTexts(face, flags);
-}
-
-dword Font::GetHashValue() const
-{
-	const dword M = 0xACF34CE7;
-	dword h = (dword)(int)v.width * M;
-	h = (h ^ v.flags) * M;
-	h = (h ^ (dword)(int)v.height) * M;
-	return h ^ v.face;
 }
 
 void RegisterFontValueType()

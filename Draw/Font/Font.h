@@ -122,7 +122,8 @@ public:
 	int    GetFaceInfo() const;
 	Font&  SetFaceName(const String& name);
 	// Replaces the symbolic parts by the standard font's; returns the height.
-	int    Resolve();
+	int    Resolve()                              { return IsResolved() ? v.height : ResolveSymbolic(); }
+	bool   IsResolved() const                     { return v.face && v.face != 0xFFFF && v.height != STDHEIGHT; }
 	Font   Resolved() const                       { Font f = *this; f.Resolve(); return f; }
 
 	// "<face:height Bold Italic Underline Strikeout>", "<null>" for the Null font.
@@ -140,7 +141,11 @@ public:
 	void   GetBindingTexts(String& face, String& flags) const;
 	void   SetFromBindingTexts(const String& face, const String& flags);
 
-	dword  GetHashValue() const;                  // also the start of every font cache index
+	// The fields folded with 0xACF34CE7; also the start of every font cache index.
+	dword  GetHashValue() const {
+		const dword M = 0xACF34CE7;
+		return ((((dword)(int)v.width * M) ^ v.flags) * M ^ (dword)(int)v.height) * M ^ v.face;
+	}
 	uint64 AsInt64() const                        { uint64 x; memcpy(&x, &v, 8); return x; }
 
 	// Metrics, from the calling thread's caches.
@@ -173,6 +178,7 @@ public:
 	bool operator==(const Font& f) const          { return AsInt64() == f.AsInt64(); }
 
 private:
+	int   ResolveSymbolic();
 	Font& SetFlag(int flag, bool b)               { v.flags = b ? v.flags | flag : v.flags & ~flag; return *this; }
 
 	struct Fields {

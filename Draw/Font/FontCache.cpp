@@ -3,32 +3,11 @@
 // under the font lock; and the fallback chain for characters a font lacks.
 #include <Draw/Draw.h>
 #include <Draw/FontWin32/FontWin32.h>
-#include <Core/Heap/ThreadSlot.h>
+#include "FontCacheInternal.h"
 
 namespace Qel {
 
 namespace {
-
-// Keys are fonts as 64-bit words, so that a zero-filled block holds no valid key: a resolved
-// font never has face 0.
-struct GlyphEntry {
-	uint64    font;
-	GlyphInfo info;
-	word      ch;
-};
-
-struct MetricsEntry {
-	FontMetrics metrics;
-	uint64      font;
-};
-
-struct FontThreadCache {
-	GlyphEntry   glyph[512];
-	MetricsEntry metrics[63];
-	uint64       lastFont;     // the one-entry cache: the font as asked, not resolved
-	uint64       lastStdFont;  // the standard font when it was filled
-	FontMetrics  lastMetrics;
-};
 
 const dword M = 0xACF34CE7;
 
@@ -36,28 +15,8 @@ const dword M = 0xACF34CE7;
 // height -1, width -1, which no caller asks for.
 const uint64 INVALID_FONT = 0xFFFFFFFF80000000ull;
 
-// The storage is zero-filled per thread; a thread-block slot points at it, so a lookup costs
-// one slot read.
+// The storage is zero-filled per thread; a thread-block slot points at it.
 thread_local FontThreadCache sThreadCache;
-
-FontThreadCache *CreateThreadCache(dword slot)
-{
-	FontThreadCache *c = &sThreadCache;
-	WriteThreadSlot(slot, c);
-	return c;
-}
-
-inline FontThreadCache& ThreadCache()
-{
-	static dword slot = AllocThreadSlot();
-	FontThreadCache *c = (FontThreadCache *)ReadThreadSlot(slot);
-	return c ? *c : *CreateThreadCache(slot);
-}
-
-inline dword GlyphHash(dword fontHash, int ch)
-{
-	return __builtin_bswap32(((fontHash * M) ^ (dword)ch) * 0xA3613C16);
-}
 
 struct GlobalGlyphEntry {
 	uint64    font;
@@ -89,13 +48,10 @@ GlyphInfo FetchGlyph(Font font, int ch)
 	return g;
 }
 
-// The process-wide entry of a resolved font; characters above U+FFFF are answered without
-// being stored, since the entries keep 16 bits of the character.
+// The process-wide entry of a resolved font (keyed by the whole character).
 GlyphInfo GetGlyphInfoGlobal(Font font, int ch, dword h)
 {
 	FontLock __;
-	if(ch > 0xFFFF)
-		return FetchGlyph(font, ch);
 	GlobalGlyphEntry& e = sGlobalGlyphs[h % 4093];
 	if(e.font == font.AsInt64() && e.ch == ch)
 		return e.info;
@@ -110,9 +66,16 @@ GlyphInfo GetGlyphInfoGlobal(Font font, int ch, dword h)
 
 } // namespace
 
+FontThreadCache *CreateFontThreadCache(dword slot)
+{
+	FontThreadCache *c = &sThreadCache;
+	WriteThreadSlot(slot, c);
+	return c;
+}
+
 const FontMetrics& Font::GetMetrics() const
 {
-	FontThreadCache& c = ThreadCache();
+	FontThreadCache& c = FontCacheOfThread();
 	uint64 std = GetStdFont().AsInt64();
 	if(c.lastStdFont != std) {
 		c.lastStdFont = std;
@@ -128,7 +91,7 @@ const FontMetrics& Font::GetMetrics() const
 const FontMetrics& GetFontMetricsCached(Font font)
 {
 	font.Resolve();
-	MetricsEntry& e = ThreadCache().metrics[__builtin_bswap32(font.GetHashValue() * 0xA3613C16) % 63];
+	MetricsCacheEntry& e = FontCacheOfThread().metrics[__builtin_bswap32(font.GetHashValue() * 0xA3613C16) % 63];
 	if(e.font != font.AsInt64()) {
 		FontLock __;
 		e.font = font.AsInt64();
@@ -137,15 +100,13 @@ const FontMetrics& GetFontMetricsCached(Font font)
 	return e.metrics;
 }
 
-GlyphInfo GetGlyphMetricsCached(Font font, int ch)
+GlyphInfo FetchGlyphMetrics(Font font, int ch, dword h)
 {
-	font.Resolve();
-	dword h = GlyphHash(font.GetHashValue(), ch);
-	GlyphEntry& e = ThreadCache().glyph[h & 511];
-	if(e.font == font.AsInt64() && e.ch == ch)
-		return e.info;
 	GlyphInfo g = GetGlyphInfoGlobal(font, ch, h);
+	// The entry keeps 16 bits of the character: one above U+FFFF is never kept, so it never
+	// hits. And not before: the fallbacks may have used this entry meanwhile.
 	if(ch <= 0xFFFF) {
+		GlyphCacheEntry& e = FontCacheOfThread().glyph[h & 511];
 		e.font = font.AsInt64();
 		e.info = g;
 		e.ch = (word)ch;
@@ -153,11 +114,17 @@ GlyphInfo GetGlyphMetricsCached(Font font, int ch)
 	return g;
 }
 
+GlyphInfo GetGlyphMetricsCached(Font font, int ch)
+{
+	font.Resolve();
+	return CachedGlyphMetrics(font, FontHashBase(font), ch);
+}
+
 bool HasSystemGlyph(Font font, int ch)
 {
 	FontLock __;
 	font.Resolve();
-	const GlobalGlyphEntry& e = sGlobalGlyphs[GlyphHash(font.GetHashValue(), ch) % 4093];
+	const GlobalGlyphEntry& e = sGlobalGlyphs[FontGlyphHash(FontHashBase(font), ch) % 4093];
 	if(e.font == font.AsInt64() && e.ch == ch)
 		return e.info.width != GlyphInfo::GLYPH_MISSING;
 	return GetGlyphInfoSys(font, ch).width != GlyphInfo::GLYPH_MISSING;
@@ -170,12 +137,9 @@ static Font ReplacementOf(Font font, const GlyphInfo& g)
 	return font.Face(g.leftBearing).Height(g.rightBearing);
 }
 
-GlyphInfo GetGlyphMetrics(Font font, int ch)
+// What stands in for a character the resolved font lacks, g its record.
+static GlyphInfo GlyphFallback(Font font, int ch, GlyphInfo g)
 {
-	font.Resolve();
-	GlyphInfo g = GetGlyphMetricsCached(font, ch);
-	if(g.width != GlyphInfo::GLYPH_MISSING)
-		return g;
 	if(g.leftBearing == -2) {
 		Font square(Font::SANSSERIF, font.GetRawHeight());
 		g = GetGlyphMetricsCached(square, 0x25A1);
@@ -189,6 +153,26 @@ GlyphInfo GetGlyphMetrics(Font font, int ch)
 	if(g.leftBearing == -1)
 		return GetGlyphMetricsCached(font, g.rightBearing);
 	return g;
+}
+
+GlyphInfo GetGlyphMetrics(Font font, int ch)
+{
+	font.Resolve();
+	GlyphInfo g = CachedGlyphMetrics(font, FontHashBase(font), ch);
+	return g.width != GlyphInfo::GLYPH_MISSING ? g : GlyphFallback(font, ch, g);
+}
+
+int TextWidth(const wchar *text, int n, Font font)
+{
+	font.Resolve();
+	dword fm = FontHashBase(font);
+	int cx = 0;
+	for(const wchar *e = text + n; text < e; text++)
+		if(*text >= 32) {
+			GlyphInfo g = CachedGlyphMetrics(font, fm, *text);
+			cx += g.width != GlyphInfo::GLYPH_MISSING ? g.width : GlyphFallback(font, *text, g).width;
+		}
+	return cx;
 }
 
 void ResolveGlyphInfo(GlyphInfo& g, Font font, int ch)

@@ -28,7 +28,8 @@ HFontEntry *HFontCache()
 HFONT CreateHFont(Font font, int angle)
 {
 	int h = font.GetHeight();
-	WString face = font.GetFaceName().ToWString();
+	String name = font.GetFaceName();
+	WString face = Utf8ToWString(name.Begin(), name.GetLength());
 	// The face list holds names as UTF-8: the wide form reaches GDI unchanged whatever the
 	// ANSI code page.
 	return CreateFontW(h ? -abs(h) : -12, font.GetWidth(), angle, angle,

@@ -91,6 +91,7 @@ struct ImageData {
 	byte        paintOnly = false; // set by the image cache, which may drop the pixels
 
 	int GetKind(); // scanned once, then stored
+	void DropPixels() { buffer.Free(); } // the image cache's paint-only images
 };
 
 enum ImageResolution { IMAGE_RESOLUTION_STANDARD = 0, IMAGE_RESOLUTION_UHD = 1, IMAGE_RESOLUTION_NONE = -1 };
@@ -151,6 +152,9 @@ public:
 	Image Unmultiplied() const;
 
 	void  Serialize(Stream& s);
+
+	// Internal: the shared block, for the image cache and the window core's image copies.
+	ImageData *GetImageData__() const       { return data; }
 
 private:
 	ImageData *data = nullptr;

@@ -1,6 +1,8 @@
 // The eight orientations of an image.
 #include <Draw/Draw.h>
 
+#include "../ImageOps/ImageOpsInternal.h"
+
 namespace Qel {
 
 namespace {
@@ -10,8 +12,9 @@ namespace {
 template <class Map, class Spot>
 Image Transform(const Image& img, bool swap, Map map, Spot spot, bool keepResolution = true)
 {
-	if(img.IsEmpty() || !img.Begin())
+	if(img.IsEmpty())
 		return img;
+	Image src = ReadableImage(img);
 	Size s = img.GetSize();
 	Size d = swap ? Size(s.cy, s.cx) : s;
 	ImageBuffer b(d);
@@ -19,7 +22,7 @@ Image Transform(const Image& img, bool swap, Map map, Spot spot, bool keepResolu
 		RGBA *t = b[y];
 		for(int x = 0; x < d.cx; x++) {
 			Point p = map(x, y, s);
-			t[x] = img[p.y][p.x];
+			t[x] = src[p.y][p.x];
 		}
 	}
 	Point h = spot(img.GetHotSpot(), s), h2 = spot(img.Get2ndSpot(), s);
@@ -27,7 +30,7 @@ Image Transform(const Image& img, bool swap, Map map, Spot spot, bool keepResolu
 	b.Set2ndSpot(Point(std::max(h.x, h2.x), std::max(h.y, h2.y)));
 	b.SetDots(swap ? Size(img.GetDots().cy, img.GetDots().cx) : img.GetDots());
 	b.SetResolution(keepResolution ? img.GetResolution() : 255);
-	b.SetKind(img.GetStoredKind());
+	b.SetKind(src.GetStoredKind());
 	return Image(b);
 }
 

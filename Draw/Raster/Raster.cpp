@@ -129,7 +129,11 @@ Raster::Info ImageRaster::GetInfo()
 
 Raster::Line ImageRaster::GetLine(int line)
 {
-	return Line(img[line], false);
+	if(img.Begin() && line >= 0 && line < img.GetHeight())
+		return Line(img[line], false);
+	// Pixels dropped since the size was read (or a line outside): a transparent line.
+	RGBA *t = new RGBA[std::max(img.GetWidth(), 1)]();
+	return Line(t, true);
 }
 
 void MemoryRaster::Load(Raster& source)

@@ -3,6 +3,7 @@
 // underline and strikeout as lines where the target asks for them; its 8-bit and String
 // forms; and measuring text.
 #include <Draw/Draw.h>
+#include <Draw/Font/FontCacheInternal.h>
 
 #include <math.h>
 
@@ -42,10 +43,11 @@ void Draw::DrawText(int x, int y, int angle, const wchar *text, int n, Font font
 	if(lines)
 		gfont.Underline(false).Strikeout(false);
 	int ascent = gfont.GetAscent();
+	dword gfm = FontHashBase(gfont);
 	int pos = 0;
 	for(int i = 0; i < n;) {
 		wchar c = text[i];
-		GlyphInfo g = GetGlyphMetricsCached(gfont, c);
+		GlyphInfo g = CachedGlyphMetrics(gfont, gfm, c);
 		if(g.IsNormal()) {
 			if(angle == 0) {
 				int start = i, advance = 0;
@@ -53,7 +55,7 @@ void Draw::DrawText(int x, int y, int angle, const wchar *text, int n, Font font
 					advance += dx ? dx[i] : g.width;
 					if(++i >= n || i - start >= 1000)
 						break;
-					g = GetGlyphMetricsCached(gfont, text[i]);
+					g = CachedGlyphMetrics(gfont, gfm, text[i]);
 				}
 				while(g.IsNormal());
 				DoText(x + pos, y, 0, text + start, gfont, ink, i - start, dx ? dx + start : nullptr);
@@ -184,11 +186,7 @@ Size GetTextSize(const wchar *text, Font font, int n)
 {
 	if(n < 0)
 		n = WideLength(text);
-	font.Resolve();
-	int cx = 0;
-	for(const wchar *e = text + n; text < e; text++)
-		if(*text >= 32)
-			cx += GetGlyphMetrics(font, *text).width;
+	int cx = TextWidth(text, n, font);
 	const FontMetrics& m = font.GetMetrics();
 	return Size(cx, m.ascent + m.descent);
 }

@@ -4,6 +4,7 @@
 #include "SpyDraw.h"
 
 #include <math.h>
+#include <thread>
 
 using namespace Qel;
 using namespace QelTest;
@@ -331,4 +332,20 @@ TEST(DrawInterface, DrawProxyForwardsEverything) {
 	                            "Text",
 	                        }));
 	EXPECT_EQ(target.texts[0].ink, DefaultInk) << "a recording target keeps the marker";
+}
+
+TEST(DrawInterface, DrawLockIsRecursiveAndShared) {
+	EnterDrawLock();
+	EnterDrawLock(); // the owner may enter again
+	LeaveDrawLock();
+	int inside = 0;
+	std::thread other([&] {
+		EnterDrawLock(); // waits for the main thread's last leave
+		inside = 1;
+		LeaveDrawLock();
+	});
+	EXPECT_EQ(inside, 0);
+	LeaveDrawLock();
+	other.join();
+	EXPECT_EQ(inside, 1);
 }

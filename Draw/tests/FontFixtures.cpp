@@ -48,7 +48,7 @@ GdiFont::GdiFont(Qel::Font f) {
 	int h = f.GetHeight();
 	font = CreateFontW(h ? -abs(h) : -12, f.GetWidth(), 0, 0, f.IsBold() ? FW_BOLD : FW_NORMAL, f.IsItalic(),
 	                   f.IsUnderline(), f.IsStrikeout(), f.GetFace() == Qel::Font::SYMBOL ? SYMBOL_CHARSET : DEFAULT_CHARSET,
-	                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, f.GetFaceName().ToWString().Begin());
+	                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, Qel::Utf8ToWString(f.GetFaceName().Begin()).Begin());
 	dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
 	old = SelectObject(dc, font);
 }
@@ -88,12 +88,12 @@ int StrippedTestFace() {
 	static int face = [] {
 		PeerFolder tmp("testface");
 		if(tmp.Shell("/usr/bin/python3 " QEL_DRAW_PEERS "/fontpeer.py strip "
-		             "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf stripped.ttf 'Qel Stripped Sans'") != 0)
+		             "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf stripped.ttf 'Qel Stripped \\u0160ans'") != 0)
 			return 0;
 		if(AddFontResourceExA(tmp("stripped.ttf").Begin(), FR_PRIVATE, nullptr) <= 0)
 			return 0;
 		int n = Qel::Font::GetFaceCount();
-		Qel::Font::SetFace(n, "Qel Stripped Sans", Qel::FONT_SCALEABLE);
+		Qel::Font::SetFace(n, STRIPPED_FACE, Qel::FONT_SCALEABLE);
 		return n;
 	}();
 	return face;

@@ -50,7 +50,9 @@ private:
 };
 
 // A test face made at test time from Liberation Sans by fontTools: no Latin Extended-A, no
-// white square; added to the process as a private font and to the face list. Its face number.
+// white square, a name the ANSI code page can spell only with a byte above 127; added to the
+// process as a private font and to the face list. Its face number.
+#define STRIPPED_FACE "Qel Stripped \xC5\xA0" "ans" // UTF-8
 int StrippedTestFace();
 
 } // namespace QelTest

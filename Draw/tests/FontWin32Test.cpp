@@ -100,6 +100,13 @@ TEST(FontFaces, FindFaceName) {
 	int wqy = Font::FindFaceName("WenQuanYi Micro Hei");
 	EXPECT_GT(wqy, 6);
 	EXPECT_EQ(Font::GetFaceNameByIndex(wqy), "WenQuanYi Micro Hei");
+	// A name without ASCII letters or digits normalises to nothing: it must not find another
+	// such name.
+	int n = Font::GetFaceCount();
+	Font::SetFace(n, "Шрифт", 0);
+	EXPECT_EQ(Font::FindFaceName("Шрифт"), n);
+	EXPECT_EQ(Font::FindFaceName("Тест"), 0);
+	EXPECT_EQ(Font::GetFaceNameByIndex(n), "Шрифт");
 }
 
 TEST(FontHandles, MostRecentlyUsedCacheOf96) {
@@ -151,6 +158,20 @@ TEST(FontHandles, HandleFields) {
 		EXPECT_EQ(lf.lfOutPrecision, c.precision) << c.font;
 		EXPECT_EQ(lf.lfQuality, c.quality) << c.font;
 	}
+}
+
+// The face list holds names in UTF-8: a name with a letter above ASCII still reaches GDI.
+TEST(FontHandles, FaceNamesBeyondAscii) {
+	int face = StrippedTestFace();
+	ASSERT_GT(face, 0) << "the test face could not be made";
+	FontLock __;
+	HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+	HGDIOBJ old = SelectObject(dc, GetCachedHFont(Font(face, 20), 0));
+	WCHAR name[64] = {};
+	GetTextFaceW(dc, 64, name);
+	SelectObject(dc, old);
+	DeleteDC(dc);
+	EXPECT_EQ(WString(name), Utf8ToWString(STRIPPED_FACE)) << WString(name).ToString().Begin();
 }
 
 // Faces 1 to 3 and 6 at several sizes and styles: every field as GetTextMetricsA gives it.

@@ -225,19 +225,3 @@ TEST(Image, Orientations) {
 	EXPECT_EQ(Rotate90Cw(img).GetDots(), Size(20, 30));
 	EXPECT_EQ(OrientImage(img, 0).GetSerialId(), img.GetSerialId());
 }
-
-TEST(Image, ImageDrawMakesImages) {
-	ImageDraw d(2, 1, true);
-	d.GetColorPixels()[0] = RGBA{255, 255, 255, 0};
-	d.GetAlphaPixels()[0] = RGBA{0, 0, 128, 0};
-	Image img = d.ToImage();
-	EXPECT_EQ(img[0][0], (RGBA{128, 128, 128, 128}));
-	EXPECT_EQ(img[0][1], (RGBA{0, 0, 0, 0}));
-	EXPECT_EQ(img.GetStoredKind(), IMAGE_ALPHA);
-	EXPECT_EQ(d.MakeImage(false)[0][0], (RGBA{255, 255, 255, 128}));
-	ImageDraw o(Size(1, 1));
-	o.GetColorPixels()[0] = RGBA{1, 2, 3, 0};
-	EXPECT_EQ(o.ToImage()[0][0], (RGBA{1, 2, 3, 255}));
-	EXPECT_EQ(o.ToImage().GetStoredKind(), IMAGE_OPAQUE);
-	EXPECT_EQ(o.GetAlphaPixels(), nullptr);
-}

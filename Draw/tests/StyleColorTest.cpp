@@ -7,12 +7,14 @@ using namespace QelTest;
 
 namespace {
 
-// One skin application with the given skin function.
+// One skin application with the given skin function, as the window core brackets it.
 void ApplySkin(void (*skin)() = nullptr) {
-	ResetSkinValues();
+	ResetRegisteredSkinValues();
+	ClearDarkTheme();
 	if(skin)
 		skin();
-	ReapplySkinValues();
+	SetSkinChanged();
+	RecomputeRegisteredSkinValues();
 }
 
 struct Expected {

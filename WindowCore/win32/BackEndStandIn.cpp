@@ -11,7 +11,6 @@ void BackEndInitCtrl(Ctrl& ctrl)
 }
 
 void BackEndDropInput(Ctrl&) {}
-void ClearPaintingFlag() {}
 
 Rect Ctrl::BackEndScreenRect() const
 {
@@ -26,106 +25,6 @@ String CtrlWindowDebugName(const Ctrl& ctrl)
 		s += Sprintf(" (hwnd 0x%x)", (unsigned)(uintptr_t)ctrl.GetNativeWindow());
 	return s;
 }
-
-Image   ArrowCursorImage() { return Image(); }
-Image   WaitCursorImage()  { return Image(); }
-HCURSOR ImageToCursor(const Image&, bool) { return LoadCursorA(nullptr, (LPCSTR)IDC_ARROW); }
-bool    IsLeftButtonDown()   { return GetKeyState(VK_LBUTTON) & 0x8000; }
-bool    IsRightButtonDown()  { return GetKeyState(VK_RBUTTON) & 0x8000; }
-bool    IsMiddleButtonDown() { return GetKeyState(VK_MBUTTON) & 0x8000; }
-bool    IsAltDown()          { return GetKeyState(VK_MENU) & 0x8000; }
-
-// Timed callbacks: a plain list in scheduling order.
-namespace {
-struct TimedCallEntry : Moveable<TimedCallEntry> {
-	int              due;
-	int              delay;
-	Function<void()> cb;
-	const void      *id;
-};
-} // namespace
-
-static Mutex&                  TimedMutex() { static Mutex m; return m; }
-static Vector<TimedCallEntry>& TimedList()  { static Vector<TimedCallEntry> v; return v; }
-
-void InitTimedCallQueue() { TimedList(); }
-
-void SetTimedCall(int delay, const Function<void()>& cb, const void *id)
-{
-	Mutex::Lock __(TimedMutex());
-	TimedList().Add({int(GetTickCount()) + abs(delay), delay, cb, id});
-}
-
-void KillTimedCallRange(const void *from, const void *to)
-{
-	Mutex::Lock __(TimedMutex());
-	Vector<TimedCallEntry>& list = TimedList();
-	for(int i = list.GetCount() - 1; i >= 0; i--)
-		if((uintptr_t)list[i].id >= (uintptr_t)from && (uintptr_t)list[i].id < (uintptr_t)to)
-			list.Remove(i);
-}
-
-void KillTimedCalls(const void *id) { KillTimedCallRange(id, (const byte *)id + 1); }
-
-bool HasTimedCall(const void *id)
-{
-	Mutex::Lock __(TimedMutex());
-	for(const TimedCallEntry& e : TimedList())
-		if(e.id == id)
-			return true;
-	return false;
-}
-
-void RunDueTimedCalls(int now)
-{
-	for(;;) {
-		Function<void()> cb;
-		{
-			Mutex::Lock __(TimedMutex());
-			Vector<TimedCallEntry>& list = TimedList();
-			int i = 0;
-			while(i < list.GetCount() && now - list[i].due < 0)
-				i++;
-			if(i >= list.GetCount())
-				return;
-			cb = list[i].cb;
-			if(list[i].delay < 0)
-				list[i].due = now - list[i].delay;
-			else
-				list.Remove(i);
-		}
-		GuiLock __;
-		cb();
-	}
-}
-
-int LeaveGuiLockFully()
-{
-	int level = GetGuiLockLevel();
-	if(level > 0) {
-		SetGuiLockLevel(0);
-		GetGuiMutex().Leave();
-	}
-	return level;
-}
-
-void EnterGuiLockLevels(int levels)
-{
-	if(levels <= 0)
-		return;
-	if(GetGuiLockLevel() == 0)
-		GetGuiMutex().Enter();
-	SetGuiLockLevel(GetGuiLockLevel() + levels);
-}
-
-void PaintLook(Draw&, const Rect&, const Value&, int) {}
-void SetRichTextZoom(int, int) {}
-void InitPainterHooks() {}
-void InitRichImageTypes() {}
-
-static int sSkinFlag;
-int  SkinFlagValue::Get()      { return sSkinFlag; }
-void SkinFlagValue::Set(int v) { sSkinFlag = v; }
 
 namespace {
 struct NullFrameCls : CtrlFrame {

@@ -85,7 +85,7 @@ bool ProcessEvents(bool *quit)
 				break;
 		}
 	}
-	ResetImageCacheStatsStandIn();
+	ResetImageCacheStats();
 	return any;
 }
 

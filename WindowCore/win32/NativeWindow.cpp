@@ -225,7 +225,7 @@ bool Ctrl::IsNativeForeground() const
 	HWND fg = GetForegroundWindow();
 	if(!embeddedNative)
 		return top->window == fg;
-	for(HWND w = top->window; w; w = GetParent(w))
+	for(HWND w = top->window; w; w = ::GetParent(w))
 		if(w == fg)
 			return true;
 	return false;

@@ -152,7 +152,7 @@ void SetMouseCursor(const Image& image)
 		return;
 	set = true;
 	last = image;
-	HCURSOR h = ImageToCursor(image, true);
+	HCURSOR h = ImageToHIcon(image, true);
 	SetCursor(h);
 	if(handle && handle != h)
 		DestroyCursor(handle);

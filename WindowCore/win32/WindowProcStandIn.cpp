@@ -99,11 +99,17 @@ LRESULT Ctrl::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 	case WM_ACTIVATE:
 		SetSkipNextKeyUp(true);
 		break;
-	case WM_SETFOCUS:
-		ActivateTopCtrl(this);
+	case WM_SETFOCUS: {
+		Ctrl *f = GetFocusCtrl();
+		if(GetFocusWindowCtrl() == this && (!f || f->TopCtrl() == this))
+			return 0;
+		if(IsEnabled())
+			ActivateTopCtrl(this);
 		return 0;
+	}
 	case WM_KILLFOCUS:
-		DeactivateTopCtrl(this);
+		if(!CtrlFromHwnd((HWND)wParam))
+			DeactivateTopCtrl(this);
 		return 0;
 	case WM_MOVE:
 	case WM_SIZE:

@@ -2,7 +2,8 @@
 """fontTools beside the font tests.
 
   strip IN OUT FAMILY      writes IN without Latin Extended-A (U+0100..U+017F) and the white
-                           square (U+25A1) in its character maps, renamed to FAMILY
+                           square (U+25A1) in its character maps, renamed to FAMILY (ASCII,
+                           with \\uXXXX escapes)
   outline TTF PPEM CODE... writes outline.txt: per character a line "C code", then the glyph's
                            contours as lines "M x y", "L x y", "Q cx cy x y", "Z", in pixels
                            at PPEM pixels per em, y upward from the baseline; implied on-curve
@@ -18,13 +19,16 @@ def strip(src, dst, family):
     drop = set(range(0x100, 0x180)) | {0x25A1}
     for table in font['cmap'].tables:
         table.cmap = {c: g for c, g in table.cmap.items() if c not in drop}
+    # Windows names in full, Macintosh ones (Mac Roman) in ASCII letters.
+    ascii = family.encode('ascii', 'ignore').decode()
     for rec in font['name'].names:
+        name = family if rec.platformID == 3 else ascii
         if rec.nameID in (1, 4, 16):
-            rec.string = family
+            rec.string = name
         elif rec.nameID == 6:
-            rec.string = family.replace(' ', '')
+            rec.string = ascii.replace(' ', '')
         elif rec.nameID == 3:
-            rec.string = family + ' test'
+            rec.string = ascii + ' test'
     font.save(dst)
 
 
@@ -84,6 +88,6 @@ def outline(path, ppem, codes):
 
 if __name__ == '__main__':
     if sys.argv[1] == 'strip':
-        strip(sys.argv[2], sys.argv[3], sys.argv[4])
+        strip(sys.argv[2], sys.argv[3], sys.argv[4].encode().decode('unicode_escape'))
     elif sys.argv[1] == 'outline':
         outline(sys.argv[2], int(sys.argv[3]), [int(c) for c in sys.argv[4:]])
