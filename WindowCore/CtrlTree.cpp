@@ -326,7 +326,8 @@ bool FocusPrevInTree(Ctrl *ctrl, Ctrl *container, bool deep, bool force)
 		ctrl = ctrl->GetParent();
 		if(!ctrl || ctrl == container)
 			return false;
-		if(ctrl->TakeFocus())
+		// A deep walk never focuses a frame ctrl, in either direction.
+		if(!(deep && ctrl->IsInFrame()) && ctrl->TakeFocus())
 			return true;
 		if(ctrl->GetParent() && ScanBackward(ctrl->PrevSibling(), deep, force))
 			return true;
