@@ -10,6 +10,7 @@
 #include "Integer.h"
 #include "Geometry.h"
 #include "RectSet.h"
+#include "SerializeBinding.h"
 #include "Color/Color.h"
 #include "Raster/PixelRows.h"
 #include "Raster/RasterFormat.h"
@@ -35,6 +36,8 @@
 #include "Draw/DrawInterface.h"
 #include "Draw/DrawProxy.h"
 #include "Draw/ImageAnyDraw.h"
+#include "Frame/Frame.h"
+#include "Display/AttrText.h"
 #include "Draw/DataDrawer.h"
 #include "Text/Text.h"
 

@@ -6,6 +6,7 @@ namespace Qel {
 void RegisterColorValueType();
 void RegisterImageValueType();
 void RegisterFontValueType();
+void RegisterAttrTextValueType();
 void InitFontSystem();
 
 void InitDrawPackage()
@@ -19,6 +20,7 @@ void InitDrawPackage()
 	RegisterColorValueType();
 	RegisterImageValueType();
 	RegisterFontValueType();
+	RegisterAttrTextValueType();
 	InitFontSystem();
 	RegisterDrawImg();
 }

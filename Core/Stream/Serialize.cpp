@@ -460,6 +460,17 @@ bool StoreWithEnvelope(Function<void (Stream&)> serialize, Stream& s, int versio
 	return !s.IsError();
 }
 
+String StoreToString(Function<void (Stream&)> serialize, int version) {
+	StringStream s;
+	StoreWithEnvelope(serialize, s, version);
+	return s.GetResult();
+}
+
+bool LoadFromString(Function<void (Stream&)> serialize, const String& data, int version) {
+	StringStream s(data);
+	return LoadWithEnvelope(serialize, s, version);
+}
+
 bool LoadFromFile(Function<void (Stream&)> serialize, const char *file, int version) {
 	FileIn in;
 	if(!in.Open(file ? String(file) : DefaultConfigFilePath()))

@@ -43,6 +43,9 @@ public:
 	String ToString() const;
 
 	void Serialize(Stream& s); // the word, 4 bytes little-endian
+	// "red", "green", "blue": members in JSON, attributes in XML. A missing XML "red" loads Null.
+	void Jsonize(JsonMapper& m);
+	void Xmlize(XmlMapper& m);
 
 	constexpr bool operator==(const Color& c) const = default;
 

@@ -8,6 +8,8 @@ namespace Qel {
 class Image;
 
 // Pixels row after row from the top; dots are the physical size in 1/600 inch.
+class ImageDraw;
+
 class ImageBuffer : NoCopy {
 public:
 	ImageBuffer() = default;
@@ -15,6 +17,7 @@ public:
 	explicit ImageBuffer(Size sz)            { Create(sz.cx, sz.cy); }
 	ImageBuffer(Image& img)                  { TakeImage(img); } // img becomes empty
 	ImageBuffer(Image&& img)                 { TakeImage(img); }
+	explicit ImageBuffer(ImageDraw& w);      // the target's image (the window core's)
 	ImageBuffer(ImageBuffer&& b) noexcept;
 	~ImageBuffer()                           { Free(); }
 
@@ -169,6 +172,8 @@ private:
 bool   ValueRepIsNull(const Image& img);
 dword  ValueRepHash(const Image& img);
 String ValueRepAsString(const Image& img);
+void   ValueRepXmlize(Image& img, XmlMapper& m);   // the binary form as "data"
+void   ValueRepJsonize(Image& img, JsonMapper& m);
 
 // The picture with alpha rebuilt from its renderings over white and over black.
 Image AlphaFromTwoBackgrounds(const Image& overWhite, const Image& overBlack);

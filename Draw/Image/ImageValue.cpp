@@ -7,6 +7,8 @@ namespace Qel {
 bool   ValueRepIsNull(const Image& img)   { return img.IsEmpty(); }
 dword  ValueRepHash(const Image& img)     { return img.HashPixels(); }
 String ValueRepAsString(const Image& img) { return img.DebugText(); }
+void   ValueRepXmlize(Image& img, XmlMapper& m)   { XmlizeBySerialize(m, img); }
+void   ValueRepJsonize(Image& img, JsonMapper& m) { JsonizeBySerialize(m, img); }
 
 void RegisterImageValueType()
 {

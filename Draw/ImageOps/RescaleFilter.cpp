@@ -7,6 +7,7 @@
 #include "ImageOpsInternal.h"
 
 #include <cmath>
+#include <emmintrin.h>
 #include <numbers>
 
 namespace Qel {
@@ -101,7 +102,8 @@ struct Taps {
 	int n = 0; // taps a side
 	Vector<int> index;
 	Vector<int> weight;
-	Vector<int> sum; // of the weights, per destination pixel
+	Vector<int> sum;    // of the weights, per destination pixel
+	Vector<dword> pair; // the weights of taps 2i and 2i + 1 as two 16-bit halves
 };
 
 // Destination pixels 0 .. dn - 1 over source pixels first .. first + sn - 1 of an image line
@@ -112,6 +114,7 @@ void MakeTaps(Taps& t, int dn, int sn, int first, int limit, int n, int radius, 
 	t.index.SetCount(dn * 2 * n);
 	t.weight.SetCount(dn * 2 * n);
 	t.sum.SetCount(dn);
+	t.pair.SetCount(dn * n);
 	int64 u = (int64)1 << q, ratio = ((int64)sn << q) / dn;
 	int64 top = 2 * radius * u;
 	for(int d = 0; d < dn; d++) {
@@ -127,7 +130,72 @@ void MakeTaps(Taps& t, int dn, int sn, int first, int limit, int n, int radius, 
 			sum += w;
 		}
 		t.sum[d] = sum;
+		for(int i = 0, k = d * 2 * n; i < n; i++, k += 2)
+			t.pair[d * n + i] = (dword)(t.weight[k] & 0xFFFF) | (dword)t.weight[k + 1] << 16;
 	}
+}
+
+// The sums of one source row for every destination column: four channels (two taps a step,
+// each tap's channels times its weight in 16 bits), and the alpha of all taps ANDed.
+void HorizontalSums(int *t, byte *opaque, const RGBA *s, int dw, const Taps& h)
+{
+	const __m128i zero = _mm_setzero_si128();
+	int taps = 2 * h.n;
+	const int *index = h.index.begin();
+	const dword *pair = h.pair.begin();
+	for(int x = 0; x < dw; x++, t += 4, index += taps, pair += h.n) {
+		__m128i acc = zero;
+		dword all = 0xFFFFFFFF;
+		for(int i = 0; i < h.n; i++) {
+			dword p0, p1;
+			memcpy(&p0, s + index[2 * i], 4);
+			memcpy(&p1, s + index[2 * i + 1], 4);
+			all &= p0 & p1;
+			__m128i v = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(p0), _mm_cvtsi32_si128(p1)), zero);
+			acc = _mm_add_epi32(acc, _mm_madd_epi16(v, _mm_set1_epi32(pair[i])));
+		}
+		_mm_storeu_si128((__m128i *)t, acc);
+		opaque[x] = (byte)(all >> 24);
+	}
+}
+
+// The weighted sums of the rows' sums. Only the low 32 bits of each product are kept, which
+// is the signed product: the sums never pass 32 bits.
+void VerticalSums(int *t, byte *allOpaque, const int *const *rows, const byte *const *opaque, const int *weight,
+                  int taps, int dw)
+{
+	__m128i w[62];
+	for(int j = 0; j < taps; j++)
+		w[j] = _mm_set1_epi32(weight[j]);
+	for(int x = 0; x < dw; x++) {
+		__m128i even = _mm_setzero_si128(), odd = _mm_setzero_si128();
+		byte all = 255;
+		for(int j = 0; j < taps; j++) {
+			__m128i v = _mm_loadu_si128((const __m128i *)(rows[j] + 4 * x));
+			even = _mm_add_epi32(even, _mm_mul_epu32(v, w[j]));
+			odd = _mm_add_epi32(odd, _mm_mul_epu32(_mm_srli_epi64(v, 32), w[j]));
+			all &= opaque[j][x];
+		}
+		even = _mm_shuffle_epi32(even, _MM_SHUFFLE(3, 1, 2, 0));
+		odd = _mm_shuffle_epi32(odd, _MM_SHUFFLE(3, 1, 2, 0));
+		_mm_storeu_si128((__m128i *)(t + 4 * x), _mm_unpacklo_epi32(even, odd));
+		allOpaque[x] = all;
+	}
+}
+
+// The four sums divided by total (> 0), truncated toward zero and limited to 0..255, as a
+// pixel. reciprocal is 1 / total within a few units of the last place: the quotients are
+// below 256 and total below 2^22, so a fraction is at least 2^-22 from the next integer and
+// a small nudge makes exact quotients come out whole without moving any other.
+dword Quotients(const int *a, double reciprocal)
+{
+	const __m128d r = _mm_set1_pd(reciprocal), nudge = _mm_set1_pd(1e-9);
+	__m128i v = _mm_loadu_si128((const __m128i *)a);
+	__m128d lo = _mm_cvtepi32_pd(v), hi = _mm_cvtepi32_pd(_mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+	__m128i q = _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(lo, r), nudge)),
+	                               _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(hi, r), nudge)));
+	q = _mm_packs_epi32(q, q);
+	return (dword)_mm_cvtsi128_si32(_mm_packus_epi16(q, q));
 }
 
 } // namespace
@@ -181,7 +249,7 @@ Image RescaleFilter(const Image& img, Size sz, const Rect& src, RescaleKernel ke
 	MakeTaps(v, sz.cy, ss.cy, src.top, source.GetHeight(), ay, radius, q, table);
 
 	// Horizontal sums of the source rows in the current vertical window, in a ring.
-	int ring = 2 * ay, dw = sz.cx, taps = 2 * ax;
+	int ring = 2 * ay, dw = sz.cx;
 	RawBuffer<int> sums(ring * dw * 4);
 	RawBuffer<byte> opaque(ring * dw);
 	RawBuffer<int> tag(ring);
@@ -191,62 +259,49 @@ Image RescaleFilter(const Image& img, Size sz, const Rect& src, RescaleKernel ke
 		int slot = y % ring;
 		if(tag[slot] != y) {
 			tag[slot] = y;
-			const RGBA *s = source[y];
-			int *t = sums + slot * dw * 4;
-			byte *o = opaque + slot * dw;
-			const int *index = h.index.begin(), *weight = h.weight.begin();
-			for(int x = 0; x < dw; x++, t += 4, index += taps, weight += taps) {
-				int sb = 0, sg = 0, sr = 0, sa = 0;
-				byte all = 255;
-				for(int i = 0; i < taps; i++) {
-					RGBA p = s[index[i]];
-					int w = weight[i];
-					sb += w * p.b;
-					sg += w * p.g;
-					sr += w * p.r;
-					sa += w * p.a;
-					all &= p.a;
-				}
-				t[0] = sb;
-				t[1] = sg;
-				t[2] = sr;
-				t[3] = sa;
-				o[x] = all;
-			}
+			HorizontalSums(sums + slot * dw * 4, opaque + slot * dw, source[y], dw, h);
 		}
 		return slot;
 	};
-
 	RawBuffer<int> acc(dw * 4);
 	RawBuffer<byte> allOpaque(dw);
+	RawBuffer<double> hx(dw);
+	for(int x = 0; x < dw; x++)
+		hx[x] = 1.0 / h.sum[x];
+	const int *rows[62];
+	const byte *rowOpaque[62];
 	for(int y = 0; y < sz.cy; y++) {
 		if(progress && progress(y, sz.cy))
 			break;
-		memset(acc, 0, dw * 4 * sizeof(int));
-		memset(allOpaque, 255, dw);
-		const int *index = v.index.begin() + y * 2 * ay, *weight = v.weight.begin() + y * 2 * ay;
+		const int *index = v.index.begin() + y * 2 * ay;
 		for(int j = 0; j < 2 * ay; j++) {
-			int slot = row(index[j]), w = weight[j];
-			const int *s = sums + slot * dw * 4;
-			const byte *o = opaque + slot * dw;
-			for(int i = 0; i < dw * 4; i++)
-				acc[i] += w * s[i];
-			for(int x = 0; x < dw; x++)
-				allOpaque[x] &= o[x];
+			int slot = row(index[j]);
+			rows[j] = sums + slot * dw * 4;
+			rowOpaque[j] = opaque + slot * dw;
 		}
+		VerticalSums(acc, allOpaque, rows, rowOpaque, v.weight.begin() + y * 2 * ay, 2 * ay, dw);
 		RGBA *t = b[y];
+		double ry = 1.0 / v.sum[y];
 		for(int x = 0; x < dw; x++) {
 			int total = h.sum[x] * v.sum[y];
 			const int *a = acc + 4 * x;
-			if(total == 0)
+			if(total <= 0) {
+				if(total < 0) // never with these kernels; exact all the same
+					t[x] = RGBA{ClampByte(a[0] / total), ClampByte(a[1] / total), ClampByte(a[2] / total),
+					            ClampByte(a[3] / total)};
 				continue;
-			if(allOpaque[x] == 255)
-				t[x] = RGBA{ClampByte(a[0] / total), ClampByte(a[1] / total), ClampByte(a[2] / total), 255};
-			else {
-				byte alpha = ClampByte(a[3] / total);
-				auto c = [&](int s) { return (byte)std::min(std::max(s / total, 0), (int)alpha); };
-				t[x] = RGBA{c(a[0]), c(a[1]), c(a[2]), alpha};
 			}
+			dword p = Quotients(a, hx[x] * ry);
+			if(allOpaque[x] == 255)
+				p |= 0xFF000000;
+			else {
+				// Colour never above alpha.
+				dword alpha = p >> 24;
+				for(int shift = 0; shift < 24; shift += 8)
+					if(((p >> shift) & 255) > alpha)
+						p = (p & ~(255u << shift)) | alpha << shift;
+			}
+			memcpy(&t[x], &p, 4);
 		}
 	}
 	return Image(b);

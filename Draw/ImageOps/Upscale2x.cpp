@@ -33,9 +33,9 @@ enum { E, A, B, C, D, F, G, H, A1, B1, A0, D0 };
 
 int UpscaleColorDistance(RGBA p, RGBA q)
 {
+	// 48 Y + 7 U + 6 V of the differences, with U and V not made absolute.
 	int dr = abs(p.r - q.r), dg = abs(p.g - q.g), db = abs(p.b - q.b);
-	return 48 * (299 * dr + 587 * dg + 114 * db) + 7 * (500 * db - 331 * dg - 169 * dr) +
-	       6 * (500 * dr - 419 * dg - 81 * db);
+	return 16169 * dr + 23345 * dg + 8486 * db;
 }
 
 Image Upscale2xOpaque(const Image& img, RGBA background)

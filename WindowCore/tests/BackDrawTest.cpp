@@ -166,3 +166,39 @@ TEST(ImageDraw, IsTheImageAnyDrawFallback) {
 	EXPECT_EQ(img.GetSize(), Size(4, 3));
 	EXPECT_EQ(img[2][3], (RGBA{3, 2, 1, 255}));
 }
+
+TEST(ImageDraw, ABufferTakesTheTargetsImage) {
+	ImageDraw o(3, 2);
+	o.FillRect(0, 0, 3, 2, Color(10, 20, 30));
+	ImageBuffer b(o);
+	EXPECT_EQ(b.GetSize(), Size(3, 2));
+	EXPECT_EQ(b[1][2], (RGBA{30, 20, 10, 255}));
+}
+
+TEST(ImageDraw, GlyphImagesWithoutAHook) {
+	SetGlyphImageHook(nullptr);
+	Font font = StdFont().Height(20);
+	Image img = MakeGlyphImage(16, 2, font, 'H', 3, 24);
+	ASSERT_EQ(img.GetSize(), Size(16, 24));
+	// Black strokes on white: the character's cell starts 3 pixels above the image.
+	int dark = 0;
+	for(int y = 0; y < 24; y++)
+		for(int x = 0; x < 16; x++) {
+			RGBA p = img[y][x];
+			EXPECT_EQ(p.a, 255);
+			EXPECT_TRUE(p.r == p.g && p.g == p.b);
+			dark += p.r < 128;
+		}
+	EXPECT_GT(dark, 10);
+	Image lower = MakeGlyphImage(16, 2, font, 'H', 0, 24);
+	int firstDark = -1, firstDarkLower = -1;
+	for(int y = 23; y >= 0; y--) {
+		for(int x = 0; x < 16; x++) {
+			if(img[y][x].r < 128)
+				firstDark = y;
+			if(lower[y][x].r < 128)
+				firstDarkLower = y;
+		}
+	}
+	EXPECT_EQ(firstDarkLower - firstDark, 3);
+}

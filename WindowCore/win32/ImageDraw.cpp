@@ -92,4 +92,10 @@ Image ImageDraw::MakeImage(bool premultiply)
 	return Image(b);
 }
 
+ImageBuffer::ImageBuffer(ImageDraw& w)
+{
+	Image img = w.ToImage();
+	TakeImage(img);
+}
+
 } // namespace Qel

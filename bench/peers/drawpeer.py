@@ -6,6 +6,7 @@ of RUNS runs in seconds, one per line.
   drawpeer.py png-encode RUNS RAW W H MODE      save as PNG, zlib level 6 (MODE RGBA or P)
   drawpeer.py resize RUNS RAW W H OW OH FILTER  premultiplied RGBa, Image.resize
   drawpeer.py rows RUNS RAW RAW2                premultiply, unmultiply and over in numpy
+  drawpeer.py blur RUNS RAW W H RADIUS...       premultiplied RGBa, ImageFilter.GaussianBlur
 RAW files hold pixels as bytes blue, green, red, alpha (P: one index byte a pixel, then a
 768-byte palette).
 """
@@ -14,7 +15,7 @@ import sys
 import time
 
 import numpy as np
-from PIL import Image
+from PIL import Image, ImageFilter
 
 
 def best(runs, f):
@@ -50,6 +51,11 @@ elif op == 'resize':
     im = Image.frombytes('RGBa', (w, h), rgba(a[0], w, h))
     f = getattr(Image, a[5])
     print(best(runs, lambda: im.resize((ow, oh), f)))
+elif op == 'blur':
+    w, h = int(a[1]), int(a[2])
+    im = Image.frombytes('RGBa', (w, h), rgba(a[0], w, h))
+    for r in a[3:]:
+        print(best(runs, lambda: im.filter(ImageFilter.GaussianBlur(float(r)))))
 elif op == 'rows':
     t = np.fromfile(a[0], dtype=np.uint8).reshape(-1, 4).astype(np.uint32)
     s = np.fromfile(a[1], dtype=np.uint8).reshape(-1, 4).astype(np.uint32)

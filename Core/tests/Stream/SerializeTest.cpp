@@ -384,6 +384,23 @@ TEST(Serialize, FailedEnvelopeLoadsRestoreTheObject) {
 	}
 }
 
+TEST(Serialize, EnvelopesInStrings) {
+	Record r = Sample();
+	StringStream s;
+	StoreWithEnvelope(SerializeOf(r), s, 2);
+	String stored = StoreToString(SerializeOf(r), 2);
+	EXPECT_EQ(stored, s.GetResult());
+	Record back;
+	EXPECT_TRUE(LoadFromString(SerializeOf(back), stored, 2));
+	EXPECT_TRUE(back == r);
+	Record obj;
+	obj.text = "before";
+	Record before = obj;
+	EXPECT_FALSE(LoadFromString(SerializeOf(obj), stored, NO_STREAM_VERSION));
+	EXPECT_FALSE(LoadFromString(SerializeOf(obj), stored.Mid(0, stored.GetLength() - 1), 2));
+	EXPECT_TRUE(obj == before);
+}
+
 TEST(Serialize, AnEnvelopeWhosePayloadSetsAnErrorDoesNotLoad) {
 	// A tagged version that does not match sets a soft error without throwing; the load
 	// still failed, so the object comes back as it was.

@@ -1,0 +1,30 @@
+// The software vector painter: what users of it include. Transforms and point geometry, the
+// Painter interface with Draw on top of it, the null and bounds painters, arcs as cubics and
+// glyph outlines.
+#pragma once
+
+#include <Draw/Draw.h>
+
+#include <cmath>
+
+#include "Geometry/Xform2D.h"
+#include "Geometry/PathConsumer.h"
+#include "Interface/Painter.h"
+#include "Interface/NilPainter.h"
+#include "Geometry/Arcs.h"
+#include "Interface/BoundsPainter.h"
+#include "Glyph/Glyph.h"
+
+namespace Qel {
+
+// Installs the painter's hooks into the drawing layer; runs once, from every unit that
+// includes this.
+void InitPainterHooks();
+
+namespace {
+struct PainterInit__ {
+	PainterInit__() { InitPainterHooks(); }
+} painterInit__;
+} // namespace
+
+} // namespace Qel

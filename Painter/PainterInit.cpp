@@ -1,0 +1,20 @@
+// The painter package's once-only initialiser.
+#include <Painter/Painter.h>
+
+namespace Qel {
+
+void InstallPainterHooks(); // in the buffer painter, once it is there
+
+void InitPainterHooks()
+{
+	static LazyMutex lock;
+	static volatile bool done;
+	if(done)
+		return;
+	Mutex::Lock l(lock);
+	if(done)
+		return;
+	done = true;
+}
+
+} // namespace Qel

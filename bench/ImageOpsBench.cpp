@@ -1,0 +1,114 @@
+// GaussianBlur (radius 5 and 20, serial and parallel) and RescaleFilter with Lanczos3 (down by
+// 3, up by 2) of a 4000 x 3000 picture against Pillow's GaussianBlur and LANCZOS, as speed
+// ratios; Upscale2x of icons and the image cache's hit cost in microseconds per icon.
+#include <Draw/Draw.h>
+#include "Peers.h"
+#include "Timing.h"
+
+#include <stdio.h>
+#include <random>
+#include <sstream>
+
+using namespace Qel;
+using QelBench::Measure;
+
+namespace {
+
+// A photo-like picture: smooth gradients with a little noise, alpha varying over a part.
+Image Picture(int cx, int cy) {
+	ImageBuffer b(cx, cy);
+	std::mt19937 rnd(1);
+	for(int y = 0; y < cy; y++) {
+		RGBA *t = b[y];
+		for(int x = 0; x < cx; x++) {
+			int n = rnd() & 15;
+			int a = x > cx / 2 ? (x + y) & 255 : 255;
+			t[x] = RGBA{(byte)((x * 200 / cx + n) & 255), (byte)((y * 220 / cy + n) & 255),
+			            (byte)(((x + y) * 90 / (cx + cy) + 3 * n) & 255), (byte)a};
+		}
+	}
+	b.Premultiply();
+	return Image(b);
+}
+
+// An icon: a disc with a soft edge on transparency.
+Image Icon(int n) {
+	ImageBuffer b(n, n);
+	for(int y = 0; y < n; y++)
+		for(int x = 0; x < n; x++) {
+			double d = hypot(x - n / 2.0, y - n / 2.0) / (n / 2.0);
+			int a = d < 0.8 ? 255 : d < 1 ? (int)((1 - d) * 5 * 255) : 0;
+			b[y][x] = RGBA{(byte)(a * x / n), (byte)(a / 2), (byte)a, (byte)a};
+		}
+	return Image(b);
+}
+
+void Save(const char *name, const void *data, int size) {
+	FileOut out(QelTest::Peers::Get().File(name).c_str());
+	out.Put(data, size);
+}
+
+std::vector<double> Peer(std::vector<std::string> argv) {
+	std::string out;
+	argv.insert(argv.begin(), {"/usr/bin/python3", QEL_BENCH_PEERS "/drawpeer.py"});
+	if(QelTest::Peers::Get().Run(argv, &out) != 0)
+		Panic(("the peer failed: " + out).c_str());
+	std::vector<double> r;
+	std::istringstream in(out);
+	for(double x; in >> x;)
+		r.push_back(x);
+	return r;
+}
+
+volatile int sink;
+
+struct IconMaker : ImageMaker {
+	int n;
+	explicit IconMaker(int n) : n(n) {}
+	String Key() const override { return String((const char *)&n, sizeof(n)); }
+	Image Make() const override { return Icon(n); }
+};
+
+} // namespace
+
+int main() {
+	Image img = Picture(4000, 3000);
+	Save("picture.bin", img.Begin(), img.GetLength() * 4);
+
+	std::vector<double> blur = Peer({"blur", "3", "picture.bin", "4000", "3000", "5", "20"});
+	double s5 = Measure([&] { sink = GaussianBlur(img, 5, false).GetWidth(); }, 3);
+	double s20 = Measure([&] { sink = GaussianBlur(img, 20, false).GetWidth(); }, 3);
+	double p5 = Measure([&] { sink = GaussianBlur(img, 5, true).GetWidth(); }, 3);
+	double p20 = Measure([&] { sink = GaussianBlur(img, 20, true).GetWidth(); }, 3);
+	printf("GaussianBlur 4000 x 3000 r=5 serial: %.3gx Pillow\n", blur[0] / s5);
+	printf("GaussianBlur 4000 x 3000 r=20 serial: %.3gx Pillow\n", blur[1] / s20);
+	printf("GaussianBlur 4000 x 3000 r=5 parallel (%d workers): %.3gx Pillow\n", CoWork::GetPoolSize(), blur[0] / p5);
+	printf("GaussianBlur 4000 x 3000 r=20 parallel: %.3gx Pillow\n", blur[1] / p20);
+	printf("GaussianBlur r=20 / r=5 time, serial: %.3g, parallel: %.3g\n", s20 / s5, p20 / p5);
+
+	std::vector<double> down = Peer({"resize", "3", "picture.bin", "4000", "3000", "1333", "1000", "LANCZOS"});
+	double ours = Measure([&] { sink = RescaleFilterWhole(img, 1333, 1000, FilterLanczos3).GetWidth(); }, 3);
+	printf("RescaleFilter Lanczos3 4000 x 3000 down by 3: %.3gx Pillow LANCZOS\n", down[0] / ours);
+	std::vector<double> up = Peer({"resize", "2", "picture.bin", "4000", "3000", "8000", "6000", "LANCZOS"});
+	ours = Measure([&] { sink = RescaleFilterWhole(img, 8000, 6000, FilterLanczos3).GetWidth(); }, 2);
+	printf("RescaleFilter Lanczos3 4000 x 3000 up by 2: %.3gx Pillow LANCZOS\n", up[0] / ours);
+
+	for(int n : {16, 24, 32, 48, 64}) {
+		Image icon = Icon(n);
+		int reps = 8192 / n;
+		double t = Measure([&] {
+			for(int i = 0; i < reps; i++)
+				sink = Upscale2x(icon).GetWidth();
+		}, 3);
+		printf("Upscale2x %dx%d: %.1f us per icon\n", n, n, t / reps * 1e6);
+	}
+	for(int n = 0; n < 64; n++)
+		CacheMakeImage(IconMaker(n));
+	int hits = 200000;
+	double t = Measure([&] {
+		for(int i = 0; i < hits; i++)
+			sink = CacheMakeImage(IconMaker(i & 63)).GetWidth();
+	}, 3);
+	printf("CacheMakeImage hit: %.3f us per icon\n", t / hits * 1e6);
+	return 0;
+}
