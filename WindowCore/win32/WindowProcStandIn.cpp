@@ -81,21 +81,27 @@ LRESULT Ctrl::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 		bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
 		if(!up)
 			SetSkipNextKeyUp(false);
-		dword key = wParam == VK_TAB ? K_TAB : wParam == VK_RETURN ? K_ENTER : wParam == VK_SPACE ? K_SPACE
-		          : K_VIRTUAL | (wParam & 0xFFFF);
-		DispatchKey(key | ModifierFlags() | (up ? K_KEYUP : 0), LOWORD(lParam));
+		dword key = wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_SPACE ? dword(wParam)
+		          : K_VIRTUAL | dword(wParam & 0xFFFF);
+		if(wParam != VK_SHIFT && wParam != VK_CONTROL && wParam != VK_MENU)
+			key |= ModifierFlags();
+		if(message == WM_KEYDOWN && key == K_SPACE)
+			break; // the character message carries it
+		DispatchKey(key | (up ? dword(K_KEYUP) : 0), LOWORD(lParam));
 		if(self)
 			InputProcessed();
 		return 0;
 	}
-	case WM_CHAR:
+	case WM_CHAR: {
 		SetSkipNextKeyUp(false);
-		if(wParam >= 32 && wParam != 127 && !(GetKeyState(VK_CONTROL) & 0x8000)) {
+		bool plainSpace = wParam == ' ' && !ModifierFlags();
+		if((wParam >= 33 && wParam != 127) || plainSpace) {
 			DispatchKey((dword)wParam, LOWORD(lParam));
 			if(self)
 				InputProcessed();
 		}
 		return 0;
+	}
 	case WM_ACTIVATE:
 		SetSkipNextKeyUp(true);
 		break;
