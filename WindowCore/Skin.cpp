@@ -18,6 +18,7 @@ static bool sDarkModeAllowed = true;
 static bool sButtonStyleFlag;
 
 void SetSkinFunction(void (*skin)()) { sSkinFunction = skin; }
+void (*GetSkinFunction())()          { return sSkinFunction; }
 
 void SetSkin(void (*skin)())
 {
@@ -164,8 +165,10 @@ bool Ctrl::ShowsAccessKeys() const
 
 // Settings: skinnable values with their defaults.
 
+namespace {
+
 template <class T, T (*Default)()>
-struct SkinSetting {
+struct WindowSetting {
 	static inline T    value;
 	static inline byte state;
 	static inline byte registered;
@@ -188,9 +191,11 @@ struct SkinSetting {
 	}
 };
 
+} // namespace
+
 #define QEL_SKIN_SETTING(T, get, set, dflt)                                                    \
 	static T get##Default__() { return dflt; }                                                 \
-	typedef SkinSetting<T, get##Default__> get##Setting__;                                     \
+	typedef WindowSetting<T, get##Default__> get##Setting__;                                     \
 	T get() { return get##Setting__::Get(); }                                                  \
 	void set(T v) { get##Setting__::Set(v); }
 

@@ -6,6 +6,7 @@
 namespace Qel {
 
 void SetSkinFunction(void (*skin)());
+void (*GetSkinFunction())();
 void SetSkin(void (*skin)());
 void ApplySkin();
 
