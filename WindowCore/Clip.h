@@ -9,8 +9,6 @@ namespace Qel {
 String  WStringToClipBytes(const WString& text);
 WString ClipBytesToWString(const String& bytes);
 
-typedef String (*ClipRenderFn)(const Value& data);
-
 String DefaultClipRender(const Value& data); // the Value's text form; Null gives ""
 
 // One format of data to offer.
@@ -77,6 +75,5 @@ Ctrl  *GetDragSourceTable();
 void        AppendClip(const char *format, const ClipEntry& entry);
 void        AppendClipMap(const ClipDataMap& map);
 const char *RtfClipFormats();
-void        SetClipboardHtml(const String& html);
 
 } // namespace Qel

@@ -17,6 +17,7 @@
 #undef GetCharWidth
 #undef GetDateFormat
 #undef LoadString
+#undef GetClipboardFormatName
 
 #include "win32/Init.h"
 #include "win32/GuiLock.h"
@@ -26,6 +27,7 @@
 #include "win32/BackDraw.h"
 #include "win32/ImageDraw.h"
 #include "win32/SystemImage.h"
+#include "win32/Clipboard.h"
 #include "win32/PrintDraw.h"
 #include "win32/LookChain.h"
 

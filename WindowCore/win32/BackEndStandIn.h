@@ -1,6 +1,5 @@
 // Stand-ins behind the final names of the Win32 side's services until they land: the back
-// end's construction and input steps, the null frame, the drop target, the native child host
-// and the system clipboard.
+// end's construction and input steps, the null frame, the drop target and the native child host.
 #pragma once
 
 namespace Qel {
@@ -15,12 +14,5 @@ class DHCtrl : public Ctrl {
 public:
 	DHCtrl();
 };
-
-void ClearClipboard();
-void AppendClipboard(const char *format, const String& data);
-void AppendClipboardRender(const char *format, const Value& data, ClipRenderFn render);
-void RenderAllClipboardFormats();
-void RenderClipboardFormat(UINT format);
-void ForgetClipboardRenders();
 
 } // namespace Qel

@@ -16,7 +16,6 @@ HANDLE sShutdownDoneEvent;
 
 dword     GetMainThreadId()      { return sMainThread; }
 HINSTANCE GetWindowInstance()    { return sInstance; }
-HWND      GetTimerWindow()       { return sTimerWindow; }
 bool      IsWindowSystemExiting() { return sExiting; }
 
 // Entries are never removed: a destroyed window's key becomes null and the slot is reused.
@@ -116,15 +115,8 @@ void InitWindowSystem(HINSTANCE instance)
 	RegisterCtrlClass("QEL-CLASS-SB-A", base | CS_SAVEBITS, false);
 	if(IsWindowsXPOrLater())
 		RegisterCtrlClass("QEL-CLASS-SB-DS-A", base | CS_SAVEBITS | CS_DROPSHADOW, false);
-	WNDCLASSA wc = {};
-	wc.lpfnWndProc = TimerWindowProc;
-	wc.hInstance = sInstance;
-	wc.lpszClassName = "QEL-TIMER";
-	RegisterClassA(&wc);
 	InitTimedCallQueue();
-	sTimerWindow = CreateWindowExA(0, "QEL-TIMER", "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-	                               CW_USEDEFAULT, nullptr, nullptr, sInstance, nullptr);
-	SetTimer(sTimerWindow, 1, 10, nullptr);
+	SetTimer(GetTimerWindow(), 1, 10, nullptr);
 	WindowMap();
 	ApplySkin();
 	OleInitialize(nullptr);
@@ -139,6 +131,24 @@ void SetTimerWindowInterval(int ms)
 		KillTimer(sTimerWindow, 1);
 	else
 		SetTimer(sTimerWindow, 1, ms, nullptr);
+}
+
+// The hidden window that runs the timed calls and owns the clipboard; the clipboard may be
+// used before the window system starts, so it is made on first use.
+HWND GetTimerWindow()
+{
+	GuiLock __;
+	if(!sTimerWindow) {
+		HINSTANCE instance = sInstance ? sInstance : GetModuleHandleA(nullptr);
+		WNDCLASSA wc = {};
+		wc.lpfnWndProc = TimerWindowProc;
+		wc.hInstance = instance;
+		wc.lpszClassName = "QEL-TIMER";
+		RegisterClassA(&wc);
+		sTimerWindow = CreateWindowExA(0, "QEL-TIMER", "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+		                               CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+	}
+	return sTimerWindow;
 }
 
 LRESULT __stdcall CtrlClassWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -177,7 +187,7 @@ LRESULT __stdcall TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 		ForgetClipboardRenders();
 		return 0;
 	case WM_RENDERFORMAT:
-		RenderClipboardFormat((UINT)wParam);
+		RenderClipboardFormat((int)wParam);
 		return 0;
 	case WM_TIMER: {
 		RunDueTimedCalls((int)GetTickCount());
