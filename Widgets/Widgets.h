@@ -8,12 +8,15 @@
 #include "Look/SkinSetting.h"
 #include "Look/Look.h"
 #include "Look/SkinState.h"
+#include "Frame/Frames.h"
 
 namespace Qel {
 
 // Once per process, from every unit that includes this: the skin of the host platform, the
-// built-in look painter and the image lists.
+// built-in look painter, the image lists and the translations.
 void InitWidgetLibrary();
+
+extern const TranslationEntry WidgetsTranslationTable[];
 
 namespace {
 struct WidgetsInit__ {

@@ -50,13 +50,45 @@ TEST(SkinValues, SkinList)
 	EXPECT_EQ(list.items[1].skin, HostPlatformSkin);
 }
 
+namespace {
+
+int skinRuns;
+void CountingSkin() { skinRuns++; }
+
+} // namespace
+
 TEST(SkinValues, InitWidgetLibrary)
 {
-	// Every unit runs it; the skin function is the host platform's and the built-in painter
-	// answers after a skin reset.
-	InitWidgetLibrary();
-	InitWidgetLibrary();
+	// Every unit runs it, but only the first call stores the skin function: a later call does
+	// not put the host platform's skin back in place of ours.
 	EXPECT_EQ(GetSkinFunction(), HostPlatformSkin);
-	SkinScope::Apply([] {});
+	SetSkinFunction(CountingSkin);
+	InitWidgetLibrary();
+	skinRuns = 0;
+	ApplySkin();
+	EXPECT_EQ(skinRuns, 1);
+	SetSkinFunction(HostPlatformSkin);
+	ApplySkin();
+	EXPECT_EQ(skinRuns, 1);
+	// The built-in painter answers after a skin reset.
 	EXPECT_EQ(GetLookMargins(Color(1, 2, 3)), Rect(1, 1, 1, 1));
+}
+
+TEST(SkinValues, Translations)
+{
+	struct Case {
+		int lang;
+		const char *key, *text;
+	};
+	int before = GetCurrentLanguage();
+	for(Case c : {Case{LanguageCode('D', 'E', 'D', 'E'), "Cancel", "Abbrechen"},
+	              Case{LanguageCode('F', 'R', 'F', 'R'), "OK", "Ok"},
+	              Case{LanguageCode('C', 'A', 'E', 'S'), "OK", "Continuar"},
+	              Case{LanguageCode('Z', 'H', 'T', 'W'), "Cancel", "\xE5\x8F\x96\xE6\xB6\x88"},
+	              Case{LanguageCode('D', 'E', 'D', 'E'), "Palette dimensions", "Palette dimensions"}}) {
+		SetTranslationLanguage(c.lang);
+		EXPECT_STREQ(TranslateText(c.key), c.text) << c.key;
+	}
+	SetTranslationLanguage(before);
+	EXPECT_STREQ(TranslateText("Cancel"), "Cancel");
 }
