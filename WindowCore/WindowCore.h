@@ -14,6 +14,7 @@
 #undef GetCharWidth
 #undef GetDateFormat
 #undef LoadString
+#undef GetClipboardFormatName
 
 #include "win32/CtrlStandIn.h"
 #include "win32/Init.h"
@@ -24,5 +25,6 @@
 #include "win32/BackDraw.h"
 #include "win32/ImageDraw.h"
 #include "win32/SystemImage.h"
+#include "win32/Clipboard.h"
 #include "win32/PrintDraw.h"
 #include "win32/LookChain.h"
