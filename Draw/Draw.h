@@ -40,6 +40,7 @@
 #include "Display/AttrText.h"
 #include "Draw/DataDrawer.h"
 #include "Text/Text.h"
+#include "Display/Display.h"
 
 namespace Qel {
 
