@@ -52,6 +52,41 @@ std::pair<int, double> Difference(const Image& a, const String& b)
 	return {worst, sum / b.GetLength()};
 }
 
+// Three box blurs done plainly: every output is the sum of its window, the line's ends
+// repeated beyond them, divided by the window's size. The radii are those GaussianBlur
+// picks for a deviation r.
+std::vector<RGBA> PlainBlur(const Image& img, int r)
+{
+	int wl = (int)sqrt(4.0 * r * r + 1);
+	wl -= wl % 2 == 0;
+	int m = (int)lround((12.0 * r * r - 3.0 * wl * wl - 12.0 * wl - 9) / (-4.0 * wl - 4));
+	int w = img.GetWidth(), h = img.GetHeight();
+	std::vector<RGBA> px = Pixels(img), line;
+	auto blur = [&](int n, int b, auto at) {
+		line.assign(n, RGBA());
+		for(int c = 0; c < 4; c++) {
+			auto get = [&](int i) { return (int)((const byte *)&at(std::clamp(i, 0, n - 1)))[c]; };
+			int sum = 0;
+			for(int j = -b; j <= b; j++)
+				sum += get(j);
+			for(int i = 0; i < n; i++) {
+				((byte *)&line[i])[c] = (byte)(sum / (2 * b + 1));
+				sum += get(i + b + 1) - get(i - b);
+			}
+		}
+		for(int i = 0; i < n; i++)
+			at(i) = line[i];
+	};
+	for(int pass = 0; pass < 3; pass++) {
+		int b = ((pass < m ? wl : wl + 2) - 1) / 2;
+		for(int y = 0; y < h; y++)
+			blur(w, b, [&](int x) -> RGBA& { return px[y * w + x]; });
+		for(int x = 0; x < w; x++)
+			blur(h, b, [&](int y) -> RGBA& { return px[y * w + x]; });
+	}
+	return px;
+}
+
 } // namespace
 
 TEST(ImageFilter, BorderPixelsRepeat)
@@ -136,6 +171,22 @@ TEST(GaussianBlur, ParallelEqualsSerial)
 	Image img = MakeImage(301, 203, RandomPixels(301 * 203, 7));
 	for(int r : {2, 7, 30})
 		EXPECT_EQ(Pixels(GaussianBlur(img, r, true)), Pixels(GaussianBlur(img, r, false))) << r;
+}
+
+TEST(GaussianBlur, MatchesPlainBoxBlurs)
+{
+	// Column blocks with a few columns left over, odd heights, lines shorter than the box,
+	// and boxes too wide for 16-bit sums.
+	struct Case {
+		int w, h, radius;
+	} cases[] = {{301, 203, 2}, {301, 203, 30}, {130, 9, 1}, {130, 9, 3},
+	             {5, 300, 4},   {260, 7, 60},   {290, 283, 140}};
+	for(const Case& c : cases) {
+		Image img = MakeImage(c.w, c.h, RandomPixels(c.w * c.h, c.radius));
+		std::vector<RGBA> want = PlainBlur(img, c.radius);
+		EXPECT_EQ(Pixels(GaussianBlur(img, c.radius, false)), want) << c.w << "x" << c.h << " r " << c.radius;
+		EXPECT_EQ(Pixels(GaussianBlur(img, c.radius, true)), want) << c.w << "x" << c.h << " r " << c.radius;
+	}
 }
 
 TEST(GaussianBlur, ImagesSmallerThanTheBox)
