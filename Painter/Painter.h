@@ -9,7 +9,10 @@
 
 #include "Geometry/Xform2D.h"
 #include "Geometry/PathConsumer.h"
+#include "Raster/Rasterizer.h"
+#include "Raster/Fillers.h"
 #include "Interface/Painter.h"
+#include "Stroke/Stroker.h"
 #include "Interface/NilPainter.h"
 #include "Geometry/Arcs.h"
 #include "Interface/BoundsPainter.h"
