@@ -49,6 +49,7 @@
 #include "Time/SystemTime.h"
 #include "Lang/Language.h"
 #include "Value/Value.h"
+#include "Value/RawValue.h"
 #include "Value/Complex.h"
 #include "Value/ValueRegistry.h"
 #include "Value/SortInts.h"

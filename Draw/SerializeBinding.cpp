@@ -21,31 +21,31 @@ bool LoadHex(const Function<void (Stream&)>& serialize, const String& hex)
 
 } // namespace
 
-void XmlizeBinaryForm(XmlMapper& m, Function<void (Stream&)> serialize)
+bool XmlizeBinaryForm(XmlMapper& m, Function<void (Stream&)> serialize)
 {
 	if(m.IsStoring()) {
 		m.Node().SetAttr("data", StoreHex(serialize));
-		return;
+		return true;
 	}
 	try {
-		LoadHex(serialize, m.Node().GetAttr("data"));
+		return LoadHex(serialize, m.Node().GetAttr("data"));
 	}
 	catch(LoadingError) {
 		throw XmlError("xmlize by serialize error");
 	}
 }
 
-void JsonizeBinaryForm(JsonMapper& m, Function<void (Stream&)> serialize)
+bool JsonizeBinaryForm(JsonMapper& m, Function<void (Stream&)> serialize)
 {
 	String hex;
 	if(m.IsStoring()) {
 		hex = StoreHex(serialize);
 		m("data", hex);
-		return;
+		return true;
 	}
 	m("data", hex);
 	try {
-		LoadHex(serialize, hex);
+		return LoadHex(serialize, hex);
 	}
 	catch(LoadingError) {
 		throw JsonizeError("jsonize by serialize error");

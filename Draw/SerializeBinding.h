@@ -5,9 +5,10 @@
 namespace Qel {
 
 // Storing writes "data"; loading reads it (absent: empty) and keeps the object as it was when
-// the text is not a stored object. A LoadingError that escapes becomes the mapper's error.
-void XmlizeBinaryForm(XmlMapper& m, Function<void (Stream&)> serialize);
-void JsonizeBinaryForm(JsonMapper& m, Function<void (Stream&)> serialize);
+// the text is not a stored object, and then answers false. A LoadingError that escapes
+// becomes the mapper's error.
+bool XmlizeBinaryForm(XmlMapper& m, Function<void (Stream&)> serialize);
+bool JsonizeBinaryForm(JsonMapper& m, Function<void (Stream&)> serialize);
 
 template <class T> void XmlizeBySerialize(XmlMapper& m, T& x) {
 	XmlizeBinaryForm(m, [&](Stream& s) { x.Serialize(s); });

@@ -14,6 +14,8 @@ inline dword GetHashValue(signed char x)   { return (byte)x; }
 inline dword GetHashValue(unsigned char x) { return x; }
 inline dword GetHashValue(short x)         { return (dword)x; }
 inline dword GetHashValue(unsigned short x) { return x; }
+inline dword GetHashValue(long long x)     { return (dword)x ^ (dword)((unsigned long long)x >> 32); }
+inline dword GetHashValue(unsigned long long x) { return (dword)x ^ (dword)(x >> 32); }
 template <class T> inline dword GetHashValue(T *p)       { return (dword)(uintptr_t)p; }
 template <class T> inline dword GetHashValue(const T& x) { return x.GetHashValue(); }
 

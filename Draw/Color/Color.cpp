@@ -106,7 +106,8 @@ Color BlendColors(Color a, Color b, int alpha)
 	dword x = IsNull(a) ? 0 : a.GetRaw(), y = IsNull(b) ? 0 : b.GetRaw();
 	auto mix = [&](int shift) {
 		int p = (byte)(x >> shift), q = (byte)(y >> shift);
-		return std::min(p + (((q - p) * w) >> 8), 255);
+		// A negative alpha (the look filter's dark channels) would leave the byte range.
+		return std::clamp(p + (((q - p) * w) >> 8), 0, 255);
 	};
 	return Color(mix(0), mix(8), mix(16));
 }

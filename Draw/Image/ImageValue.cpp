@@ -7,8 +7,19 @@ namespace Qel {
 bool   ValueRepIsNull(const Image& img)   { return img.IsEmpty(); }
 dword  ValueRepHash(const Image& img)     { return img.HashPixels(); }
 String ValueRepAsString(const Image& img) { return img.DebugText(); }
-void   ValueRepXmlize(Image& img, XmlMapper& m)   { XmlizeBySerialize(m, img); }
-void   ValueRepJsonize(Image& img, JsonMapper& m) { JsonizeBySerialize(m, img); }
+
+// An image that does not load is an error of the document, not a silently kept value.
+void ValueRepXmlize(Image& img, XmlMapper& m)
+{
+	if(!XmlizeBinaryForm(m, [&](Stream& s) { img.Serialize(s); }))
+		throw XmlError("xmlize by serialize error");
+}
+
+void ValueRepJsonize(Image& img, JsonMapper& m)
+{
+	if(!JsonizeBinaryForm(m, [&](Stream& s) { img.Serialize(s); }))
+		throw JsonizeError("jsonize by serialize error");
+}
 
 void RegisterImageValueType()
 {

@@ -1,0 +1,25 @@
+// The widget library: what users of it include. Looks and their painting, the skinnable
+// values of the widgets, the built-in image lists, frames and the shared drawing helpers.
+#pragma once
+
+#include <WindowCore/WindowCore.h>
+
+#include "SkinFunctionStandIn.h"
+#include "Images/CtrlImg.h"
+#include "Look/SkinSetting.h"
+#include "Look/Look.h"
+#include "Look/SkinState.h"
+
+namespace Qel {
+
+// Once per process, from every unit that includes this: the skin of the host platform, the
+// built-in look painter and the image lists.
+void InitWidgetLibrary();
+
+namespace {
+struct WidgetsInit__ {
+	WidgetsInit__() { InitWidgetLibrary(); }
+} widgetsInit__;
+} // namespace
+
+} // namespace Qel

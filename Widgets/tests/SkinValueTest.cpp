@@ -1,0 +1,62 @@
+// The skinnable values of the widgets and the flags computed when a skin is applied.
+#include "WidgetFixtures.h"
+
+using namespace Qel;
+using namespace QelTest;
+
+TEST(SkinValues, ResetAndReapplyRestoreDefaults)
+{
+	SkinScope::Apply([] {});
+	EXPECT_EQ(GetScrollBarSize(), 17);
+	EXPECT_EQ(GetScrollBarArrowSize(), 17);
+	EXPECT_FALSE(IsSkinUnchanged());
+	SetScrollBarSize(20);
+	EXPECT_TRUE(IsSkinUnchanged()); // an explicit setting clears the skin-changed flag
+	EXPECT_EQ(GetScrollBarSize(), 20);
+	// A skin that sets the width: the arrow size follows it when recomputed.
+	SkinScope::Apply([] { SetScrollBarSize(24); });
+	EXPECT_EQ(GetScrollBarSize(), 24);
+	EXPECT_EQ(GetScrollBarArrowSize(), 24);
+	// A skin that leaves both alone: both defaults again.
+	SkinScope::Apply([] { SetScrollBarArrowSize(5); });
+	EXPECT_EQ(GetScrollBarSize(), 17);
+	EXPECT_EQ(GetScrollBarArrowSize(), 5);
+	SkinScope::Apply([] {});
+	EXPECT_EQ(GetScrollBarArrowSize(), 17);
+}
+
+TEST(SkinValues, SkinFlags)
+{
+	{
+		SkinScope dark([] {
+			SetStyleFace(Color(30, 30, 30));
+			SetStyleText(Color(230, 230, 230));
+			SetStyleLabelText(Color(10, 10, 10));
+		});
+		EXPECT_TRUE(IsDarkSkin());
+		EXPECT_TRUE(IsLabelTextContrasting());
+	}
+	EXPECT_FALSE(IsDarkSkin());
+	EXPECT_FALSE(IsLabelTextContrasting());
+}
+
+TEST(SkinValues, SkinList)
+{
+	static const SkinList::Record records[] = {{nullptr, "Classic"}, {HostPlatformSkin, "Host"}};
+	SkinList list;
+	list.InitFrom(records, 2);
+	ASSERT_EQ(list.items.GetCount(), 2);
+	EXPECT_EQ(list.items[1].label, "Host");
+	EXPECT_EQ(list.items[1].skin, HostPlatformSkin);
+}
+
+TEST(SkinValues, InitWidgetLibrary)
+{
+	// Every unit runs it; the skin function is the host platform's and the built-in painter
+	// answers after a skin reset.
+	InitWidgetLibrary();
+	InitWidgetLibrary();
+	EXPECT_EQ(GetSkinFunction(), HostPlatformSkin);
+	SkinScope::Apply([] {});
+	EXPECT_EQ(GetLookMargins(Color(1, 2, 3)), Rect(1, 1, 1, 1));
+}
