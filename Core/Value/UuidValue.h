@@ -10,6 +10,7 @@ template <> struct ValueTypeOf<Uuid> { enum { number = UUID_V, tag = 0 }; };
 
 inline bool   ValueRepIsNull(const Uuid& u)        { return u.IsNullInstance(); }
 dword         ValueRepHash(const Uuid& u);
+inline dword  GetHashValue(const Uuid& u)          { return ValueRepHash(u); } // as a map key
 inline String ValueRepAsString(const Uuid& u)      { return u.ToString(); }
 inline void   ValueRepXmlize(Uuid& u, XmlMapper& m) { u.Xmlize(m); }
 inline void   ValueRepJsonize(Uuid& u, JsonMapper& m) { u.Jsonize(m); }

@@ -1,0 +1,120 @@
+// The unpacked paragraph (RichPara) with its runs, the field types and their registry, and
+// the settings of one paint of rich text.
+#pragma once
+
+namespace Qel {
+
+class RichPara;
+
+// The settings of one paint of rich text.
+struct RichPaintInfo {
+	typedef void (*CharMarkHook)(const RichPara& para, BitVector& marks);
+
+	Zoom         zoom;
+	int          selection_start = 0;
+	int          selection_end = 0;
+	int          table_counter = 0;
+	int          reserved[4];          // carried along by the painting, never initialised
+	PagePos      top = PagePos(0, 0);
+	PagePos      bottom = PagePos(INT_MAX, INT_MAX);
+	Color        hyperlink_ink;
+	Color        index_entry_ink = Color(0, 255, 0);
+	Color        text_ink;
+	bool         index_entry_background = false;
+	bool         use_object_cache = false;
+	bool         object_placeholders = false;
+	Color        codes_ink;
+	CharMarkHook char_mark_hook = nullptr;
+	int          position_mark = -1;
+	Color        highlight_ink = Color(255, 255, 0);
+	bool         dark = false;
+	void        *context = nullptr;
+	bool         show_labels = false;
+	bool         shrink_objects = false;
+
+	RichPaintInfo();
+};
+
+class RichPara {
+public:
+	// One run: text, an object (when its data is not Null) or a field (when field_id is set).
+	struct Part {
+		RichObject       object;
+		WString          text;
+		RichCharFormat   format;
+		String           field_id;
+		String           field_param;
+		OwnerArray<Part> field_parts;
+
+		bool IsText() const    { return field_id.IsEmpty() && object.IsEmpty(); }
+		bool IsField() const   { return !field_id.IsEmpty(); }
+		bool IsObject() const  { return field_id.IsEmpty() && !object.IsEmpty(); }
+		int  GetLength() const { return IsText() ? text.GetLength() : 1; }
+	};
+
+	// What a field shows for its parameter, the variables and the field's format.
+	class FieldType {
+	public:
+		virtual OwnerArray<Part> Expand(const String& param, const HashMap<String, Value>& vars,
+		                                const RichCharFormat& format) const = 0;
+		virtual void EditHook(int a, int b) const {}
+		virtual void ActionHook(int a) const {}
+		virtual ~FieldType() = default;
+	};
+
+	int64            cache_id = 0;  // the stored paragraph's identity; 0: none
+	bool             in_cache = false;
+	OwnerArray<Part> parts;
+	RichParaFormat   format;
+
+	RichPara() = default;
+	RichPara(const RichPara& p) : cache_id(p.cache_id), parts(p.parts), format(p.format) {}
+	RichPara(RichPara&& p) noexcept;
+	RichPara& operator=(const RichPara& p);
+	RichPara& operator=(RichPara&& p) noexcept;
+	~RichPara();
+
+	// Control characters other than the tab are dropped: the packed form depends on it.
+	void  CatText(const WString& text, const RichCharFormat& f);
+	void  CatCString(const char *text, const RichCharFormat& f);
+	void  CatObject(const RichObject& o, const RichCharFormat& f);
+	void  CatField(const String& id, const String& param, const RichCharFormat& f);
+	Part& AddPart()                                 { cache_id = 0; return parts.Add(); }
+
+	int     GetLength() const;
+	bool    IsEmpty() const                         { return GetLength() == 0; }
+	WString GetText() const;
+	int     FindPart(int& pos) const;
+	void    Trim(int n);
+	void    Mid(int n);
+	bool    HasPositionMarks() const;
+	bool    EvaluateFields(const HashMap<String, Value>& vars);
+	void    ApplyStyle(const RichParaFormat& style_format);
+	void    SetCacheId(int64 id)                    { cache_id = id; }
+
+	static String NumberText(const RichNumbering& n, const RichParaFormat& f);
+
+	// The packed form, relative to a style's format: bytes and an object array.
+	String Pack(const RichParaFormat& style, OwnerArray<RichObject>& objects) const;
+	void   Unpack(const String& data, const OwnerArray<RichObject>& objects, const RichParaFormat& style);
+	static void PackParts(Stream& out, const RichCharFormat& style, const OwnerArray<Part>& parts,
+	                      RichCharFormat& running, OwnerArray<RichObject>& objects);
+	static void UnpackParts(Stream& in, const RichCharFormat& style, OwnerArray<Part>& parts,
+	                        RichCharFormat& running, const OwnerArray<RichObject>& objects, int& next_object);
+	static void PackCharFormat(Stream& out, const RichCharFormat& previous, const RichCharFormat& next,
+	                           const RichCharFormat& style);
+
+private:
+	bool TakeFromCache();
+	void PutToCache();
+};
+
+void RegisterFieldType(const char *name, RichPara::FieldType& type);
+const RichPara::FieldType *FindFieldType(const String& name);
+HashMap<String, RichPara::FieldType *>& FieldTypeRegistry();
+
+// What the unpacked-paragraph cache holds: its entries and their total length after the first.
+int RichParaCacheCount();
+void RichParaCacheClear();
+
+} // namespace Qel

@@ -1,0 +1,303 @@
+// The table model: cells and spans, normalisation, text positions over master cells and the
+// change tracker.
+#include <RichText/RichText.h>
+
+namespace Qel {
+
+RichCell::RichCell() {
+	ClearText();
+}
+
+RichCell& RichCell::operator=(const RichCell& c) {
+	if(this != &c) {
+		format = c.format;
+		vspan = c.vspan;
+		hspan = c.hspan;
+		text = c.text;
+	}
+	return *this;
+}
+
+void RichCell::ClearText() {
+	ClearTextWithFormat(RichParaFormat(), RichStyleMap());
+}
+
+void RichCell::ClearTextWithFormat(const RichParaFormat& f, const RichStyleMap& styles) {
+	RichPara p;
+	p.format = f;
+	text.Clear();
+	text.AddPara(p, styles);
+}
+
+RichTable::RichTable(const RichTable& src) : format(src.format), cell(src.cell) {
+	Normalize();
+}
+
+RichTable RichTable::CopyRect(const RichTable& src, const Rect& rect) {
+	RichTable t;
+	t.format = src.format;
+	t.format.header_rows = std::max(0, src.format.header_rows - rect.top);
+	t.format.column_widths.Clear();
+	for(int j = rect.left; j <= rect.right; j++)
+		t.format.column_widths.Add(src.format.column_widths[j]);
+	for(int i = rect.top; i <= rect.bottom; i++) {
+		OwnerArray<RichCell>& row = t.cell.Add();
+		for(int j = rect.left; j <= rect.right; j++)
+			row.Add(src.cell[i][j]);
+	}
+	t.Normalize();
+	return t;
+}
+
+void RichTable::EnsureCell(int i, int j) {
+	if(cell.GetCount() <= i)
+		cell.SetCount(i + 1);
+	if(cell[i].GetCount() <= j)
+		cell[i].SetCount(j + 1);
+}
+
+void RichTable::SetPick(int i, int j, RichTxt&& text) {
+	EnsureCell(i, j);
+	cell[i][j].text = std::move(text);
+	ClearCaches();
+}
+
+RichTxt RichTable::GetPick(int i, int j) {
+	RichTxt t = std::move(cell[i][j].text);
+	ClearCaches();
+	return t;
+}
+
+void RichTable::SetFormat(int i, int j, const RichCellFormat& f) {
+	EnsureCell(i, j);
+	cell[i][j].format = f;
+}
+
+void RichTable::SetSpan(int i, int j, int vspan, int hspan) {
+	EnsureCell(i, j);
+	cell[i][j].vspan = vspan;
+	cell[i][j].hspan = hspan;
+	ClearCaches();
+}
+
+void RichTable::SetFormat(const RichTableFormat& f) {
+	format = f;
+	ClearCaches();
+}
+
+Point RichTable::GetMaster(int i, int j) const {
+	i = std::clamp(i, 0, GetRows() - 1);
+	j = std::clamp(j, 0, GetColumns() - 1);
+	const SpanEntry& e = span[i][j];
+	return e.master ? Point(j, i) : Point(e.column, e.row);
+}
+
+const RichCell& RichTable::GetMasterCell(int i, int j) const {
+	Point p = GetMaster(i, j);
+	return cell[p.y][p.x];
+}
+
+template <class F>
+void RichTable::ForMasters(F f) const {
+	for(int i = 0; i < span.GetCount(); i++)
+		for(int j = 0; j < span[i].GetCount(); j++)
+			if(span[i][j].master && !f(i, j))
+				return;
+}
+
+void RichTable::NormalizeSpans() {
+	int columns = GetColumns();
+	int rows = GetRows();
+	for(int i = 0; i < rows; i++)
+		cell[i].SetCount(columns);
+	ClearCaches();
+	tracker = DIRTY;
+	span.SetCount(rows);
+	for(Vector<SpanEntry>& r : span) {
+		r.SetCount(columns);
+		for(SpanEntry& e : r)
+			e = SpanEntry();
+	}
+	int header = format.header_rows;
+	for(int r = 0; r < rows; r++)
+		for(int c = 0; c < columns; c++) {
+			if(!span[r][c].master)
+				continue;
+			RichCell& m = cell[r][c];
+			int limit = r < header ? std::min(header, rows) : rows;
+			m.vspan = std::max(std::min(r + m.vspan, limit - 1) - r, 0);
+			m.hspan = std::max(std::min(c + m.hspan, columns - 1) - c, 0);
+			for(int rr = r; rr <= r + m.vspan; rr++)
+				for(int cc = c; cc <= c + m.hspan; cc++) {
+					if(rr == r && cc == c)
+						continue;
+					SpanEntry& e = span[rr][cc];
+					e.master = false;
+					e.column = c;
+					e.row = r;
+					RichCell& covered = cell[rr][cc];
+					covered = RichCell();
+					covered.hspan = c + m.hspan - cc;
+				}
+		}
+}
+
+void RichTable::Normalize() {
+	NormalizeSpans();
+	for(int r = 1; r < GetRows();) {
+		bool ends = false;
+		for(int c = 0; c < GetColumns() && !ends; c++)
+			ends = span[r][c].master && cell[r][c].vspan == 0;
+		if(ends) {
+			r++;
+			continue;
+		}
+		OwnerArray<RichCell> dropped = std::move(cell[r]);
+		if(r < format.header_rows)
+			format.header_rows--;
+		for(int c = 0; c < GetColumns(); c++) {
+			const SpanEntry& e = span[r][c];
+			if(!e.master && e.column == c)
+				cell[e.row][c].vspan--;
+		}
+		cell.Remove(r);
+		span.Remove(r);
+		// The cells that started in the dropped row (all with further rows) start one row
+		// lower now.
+		for(int c = 0; c < dropped.GetCount() && r < GetRows(); c++)
+			if(dropped[c].vspan > 0) {
+				RichCell& to = cell[r][c];
+				to = dropped[c];
+				to.vspan--;
+			}
+		NormalizeSpans();
+	}
+	for(int c = 1; c < GetColumns();) {
+		bool has_master = false;
+		for(int r = 0; r < GetRows() && !has_master; r++)
+			has_master = span[r][c].master;
+		if(has_master) {
+			c++;
+			continue;
+		}
+		format.column_widths[c - 1] += format.column_widths[c];
+		RemoveColumnRaw(c);
+		NormalizeSpans();
+	}
+	Vector<int>& w = format.column_widths;
+	int n = w.GetCount();
+	if(n == 0)
+		return;
+	int64 sum = 0;
+	for(int& x : w) {
+		x = std::max(x, 0); // a negative width would give columns of negative size
+		sum += x;
+	}
+	if(sum == 10000)
+		return;
+	if(n == 1) {
+		w[0] = 10000;
+		return;
+	}
+	int rest = 10000;
+	for(int i = 0; i < n - 1; i++) {
+		w[i] = sum < 1 ? 10000 / n : (int)(w[i] * (int64)10000 / sum);
+		rest -= w[i];
+	}
+	w[n - 1] = rest;
+}
+
+int RichTable::GetLength() const {
+	if(length < 0) {
+		int n = 0;
+		ForMasters([&](int i, int j) { n += cell[i][j].text.TextLength() + 1; return true; });
+		length = std::max(n - 1, 0);
+	}
+	return length;
+}
+
+Point RichTable::FindCell(int& pos) const {
+	Point found(-1, -1);
+	Point last(0, 0);
+	ForMasters([&](int i, int j) {
+		int l = cell[i][j].text.TextLength();
+		last = Point(j, i);
+		if(l >= pos) {
+			found = last;
+			return false;
+		}
+		pos -= l + 1;
+		return true;
+	});
+	if(found.x < 0) {
+		// Past the end: the end of the last cell.
+		pos = GetRows() ? cell[last.y][last.x].text.TextLength() : 0;
+		return last;
+	}
+	return found;
+}
+
+int RichTable::GetCellPos(int i, int j) const {
+	int pos = 0;
+	ForMasters([&](int r, int c) {
+		if(r == i && c == j)
+			return false;
+		pos += cell[r][c].text.TextLength() + 1;
+		return true;
+	});
+	return pos;
+}
+
+int RichTable::GetTableCount() const {
+	if(table_count < 0) {
+		int n = 0;
+		ForMasters([&](int i, int j) { n += cell[i][j].text.GetTableCount(); return true; });
+		table_count = n;
+	}
+	return table_count;
+}
+
+int RichTable::GetTableCountBefore(int i, int j) const {
+	int n = 0;
+	ForMasters([&](int r, int c) {
+		if(r == i && c == j)
+			return false;
+		n += cell[r][c].text.GetTableCount();
+		return true;
+	});
+	return n;
+}
+
+void RichTable::ClearCaches() {
+	length = table_count = -1;
+}
+
+void RichTable::InvalidateRow(int i, int j) {
+	int t = tracker;
+	if(i < format.header_rows)
+		t = DIRTY;
+	else if(t == CLEAN) {
+		t = TRACKING;
+		tracked = Point(j, i);
+	}
+	else if(t == TRACKING && tracked != Point(j, i))
+		t = DIRTY;
+	length = table_count = -1;
+	tracker = t;
+}
+
+bool RichTable::IsRowCovered(int i) const {
+	for(int c = 0; c < GetColumns(); c++)
+		if(span[i][c].master && cell[i][c].vspan == 0)
+			return false;
+	return true;
+}
+
+bool RichTable::IsColumnCovered(int j) const {
+	for(int r = 0; r < GetRows(); r++)
+		if(span[r][j].master)
+			return false;
+	return true;
+}
+
+} // namespace Qel

@@ -1,0 +1,147 @@
+// RichTxt: the ordered parts (stored paragraphs and tables) of a document, a table cell or a
+// header, with the position arithmetic, the cached length and table count, and the change
+// record from which layout and repaint decide how much to redo.
+#pragma once
+
+namespace Qel {
+
+class RichTable;
+struct RichTablePos;
+
+class RichTxt {
+public:
+	// A stored paragraph: packed against its style, with the layout cache of its last width.
+	struct Para {
+		Uuid                   style_id;
+		int                    length = 0;
+		String                 content;
+		OwnerArray<RichObject> objects;
+		uint64                 update_serial = 0;
+		int                    layout_width = -1;
+		int                    lines_height = 0;
+		int                    ruler = 0;
+		int                    space_before = 0;
+		Vector<int>            line_heights;
+		int                    space_after = 0;
+		bool                   new_page = false, keep_together = false, keep_with_next = false;
+		bool                   orphan_control = false;
+		int                    number_level = -1;
+		BitVector              marks;
+		bool                   marks_valid = false;
+		bool                   has_label_or_index = false;
+		bool                   new_header_footer = false;
+		String                 header_qtf, footer_qtf;
+		One<RichParaFormat>    number_format; // the numbering part only
+
+		Para()                                      { Touch(); }
+		Para(const Para& p);
+		// A new update serial; the paragraph is broken into lines again before it is painted.
+		void Touch();
+	};
+
+	class ParaOp {
+	public:
+		virtual bool Apply(Para& p) = 0;
+		virtual ~ParaOp() = default;
+	};
+
+	class UpdateIterator {
+	public:
+		enum { STOP = 1, UPDATE = 2 };
+		virtual int Visit(int pos, RichPara& para) = 0;
+		virtual ~UpdateIterator() = default;
+	};
+
+	RichTxt() = default;
+	RichTxt(const RichTxt& src);
+	RichTxt(RichTxt&& src) noexcept                 { Take(src); }
+	RichTxt& operator=(RichTxt&& src) noexcept;
+	RichTxt& operator=(const RichTxt& src);
+	~RichTxt();
+
+	void Clear();
+	void ResetCaches();
+	void Validate();
+
+	// Lengths and positions: every part but the last is followed by one end position.
+	int  GetPartCount() const                       { return parts.GetCount(); }
+	int  TextLength() const;
+	int  ComputeLength() const;
+	void InvalidateLength()                         { length_cache = table_count_cache = -1; }
+	int  GetTableCount() const;
+	int  PartLength(int i) const;
+	bool IsTablePart(int i) const                   { return i < parts.GetCount() && parts[i].table; }
+	bool IsParaPart(int i) const                    { return i < parts.GetCount() && parts[i].para; }
+	int  FindPart(int& pos) const;
+	int  PartStart(int i) const;
+	bool IsBlank() const;
+	RichTablePos FindTablePos(int n, int row, int column) const;
+
+	const Para&      GetStoredPara(int i) const     { return *parts[i].para; }
+	Para&            GetStoredPara(int i)           { return *parts[i].para; }
+	const RichTable& GetTable(int i) const          { return *parts[i].table; }
+	RichTable&       GetTable(int i)                { return *parts[i].table; }
+
+	// Paragraphs unpacked against a base format.
+	RichPara GetPara(int i, const RichStyleMap& styles) const;
+	RichPara GetParaCached(int i, const RichStyleMap& styles, bool use_cache = true) const;
+	RichPara GetParaWithStyle(int i, const Uuid& style, const RichStyleMap& styles) const;
+	RichPara GetParaWithStyleCached(int i, const Uuid& style, const RichStyleMap& styles, bool use_cache) const;
+	RichPara GetParaWithFormat(int i, const RichParaFormat& format) const;
+	RichPara GetParaWithFormatCached(int i, const RichParaFormat& format, bool use_cache) const;
+	RichParaFormat FirstParaFormat(const RichStyleMap& styles) const;
+
+	// Storage; the part list grows to the index given.
+	void SetParaBase(int i, const RichPara& para, const RichParaFormat& base);
+	void SetPara(int i, const RichPara& para, const RichStyleMap& styles);
+	void SetParaAndInvalidate(int i, const RichPara& para, const RichStyleMap& styles);
+	void AddPara(const RichPara& para, const RichStyleMap& styles) { SetParaAndInvalidate(parts.GetCount(), para, styles); }
+	void InsertPara(int i, const RichPara& para, const RichStyleMap& styles);
+	void SetTable(int i, RichTable&& table);
+	void AddTable(RichTable&& table);
+	void RemovePart(int i);
+	void SetStoredStyle(int i, const Uuid& style);
+
+	// The change record: 0 nothing, 2 one paragraph (old metrics kept), 3 from first_changed
+	// on, 4 everything.
+	void RecordParaChange(int i);
+	void MarkChanged(int i);
+	int  GetChangeLevel() const                     { return change_level; }
+	int  GetFirstChanged() const                    { return first_changed; }
+	int  GetOldWidth() const                        { return old_width; }
+	int  GetOldHeight() const                       { return old_height; }
+
+	// Walks over every paragraph, table cells included (cells covered by a span are skipped).
+	bool UpdateParagraphs(UpdateIterator& it, int pos, const RichStyleMap& styles);
+	bool EvaluateFields(const RichStyleMap& styles, const HashMap<String, Value>& vars);
+	bool ApplyParaOp(ParaOp& op);
+	void ClearParaMarks();
+
+	const String& GetHeaderQtf() const              { return header_qtf; }
+	const String& GetFooterQtf() const              { return footer_qtf; }
+
+protected:
+	struct PartHolder : Moveable<PartHolder> {
+		Para      *para = nullptr;
+		RichTable *table = nullptr;
+	};
+
+	Vector<PartHolder> parts;
+	String             header_qtf, footer_qtf;
+	mutable int        length_cache = 0;
+	mutable int        table_count_cache = 0;
+	int                change_level = 4;
+	int                first_changed = 0;
+	int                old_width = -1;
+	int                old_height = -1;
+	bool               old_keep_together = false, old_keep_with_next = false, old_breaks = false;
+
+private:
+	void Take(RichTxt& src);
+	void FreePart(int i);
+	void CopyParts(const RichTxt& src);
+	int  Walk(UpdateIterator *it, int& pos, const RichStyleMap& styles, const HashMap<String, Value> *vars);
+	bool FindTable(int& n, int row, int column, int level, RichTablePos& r) const;
+};
+
+} // namespace Qel

@@ -1,0 +1,26 @@
+// Rich text: what users of it include. Formats, embedded objects and their kinds, the
+// unpacked paragraph with its packed form, the container of paragraphs and tables, the
+// table model, styles and the document.
+#pragma once
+
+#include <Draw/Draw.h>
+#include <plugin/png/PNG.h>
+
+#include "Model/Format.h"
+#include "Model/Object.h"
+#include "Model/Para.h"
+#include "Model/Style.h"
+#include "Model/Txt.h"
+#include "Model/Table.h"
+#include "Document/Document.h"
+
+namespace Qel {
+
+// Registers the object kinds of rich text; runs once, from every unit that includes this.
+namespace {
+struct RichTextInit__ {
+	RichTextInit__() { RegisterCoreObjectTypes(); }
+} richTextInit__;
+} // namespace
+
+} // namespace Qel
