@@ -43,17 +43,43 @@ Image Upscale2xOpaque(const Image& img, RGBA background)
 	if(img.IsEmpty())
 		return Image();
 	int w = img.GetWidth(), h = img.GetHeight();
-	// The image inside a border of two background pixels: every neighbour is one read.
-	int stride = w + 4;
+	// The image inside a border of two background pixels and one more row: every neighbour
+	// is one read.
+	int stride = w + 4, count = stride * (h + 4);
 	Vector<RGBA> padded;
-	padded.SetCount(stride * (h + 4), background);
+	padded.SetCount(count + stride + 1, background);
+	RGBA *pixel = padded.begin();
 	const RGBA *src = img.Begin();
 	for(int y = 0; y < h; y++)
 		for(int x = 0; x < w; x++)
-			padded[(y + 2) * stride + x + 2] = src ? src[y * w + x] : RGBA{0, 0, 0, 0};
-	// Corner j turns corner 0's offsets j quarter turns clockwise: (dx, dy) -> (-dy, dx).
-	int offset[4][12];
-	for(int j = 0; j < 4; j++)
+			pixel[(y + 2) * stride + x + 2] = src ? src[y * w + x] : RGBA{0, 0, 0, 0};
+	// Every distance the rule takes is between two neighbouring pixels, so each is computed
+	// once: table k holds, for each pixel p, the distance to the pixel step[k] after it.
+	enum { RIGHT, DOWN, DOWN_RIGHT, DOWN_LEFT };
+	const int step[4] = {1, stride, stride + 1, stride - 1};
+	Vector<int> tables;
+	tables.SetCount(4 * count);
+	int *dt = tables.begin();
+	for(int k = 0; k < 4; k++)
+		for(int p = 0; p < count; p++)
+			dt[k * count + p] = UpscaleColorDistance(pixel[p], pixel[p + step[k]]);
+	// The distance between the neighbours at offsets u and v of a 5 x 5 block, as its place
+	// in the tables relative to the block's centre.
+	auto place = [&](const int *u, const int *v) {
+		if(v[1] < u[1] || (v[1] == u[1] && v[0] < u[0]))
+			std::swap(u, v);
+		int dx = v[0] - u[0], dy = v[1] - u[1];
+		int k = dy == 0 ? RIGHT : dx == 0 ? DOWN : dx > 0 ? DOWN_RIGHT : DOWN_LEFT;
+		return k * count + u[1] * stride + u[0];
+	};
+	// For corner j (corner 0's offsets turned j quarter turns clockwise, (dx, dy) -> (-dy,
+	// dx)): the places of the five distances of e, the five of i, of E-D and of E-B, and the
+	// offsets of D and B.
+	static const int pairs[12][2] = {{E, C}, {E, G}, {A, D0}, {A, B1}, {B, D}, {B, F},
+	                                 {B, A1}, {D, A0}, {D, H}, {E, A}, {E, D}, {E, B}};
+	int where[4][12], offsetD[4], offsetB[4];
+	for(int j = 0; j < 4; j++) {
+		int turned[12][2];
 		for(int k = 0; k < 12; k++) {
 			int dx = sOffsets[k][0], dy = sOffsets[k][1];
 			for(int t = 0; t < j; t++) {
@@ -61,31 +87,37 @@ Image Upscale2xOpaque(const Image& img, RGBA background)
 				dy = dx;
 				dx = ndx;
 			}
-			offset[j][k] = dy * stride + dx;
+			turned[k][0] = dx;
+			turned[k][1] = dy;
 		}
+		for(int k = 0; k < 12; k++)
+			where[j][k] = place(turned[pairs[k][0]], turned[pairs[k][1]]);
+		offsetD[j] = turned[D][1] * stride + turned[D][0];
+		offsetB[j] = turned[B][1] * stride + turned[B][0];
+	}
 	static const int cornerX[4] = {0, 1, 1, 0}, cornerY[4] = {0, 0, 1, 1};
 	ImageBuffer b(2 * w, 2 * h);
-	auto d = UpscaleColorDistance;
-	for(int y = 0; y < h; y++)
+	for(int y = 0; y < h; y++) {
+		RGBA *t[2] = {b[2 * y], b[2 * y + 1]};
 		for(int x = 0; x < w; x++) {
-			const RGBA *s = &padded[(y + 2) * stride + x + 2];
+			int at = (y + 2) * stride + x + 2;
+			const int *d = dt + at;
+			RGBA c = pixel[at];
 			for(int j = 0; j < 4; j++) {
-				const int *o = offset[j];
-				RGBA n[12];
-				for(int k = 0; k < 12; k++)
-					n[k] = s[o[k]];
-				int e = d(n[E], n[C]) + d(n[E], n[G]) + d(n[A], n[D0]) + d(n[A], n[B1]) + 4 * d(n[B], n[D]);
-				int i = d(n[B], n[F]) + d(n[B], n[A1]) + d(n[D], n[A0]) + d(n[D], n[H]) + 4 * d(n[E], n[A]);
-				RGBA out = n[E];
+				const int *o = where[j];
+				int e = d[o[0]] + d[o[1]] + d[o[2]] + d[o[3]] + 4 * d[o[4]];
+				int i = d[o[5]] + d[o[6]] + d[o[7]] + d[o[8]] + 4 * d[o[9]];
+				RGBA out = c;
 				if(e < i) {
-					RGBA X = d(n[E], n[D]) <= d(n[E], n[B]) ? n[D] : n[B];
-					out.b = (n[E].b + X.b) >> 1;
-					out.g = (n[E].g + X.g) >> 1;
-					out.r = (n[E].r + X.r) >> 1;
+					RGBA X = pixel[at + (d[o[10]] <= d[o[11]] ? offsetD[j] : offsetB[j])];
+					out.b = (c.b + X.b) >> 1;
+					out.g = (c.g + X.g) >> 1;
+					out.r = (c.r + X.r) >> 1;
 				}
-				b[2 * y + cornerY[j]][2 * x + cornerX[j]] = out;
+				t[cornerY[j]][2 * x + cornerX[j]] = out;
 			}
 		}
+	}
 	return Image(b);
 }
 

@@ -27,6 +27,39 @@ struct ProbeList {
 	bool WasReset() { return list.GetImage(0).GetSerialId() != marker.GetSerialId(); }
 };
 
+// The enlargement's rule applied directly, pixel by pixel and corner by corner.
+std::vector<RGBA> DirectUpscale(const Image& img, RGBA background)
+{
+	int w = img.GetWidth(), h = img.GetHeight();
+	auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h ? img[y][x] : background; };
+	auto d = UpscaleColorDistance;
+	static const int offsets[12][2] = {{0, 0},  {-1, -1}, {0, -1}, {1, -1},  {-1, 0}, {1, 0},
+	                                   {-1, 1}, {0, 1},   {-1, -2}, {0, -2}, {-2, -1}, {-2, 0}};
+	std::vector<RGBA> out(4 * w * h);
+	for(int y = 0; y < h; y++)
+		for(int x = 0; x < w; x++)
+			for(int j = 0; j < 4; j++) {
+				RGBA n[12];
+				for(int k = 0; k < 12; k++) {
+					int dx = offsets[k][0], dy = offsets[k][1];
+					for(int t = 0; t < j; t++)
+						std::tie(dx, dy) = std::make_pair(-dy, dx);
+					n[k] = at(x + dx, y + dy);
+				}
+				enum { E, A, B, C, D, F, G, H, A1, B1, A0, D0 };
+				int e = d(n[E], n[C]) + d(n[E], n[G]) + d(n[A], n[D0]) + d(n[A], n[B1]) + 4 * d(n[B], n[D]);
+				int i = d(n[B], n[F]) + d(n[B], n[A1]) + d(n[D], n[A0]) + d(n[D], n[H]) + 4 * d(n[E], n[A]);
+				RGBA p = n[E];
+				if(e < i) {
+					RGBA q = d(n[E], n[D]) <= d(n[E], n[B]) ? n[D] : n[B];
+					p = RGBA{(byte)((p.b + q.b) >> 1), (byte)((p.g + q.g) >> 1), (byte)((p.r + q.r) >> 1), p.a};
+				}
+				int cx = 2 * x + (j == 1 || j == 2), cy = 2 * y + (j >= 2);
+				out[cy * 2 * w + cx] = p;
+			}
+	return out;
+}
+
 } // namespace
 
 TEST(UHD, ModeFollowsTheStandardFont)
@@ -88,6 +121,19 @@ TEST(UHD, OpaqueEnlargement)
 		EXPECT_EQ(q, (RGBA{100, 65, 150, 255}));
 	for(RGBA q : Pixels(Upscale2xOpaque(Solid(1, 1, bg), bg)))
 		EXPECT_EQ(q, bg);
+}
+
+TEST(UHD, OpaqueEnlargementFollowsTheRule)
+{
+	// Few colours, so that edges and ties are common; sizes down to one pixel.
+	for(Size sz : {Size(1, 1), Size(2, 5), Size(13, 11)}) {
+		std::vector<RGBA> px = RandomPixels(sz.cx * sz.cy, sz.cx, false);
+		for(RGBA& q : px)
+			q = RGBA{(byte)(q.b & 0xC0), (byte)(q.g & 0x80), (byte)(q.r & 0xC0), 255};
+		Image img = MakeImage(sz.cx, sz.cy, px);
+		for(RGBA bg : {kRed, RGBA{0, 0, 0, 255}})
+			EXPECT_EQ(Pixels(Upscale2xOpaque(img, bg)), DirectUpscale(img, bg)) << sz.cx << "x" << sz.cy;
+	}
 }
 
 TEST(UHD, EnlargementIsSymmetricUnderQuarterTurns)
