@@ -60,6 +60,14 @@ std::vector<double> Peer(std::vector<std::string> argv) {
 	return r;
 }
 
+// The peer's best times of two runs, one before and one after ours, so that a change of load
+// on the machine falls on both sides.
+void Again(std::vector<double>& best, const std::vector<std::string>& argv) {
+	std::vector<double> again = Peer(argv);
+	for(size_t i = 0; i < best.size() && i < again.size(); i++)
+		best[i] = std::min(best[i], again[i]);
+}
+
 volatile int sink;
 
 struct IconMaker : ImageMaker {
@@ -75,22 +83,28 @@ int main() {
 	Image img = Picture(4000, 3000);
 	Save("picture.bin", img.Begin(), img.GetLength() * 4);
 
-	std::vector<double> blur = Peer({"blur", "3", "picture.bin", "4000", "3000", "5", "20"});
+	std::vector<std::string> blurArgs = {"blur", "3", "picture.bin", "4000", "3000", "5", "20"};
+	std::vector<double> blur = Peer(blurArgs);
 	double s5 = Measure([&] { sink = GaussianBlur(img, 5, false).GetWidth(); }, 3);
 	double s20 = Measure([&] { sink = GaussianBlur(img, 20, false).GetWidth(); }, 3);
 	double p5 = Measure([&] { sink = GaussianBlur(img, 5, true).GetWidth(); }, 3);
 	double p20 = Measure([&] { sink = GaussianBlur(img, 20, true).GetWidth(); }, 3);
+	Again(blur, blurArgs);
 	printf("GaussianBlur 4000 x 3000 r=5 serial: %.3gx Pillow\n", blur[0] / s5);
 	printf("GaussianBlur 4000 x 3000 r=20 serial: %.3gx Pillow\n", blur[1] / s20);
 	printf("GaussianBlur 4000 x 3000 r=5 parallel (%d workers): %.3gx Pillow\n", CoWork::GetPoolSize(), blur[0] / p5);
 	printf("GaussianBlur 4000 x 3000 r=20 parallel: %.3gx Pillow\n", blur[1] / p20);
 	printf("GaussianBlur r=20 / r=5 time, serial: %.3g, parallel: %.3g\n", s20 / s5, p20 / p5);
 
-	std::vector<double> down = Peer({"resize", "3", "picture.bin", "4000", "3000", "1333", "1000", "LANCZOS"});
+	std::vector<std::string> downArgs = {"resize", "3", "picture.bin", "4000", "3000", "1333", "1000", "LANCZOS"};
+	std::vector<double> down = Peer(downArgs);
 	double ours = Measure([&] { sink = RescaleFilterWhole(img, 1333, 1000, FilterLanczos3).GetWidth(); }, 3);
+	Again(down, downArgs);
 	printf("RescaleFilter Lanczos3 4000 x 3000 down by 3: %.3gx Pillow LANCZOS\n", down[0] / ours);
-	std::vector<double> up = Peer({"resize", "2", "picture.bin", "4000", "3000", "8000", "6000", "LANCZOS"});
+	std::vector<std::string> upArgs = {"resize", "2", "picture.bin", "4000", "3000", "8000", "6000", "LANCZOS"};
+	std::vector<double> up = Peer(upArgs);
 	ours = Measure([&] { sink = RescaleFilterWhole(img, 8000, 6000, FilterLanczos3).GetWidth(); }, 2);
+	Again(up, upArgs);
 	printf("RescaleFilter Lanczos3 4000 x 3000 up by 2: %.3gx Pillow LANCZOS\n", up[0] / ours);
 
 	for(int n : {16, 24, 32, 48, 64}) {

@@ -74,3 +74,9 @@ public:
 inline Qel::RGBA Px(int r, int g, int b) { return Qel::RGBA{(Qel::byte)b, (Qel::byte)g, (Qel::byte)r, 0}; }
 
 } // namespace QelTest
+
+namespace Qel {
+
+inline void PrintTo(const WString& s, std::ostream *os) { *os << s.ToString().Begin(); }
+
+} // namespace Qel
