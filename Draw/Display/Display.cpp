@@ -134,6 +134,21 @@ void SizeTextDisplayCls::Paint(Draw& w, const Rect& r, const Value& q, Color ink
 	w.DrawStringAngle(r.left, r.top, 0, q.GetString(), Font(Font::SANSSERIF, -Height(r)), ink);
 }
 
+void DrawingDisplayCls::Paint(Draw& w, const Rect& r, const Value& q, Color, Color, dword) const
+{
+	w.DoDrawing(r, Drawing(q));
+}
+
+Size DrawingDisplayCls::GetStdSize(const Value& q) const
+{
+	return Drawing(q).GetSize();
+}
+
+Size DrawingDisplayCls::RatioSize(const Value& q, int cx, int cy) const
+{
+	return Drawing(q).RatioSize(cx, cy);
+}
+
 DisplayWithIcon::DisplayWithIcon()
 : display(&StdDisplay())
 {
@@ -172,6 +187,7 @@ const Display& StdCenterDisplay() { static StdDisplayClass d(3); return d; }
 const Display& StdRightDisplay()  { static StdDisplayClass d(2); return d; }
 const Display& ColorDisplay()     { static ColorDisplayNull d; return d; }
 const Display& SizeTextDisplay()  { static SizeTextDisplayCls d; return d; }
+const Display& DrawingDisplay()   { static DrawingDisplayCls d; return d; }
 
 void DisplayedValue::Paint(Draw& w, const Rect& r, Color ink, Color paper, dword style) const
 {

@@ -51,6 +51,14 @@ public:
 	void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const override;
 };
 
+// A drawing played into the rectangle, without background.
+class DrawingDisplayCls : public Display {
+public:
+	void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const override;
+	Size GetStdSize(const Value& q) const override;
+	Size RatioSize(const Value& q, int cx, int cy) const override;
+};
+
 // An icon before what another display paints.
 class DisplayWithIcon : public Display {
 public:
@@ -105,6 +113,7 @@ const Display& StdCenterDisplay();
 const Display& StdRightDisplay();
 const Display& ColorDisplay();
 const Display& SizeTextDisplay();
+const Display& DrawingDisplay();
 const Display& CenteredImageDisplay();
 const Display& CenteredHighlightImageDisplay();
 const Display& ImageDisplay();

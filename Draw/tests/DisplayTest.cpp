@@ -257,6 +257,25 @@ TEST(Display, ImageDisplays) {
 	EXPECT_TRUE(neg.Images("image").empty());
 }
 
+TEST(Display, DrawingDisplay) {
+	DrawingDraw rec(100, 50);
+	rec.FillRect(10, 10, 20, 20, blue);
+	Drawing d = rec.FinishDrawing();
+	SpyDraw w;
+	DrawingDisplay().Paint(w, Rect(0, 0, 50, 25), d, ink, paper, 0);
+	EXPECT_EQ(Fills(w), (std::vector<std::string>{Fill(Rect(5, 5, 15, 15), blue)})); // scaled, no paper
+	EXPECT_EQ(DrawingDisplay().GetStdSize(d), Size(100, 50));
+	EXPECT_EQ(DrawingDisplay().RatioSize(d, 20, 0), Size(20, 10));
+	EXPECT_EQ(DrawingDisplay().RatioSize(d, 0, 10), Size(20, 10));
+	EXPECT_EQ(DrawingDisplay().RatioSize(d, 0, 0), Size(100, 50));
+	DisplayedValue v(DrawingDisplay(), d);
+	EXPECT_EQ(v.RatioSize(0, 25), Size(50, 25));
+	SpyDraw e;
+	DrawingDisplay().Paint(e, Rect(0, 0, 50, 25), Value(), ink, paper, 0); // the empty drawing
+	EXPECT_TRUE(Fills(e).empty());
+	EXPECT_THROW(DrawingDisplay().Paint(e, Rect(0, 0, 5, 5), "x", ink, paper, 0), ValueTypeError);
+}
+
 TEST(Display, DisplayedValue) {
 	SpyDraw w;
 	DisplayedValue none;
