@@ -87,9 +87,12 @@ LRESULT Ctrl::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 			key |= ModifierFlags();
 		if(message == WM_KEYDOWN && key == K_SPACE)
 			break; // the character message carries it
-		DispatchKey(key | (up ? dword(K_KEYUP) : 0), LOWORD(lParam));
+		bool taken = DispatchKey(key | (up ? dword(K_KEYUP) : 0), LOWORD(lParam));
 		if(self)
 			InputProcessed();
+		// System keys nobody took keep their meaning, Alt+F4 among them.
+		if(!taken && (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP))
+			break;
 		return 0;
 	}
 	case WM_CHAR: {
