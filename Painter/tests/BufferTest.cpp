@@ -352,8 +352,9 @@ TEST(BufferPainter, ModesAgreeOnSolidAreas) {
 		c.p.Circle(10, 10, 7).Fill(BLACK);
 		EXPECT_EQ(c.At(10, 10), BLACK) << mode;
 		EXPECT_EQ(c.At(1, 1), WHITE) << mode;
-		if(mode == BufferPainter::MODE_NOAA)
+		if(mode == BufferPainter::MODE_NOAA) {
 			for(const RGBA *s = c.ib.Begin(); s < c.ib.End(); s++)
 				EXPECT_TRUE(*s == WHITE || *s == BLACK);
+		}
 	}
 }
