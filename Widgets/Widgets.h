@@ -10,6 +10,7 @@
 #include "Look/SkinState.h"
 #include "Frame/Frames.h"
 #include "Label/Label.h"
+#include "Button/Button.h"
 
 namespace Qel {
 
