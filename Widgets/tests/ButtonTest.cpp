@@ -209,24 +209,34 @@ TEST(Button, PaintsLookLabelAndPressOffset)
 namespace {
 
 // A captured press in an open window, the pointer moved by the system.
+struct OpenHost : Ctrl {
+	OpenHost()
+	{
+		InitWindowSystem(GetModuleHandleA(nullptr));
+		PlaceRect(Rect(40, 40, 240, 140));
+		OpenPopupOverWindow(nullptr, false, false);
+		ProcessEvents();
+	}
+	~OpenHost() override { DestroyNativeWindow(); }
+};
+
 TEST(Pusher, DraggingOutAndReleasingDoesNotClick)
 {
-	InitWindowSystem(GetModuleHandleA(nullptr));
-	Ctrl host;
-	host.PlaceRect(Rect(40, 40, 240, 140));
-	host.OpenPopupOverWindow(nullptr, false, false);
-	ProcessEvents();
+	OpenHost host;
 	CountingButton b;
 	b.PlaceRect(Rect(10, 10, 90, 34));
 	host.AppendChild(b);
 	Rect r = b.ScreenViewRect();
 	auto moveTo = [&](int x, int y) {
 		SetCursorPos(x, y);
+		for(int i = 0; i < 1000 && GetPointerPos() != Point(x, y); i++)
+			ProcessEvents();   // the warp reaches the pointer asynchronously
+		ASSERT_EQ(GetPointerPos(), Point(x, y));
 		b.PointerMove(Point(0, 0), 0);
 	};
 
 	b.LeftPress(inside, 0);
-	ASSERT_TRUE(b.HoldsCapture());
+	EXPECT_TRUE(b.HoldsCapture());
 	moveTo(r.right + 20, r.top + 5);
 	EXPECT_FALSE(b.IsPushed());
 	b.LeftRelease(inside, 0);
@@ -239,7 +249,7 @@ TEST(Pusher, DraggingOutAndReleasingDoesNotClick)
 	b.LeftRelease(inside, 0);
 	EXPECT_EQ(b.clicks, 1);
 	b.ReleasePointer();
-	host.DestroyNativeWindow();
+	host.RemoveChild(b);
 }
 
 } // namespace
