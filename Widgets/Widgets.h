@@ -9,6 +9,7 @@
 #include "Look/Look.h"
 #include "Look/SkinState.h"
 #include "Frame/Frames.h"
+#include "Label/Label.h"
 
 namespace Qel {
 
