@@ -21,6 +21,7 @@
 #include "win32/GuiLock.h"
 #include "win32/TimedCall.h"
 #include "win32/KeyState.h"
+#include "win32/WindowInput.h"
 #include "win32/SystemDraw.h"
 #include "win32/BackDraw.h"
 #include "win32/ImageDraw.h"
