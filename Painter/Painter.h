@@ -16,6 +16,8 @@
 #include "Interface/NilPainter.h"
 #include "Geometry/Arcs.h"
 #include "Interface/BoundsPainter.h"
+#include "Buffer/BufferPainter.h"
+#include "Buffer/ImagePainter.h"
 #include "Glyph/Glyph.h"
 
 namespace Qel {

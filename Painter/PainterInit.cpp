@@ -3,7 +3,7 @@
 
 namespace Qel {
 
-void InstallPainterHooks(); // in the buffer painter, once it is there
+void InstallPainterHooks();
 
 void InitPainterHooks()
 {
@@ -14,6 +14,7 @@ void InitPainterHooks()
 	Mutex::Lock l(lock);
 	if(done)
 		return;
+	InstallPainterHooks();
 	done = true;
 }
 

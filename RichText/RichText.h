@@ -1,10 +1,9 @@
 // Rich text: what users of it include. Formats, embedded objects and their kinds, the
 // unpacked paragraph with its packed form, the container of paragraphs and tables, the
-// table model, styles and the document.
+// table model, styles, the document and its QTF markup.
 #pragma once
 
-#include <Draw/Draw.h>
-#include <plugin/png/PNG.h>
+#include <WindowCore/WindowCore.h>
 
 #include "Model/Format.h"
 #include "Model/Object.h"
@@ -13,6 +12,7 @@
 #include "Model/Txt.h"
 #include "Model/Table.h"
 #include "Document/Document.h"
+#include "Qtf/Qtf.h"
 
 namespace Qel {
 

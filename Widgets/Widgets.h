@@ -4,7 +4,6 @@
 
 #include <WindowCore/WindowCore.h>
 
-#include "SkinFunctionStandIn.h"
 #include "Images/CtrlImg.h"
 #include "Look/SkinSetting.h"
 #include "Look/Look.h"

@@ -1,7 +1,9 @@
-// The window core: what users of it include. Its Win32 back end (win32/): the GUI lock and
-// calls into the GUI thread, timed callbacks, the GDI drawing targets with the back buffer,
-// the image target and the printer, system images and cursors, key states, the system
-// clipboard and its formats, and the look-painter chain.
+// The window core: what users of it include. Ctrl with its tree, geometry, painting and
+// input dispatch, TopWindow, the clipboard and drag-and-drop data, the skin and layout zoom;
+// and its Win32 back end (win32/): the GUI lock and calls into the GUI thread, timed
+// callbacks, the GDI drawing targets with the back buffer, the image target and the printer,
+// system images and cursors, key states, the look-painter chain, the window system's start
+// and stop, the event loops, native windows and screen queries.
 #pragma once
 
 #include <Draw/Draw.h>
@@ -9,6 +11,7 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <ole2.h>
 // Win32 names of framework functions and methods; the framework's own are meant.
 #undef DrawText
 #undef GetCharWidth
@@ -16,7 +19,6 @@
 #undef LoadString
 #undef GetClipboardFormatName
 
-#include "win32/CtrlStandIn.h"
 #include "win32/Init.h"
 #include "win32/GuiLock.h"
 #include "win32/TimedCall.h"
@@ -29,3 +31,13 @@
 #include "win32/Clipboard.h"
 #include "win32/PrintDraw.h"
 #include "win32/LookChain.h"
+
+#include "DisplayStandIn.h"
+#include "Ctrl.h"
+#include "Clip.h"
+#include "TopWindow.h"
+#include "Dispatch.h"
+#include "Skin.h"
+#include "win32/BackEndStandIn.h"
+#include "win32/WindowSystem.h"
+#include "win32/TopFrameDraw.h"

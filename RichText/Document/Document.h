@@ -31,6 +31,10 @@ public:
 	void MergeStyles(const RichText& other);
 	void OverrideStyles(const RichStyleMap& styles, bool match_names, bool keep_missing);
 
+	// The QTF of the page header and footer; a change lays everything out again.
+	void SetHeaderQtf(const String& qtf)             { header_qtf = qtf; change_level = 4; }
+	void SetFooterQtf(const String& qtf)             { footer_qtf = qtf; change_level = 4; }
+
 	const String& GetPageNumberFormat() const        { return page_number_format; }
 	void          SetPageNumberFormat(const String& f) { page_number_format = f; }
 	bool          GetNoLinkInk() const               { return no_link_ink; }

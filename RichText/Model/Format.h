@@ -1,20 +1,8 @@
-// The formats of rich text: the scale from dots to a target (Zoom), layout positions
-// (PagePos), character and paragraph formats with their tab stops, and list numbering.
+// The formats of rich text: layout positions (PagePos), character and paragraph formats with
+// their tab stops, and list numbering.
 #pragma once
 
 namespace Qel {
-
-// v * m / d with a 64-bit intermediate, truncated toward zero; 0 when d is 0.
-struct Zoom : Moveable<Zoom> {
-	int m = 1, d = 1;
-
-	Zoom() = default;
-	Zoom(int m, int d) : m(m), d(d) {}
-
-	int  operator*(int v) const { return d ? (int)((int64)v * m / d) : 0; }
-	bool operator==(const Zoom& z) const { return m == z.m && d == z.d; }
-};
-inline int operator*(int v, Zoom z) { return z * v; }
 
 // A layout position: a page and a y in dots; compared by page, then y.
 struct PagePos : Moveable<PagePos> {

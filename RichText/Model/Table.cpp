@@ -125,8 +125,9 @@ void RichTable::NormalizeSpans() {
 				continue;
 			RichCell& m = cell[r][c];
 			int limit = r < header ? std::min(header, rows) : rows;
-			m.vspan = std::max(std::min(r + m.vspan, limit - 1) - r, 0);
-			m.hspan = std::max(std::min(c + m.hspan, columns - 1) - c, 0);
+			// Spans come from markup too: clamped without forming r + span.
+			m.vspan = std::clamp(m.vspan, 0, std::max(limit - 1 - r, 0));
+			m.hspan = std::clamp(m.hspan, 0, columns - 1 - c);
 			for(int rr = r; rr <= r + m.vspan; rr++)
 				for(int cc = c; cc <= c + m.hspan; cc++) {
 					if(rr == r && cc == c)

@@ -38,8 +38,9 @@ void ExpectSameParts(const OwnerArray<RichPara::Part>& a, const OwnerArray<RichP
 		EXPECT_EQ(p.field_id, q.field_id) << i;
 		EXPECT_EQ(p.field_param, q.field_param) << i;
 		EXPECT_EQ(p.IsObject(), q.IsObject()) << i;
-		if(p.IsObject())
+		if(p.IsObject()) {
 			EXPECT_EQ(p.object.GetSerial(), q.object.GetSerial()) << i;
+		}
 		ExpectSameFormat(p.format, q.format, "part");
 		ExpectSameParts(p.field_parts, q.field_parts);
 	}

@@ -75,10 +75,12 @@ TEST(SkinValues, TheBracketRestoresDefaultsAndSetsTheFlags) {
 	EXPECT_FALSE(IsLabelContrast());
 }
 
+// Read before any test runs: the layout zoom of the window core's start sets it later.
+static const Zoom sInitialRichTextZoom = *RichTextZoomValue();
+
 TEST(RichTextZoom, StartsAt96To600) {
-	Zoom *z = RichTextZoomValue();
-	EXPECT_EQ(*z, Zoom(96, 600));
-	EXPECT_EQ(*z * 600, 96);
+	EXPECT_EQ(sInitialRichTextZoom, Zoom(96, 600));
+	EXPECT_EQ(sInitialRichTextZoom * 600, 96);
 	SetRichTextZoom(120, 600);
 	EXPECT_EQ(*RichTextZoomValue(), Zoom(120, 600));
 	SetRichTextZoom(96, 600);

@@ -161,7 +161,7 @@ void RunDueTimedCalls(int now)
 	}
 	__atomic_store_n(&lastTick, now, __ATOMIC_RELAXED);
 	queueLock.Leave();
-	SyncPointerLeave();
+	SyncPointer();
 	SyncFocus();
 	queueLock.Enter();
 	TimedCall& head = TheQueue().head;

@@ -1,0 +1,480 @@
+// Image and gradient fills: image colours through a fixed-point interpolator with extend
+// modes, radial gradients indexing a colour strip, box reduction of images shown small, and
+// the gradient strips.
+#include <Painter/Painter.h>
+
+namespace Qel {
+
+namespace {
+
+// Device pixels to 1/256 image units along a span, stepping without drift.
+struct Interpolator {
+	int u, v;
+	int liftu, remu, modu;
+	int liftv, remv, modv;
+	int n;
+
+	static int Fixed(double x)
+	{
+		// Far beyond any image: kept inside int so that the stepping stays defined.
+		x = x * 256 + 0.5;
+		if(!(x > -1e9))
+			return -1000000000;
+		if(x > 1e9)
+			return 1000000000;
+		return (int)x;
+	}
+	static void Setup(int a, int b, int n, int& lift, int& rem, int& mod)
+	{
+		int d = b - a;
+		lift = d / n;
+		rem = d % n;
+		if(rem <= 0) {
+			rem += n;
+			lift--;
+		}
+		mod = rem - n;
+	}
+	void Begin(const Xform2D& m, int x, int y, int len)
+	{
+		n = std::max(len, 1);
+		Pointf p0 = m.Transform(x, y), p1 = m.Transform(x + len, y);
+		u = Fixed(p0.x);
+		v = Fixed(p0.y);
+		Setup(u, Fixed(p1.x), n, liftu, remu, modu);
+		Setup(v, Fixed(p1.y), n, liftv, remv, modv);
+	}
+	void Step()
+	{
+		modu += remu;
+		u += liftu;
+		if(modu > 0) {
+			modu -= n;
+			u++;
+		}
+		modv += remv;
+		v += liftv;
+		if(modv > 0) {
+			modv -= n;
+			v++;
+		}
+	}
+};
+
+inline int Mod(int a, int m)
+{
+	int r = a % m;
+	return r < 0 ? r + m : r;
+}
+
+class ImageSpan : public SpanSource {
+public:
+	explicit ImageSpan(const PainterImageSpanData& d) : d(d), both(d.hstyle && d.vstyle) {}
+
+	void Get(RGBA *span, int x, int y, unsigned n) override;
+
+private:
+	RGBA Fetch(int x, int y) const;
+	const RGBA& Texel(int x, int y) const { return d.image[y][x]; }
+
+	PainterImageSpanData d;
+	bool                 both;
+	Interpolator         ip;
+};
+
+RGBA ImageSpan::Fetch(int x, int y) const
+{
+	switch(d.hstyle) {
+	case FILL_HREFLECT: {
+		int q = (x + d.ax) / d.cx;
+		x = Mod((q & 1) ? d.ax - 1 - x : x + d.ax, d.cx);
+		break;
+	}
+	case FILL_HREPEAT:
+		x = Mod(x + d.ax, d.cx);
+		break;
+	case FILL_HPAD:
+		x = std::clamp(x, 0, d.maxx);
+		break;
+	}
+	switch(d.vstyle) {
+	case FILL_VREFLECT: {
+		int q = (y + d.ay) / d.cy;
+		y = Mod((q & 1) ? d.ay - 1 - y : y + d.ay, d.cy);
+		break;
+	}
+	case FILL_VREPEAT:
+		y = Mod(y + d.ay, d.cy);
+		break;
+	case FILL_VPAD:
+		y = std::clamp(y, 0, d.maxy);
+		break;
+	}
+	if(x < 0 || y < 0 || x > d.maxx || y > d.maxy)
+		return RGBA{0, 0, 0, 0};
+	return Texel(x, y);
+}
+
+void ImageSpan::Get(RGBA *span, int x, int y, unsigned n)
+{
+	ip.Begin(d.xform, x, y, n);
+	for(unsigned i = 0; i < n; i++, ip.Step()) {
+		int ix = ip.u >> 8, iy = ip.v >> 8;
+		int fx = ip.u & 255, fy = ip.v & 255;
+		if(d.hstyle == FILL_HREPEAT)
+			ix = Mod(ix + d.ax, d.cx);
+		if(d.vstyle == FILL_VREPEAT)
+			iy = Mod(iy + d.ay, d.cy);
+		bool inside = ix > 0 && ix < d.maxx && iy > 0 && iy < d.maxy;
+		bool near = ix >= -1 && iy >= -1 && ix <= d.cx && iy <= d.cy;
+		if(d.fast) {
+			span[i] = inside ? Texel(ix, iy) : d.style || near ? Fetch(ix, iy) : RGBA{0, 0, 0, 0};
+			continue;
+		}
+		RGBA t[4];
+		if(inside) {
+			t[0] = Texel(ix, iy);
+			t[1] = Texel(ix + 1, iy);
+			t[2] = Texel(ix, iy + 1);
+			t[3] = Texel(ix + 1, iy + 1);
+		}
+		else if(d.style == 0 && !near) {
+			span[i] = RGBA{0, 0, 0, 0};
+			continue;
+		}
+		else {
+			t[0] = Fetch(ix, iy);
+			t[1] = Fetch(ix + 1, iy);
+			t[2] = Fetch(ix, iy + 1);
+			t[3] = Fetch(ix + 1, iy + 1);
+		}
+		int w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+		auto mix = [&](byte RGBA::*c) {
+			return (byte)((w[0] * (t[0].*c) + w[1] * (t[1].*c) + w[2] * (t[2].*c) + w[3] * (t[3].*c)) >> 16);
+		};
+		span[i] = RGBA{mix(&RGBA::b), mix(&RGBA::g), mix(&RGBA::r), mix(&RGBA::a)};
+	}
+}
+
+class RadialSpan : public SpanSource {
+public:
+	RadialSpan(const Xform2D& xform, const Pointf& f, const Pointf& c, double r, const Image& strip, int style)
+	: xform(xform), c(c), r(r), f(f - c), style(style), strip(strip)
+	{
+		C = SquaredLength(this->f) - r * r;
+	}
+
+	void Get(RGBA *span, int x, int y, unsigned n) override;
+
+private:
+	Xform2D      xform;
+	Pointf       c;
+	double       r;
+	Pointf       f;  // the focus relative to the centre
+	int          style;
+	Image        strip;
+	double       C;
+	Interpolator ip;
+};
+
+void RadialSpan::Get(RGBA *span, int x, int y, unsigned n)
+{
+	if(r <= 0 || strip.GetWidth() < 2048) {
+		// No circle to index: nothing is painted.
+		for(unsigned i = 0; i < n; i++)
+			span[i] = RGBA{0, 0, 0, 0};
+		return;
+	}
+	const RGBA *s = strip[0];
+	Pointf focus = c + f;
+	ip.Begin(xform, x, y, n);
+	for(unsigned i = 0; i < n; i++, ip.Step()) {
+		double dx = ip.u / 256.0 - focus.x, dy = ip.v / 256.0 - focus.y;
+		int h;
+		if(dx == 0 && dy == 0)
+			h = 0;
+		else {
+			double a = dx * f.x + dy * f.y;
+			double b = dx * dx + dy * dy;
+			double q = a * a - C * b;
+			double t = q >= 0 ? (sqrt(q) - a) / b : -1;
+			h = t >= 0.001 ? (int)std::min(2047 / t, 1e9) : 2047;
+		}
+		if(style == GRADIENT_REFLECT)
+			h = ((h & 2048) ? ~h : h) & 2047;
+		else if(style == GRADIENT_REPEAT)
+			h &= 2047;
+		else
+			h = std::clamp(h, 0, 2047);
+		span[i] = s[h];
+	}
+}
+
+struct DownscaleImageMaker : ImageMaker {
+	Image img;
+	int   nx, ny;
+
+	String Key() const override {
+		String k;
+		int64 id = img.GetSerialId();
+		k.Cat((const char *)&id, 8);
+		k.Cat((const char *)&nx, 4);
+		k.Cat((const char *)&ny, 4);
+		return k;
+	}
+	Image Make() const override { return DownScale(img, nx, ny); }
+};
+
+struct GradientImageMaker : ImageMaker {
+	RGBA                        c1, c2;
+	const Vector<GradientStop> *stops;
+	int                         n;
+
+	String Key() const override {
+		String k;
+		k.Cat((const char *)&c1, 4);
+		k.Cat((const char *)&c2, 4);
+		k.Cat((const char *)&n, 4);
+		for(const GradientStop& s : *stops) {
+			k.Cat((const char *)&s.pos, 8);
+			k.Cat((const char *)&s.color, 4);
+		}
+		return k;
+	}
+	Image Make() const override { return MakeGradient(c1, *stops, c2, n); }
+};
+
+} // namespace
+
+PainterImageSpanData::PainterImageSpanData(dword flags, const Xform2D& m, const Image& img, bool cached)
+{
+	style = flags & 15;
+	hstyle = flags & 3;
+	vstyle = flags & 12;
+	fast = flags & FILL_FAST;
+	int nx = 1, ny = 1;
+	if(!fast) {
+		Sizef s = m.GetScaleXY();
+		if(s.cx >= 0.01 && s.cy >= 0.01) {
+			nx = (int)std::max(1.0, 1 / s.cx);
+			ny = (int)std::max(1.0, 1 / s.cy);
+		}
+	}
+	if(nx == 1 && ny == 1) {
+		xform = Xform2D::Inverse(m);
+		image = img;
+	}
+	else {
+		if(cached) {
+			DownscaleImageMaker mk;
+			mk.img = img;
+			mk.nx = nx;
+			mk.ny = ny;
+			image = CacheMakeImage(mk);
+		}
+		else
+			image = DownScale(img, nx, ny);
+		xform = Xform2D::Compose(Xform2D::Inverse(m), Xform2D::Scale(1.0 / nx, 1.0 / ny));
+	}
+	cx = image.GetWidth();
+	cy = image.GetHeight();
+	maxx = cx - 1;
+	maxy = cy - 1;
+	ax = cx ? 2 * cx * (6000000 / cx) : 0;
+	ay = cy ? 2 * cy * (6000000 / cy) : 0;
+}
+
+SpanSource *MakeImageSpan(const PainterImageSpanData& d)
+{
+	return new ImageSpan(d);
+}
+
+SpanSource *MakeRadialSpan(const Xform2D& m, const Pointf& f, const Pointf& c, double r, const Image& strip,
+                           int style)
+{
+	return new RadialSpan(Xform2D::Inverse(m), f, c, r, strip, style);
+}
+
+Image DownScale(const Image& img, int nx, int ny)
+{
+	nx = std::max(nx, 1);
+	ny = std::max(ny, 1);
+	Size isz = img.GetSize();
+	int cx = (isz.cx + nx - 1) / nx, cy = (isz.cy + ny - 1) / ny;
+	ImageBuffer ib(cx, cy);
+	for(int y = 0; y < cy; y++) {
+		int y0 = y * ny, y1 = std::min(y0 + ny, isz.cy);
+		for(int x = 0; x < cx; x++) {
+			int x0 = x * nx, x1 = std::min(x0 + nx, isz.cx);
+			unsigned r = 0, g = 0, b = 0, a = 0;
+			for(int yy = y0; yy < y1; yy++) {
+				const RGBA *s = img[yy] + x0;
+				for(int xx = x0; xx < x1; xx++, s++) {
+					r += s->r;
+					g += s->g;
+					b += s->b;
+					a += s->a;
+				}
+			}
+			unsigned n = (x1 - x0) * (y1 - y0);
+			ib[y][x] = RGBA{(byte)(b / n), (byte)(g / n), (byte)(r / n), (byte)(a / n)};
+		}
+	}
+	return Image(ib);
+}
+
+Image MakeGradient(const RGBA& c1, const Vector<GradientStop>& stops, const RGBA& c2, int n)
+{
+	n = std::max(n, 1);
+	ImageBuffer ib(n, 1);
+	RGBA *t = ib[0];
+	RGBA prev = c1;
+	int prevpos = 0;
+	auto segment = [&](int pos, const RGBA& next) {
+		int len = pos - prevpos;
+		for(int k = 0; k < len; k++) {
+			auto ch = [&](byte RGBA::*c) { return (byte)((prev.*c * len + (next.*c - prev.*c) * k) / len); };
+			t[prevpos + k] = RGBA{ch(&RGBA::b), ch(&RGBA::g), ch(&RGBA::r), ch(&RGBA::a)};
+		}
+		if(len > 0)
+			prevpos = pos;
+		prev = next;
+	};
+	for(const GradientStop& s : stops)
+		segment((int)(s.pos * (n - 1)), s.color);
+	segment(n - 1, c2);
+	t[n - 1] = c2;
+	return Image(ib);
+}
+
+// The painter's fill operations -----------------------------------------------------------------
+
+void BufferPainter::RenderImage(double width, const Image& image, const Xform2D& xform, dword flags)
+{
+	current = Pointf(DOUBLE_NULL, DOUBLE_NULL);
+	if(image.GetWidth() <= 0 || image.GetHeight() <= 0)
+		return;
+	Xform2D m = Xform2D::Compose(xform, pathattr.mtx);
+	// A singular placement maps the image onto nothing.
+	if(!Xform2D::Inverse(m).IsFinite())
+		return;
+	PainterImageSpanData d(flags, m, image, imagecache);
+	RenderPath(width, [d] { return MakeImageSpan(d); }, RGBA{0, 0, 0, 0});
+}
+
+void BufferPainter::DoFillImage(const Image& image, const Xform2D& m, dword flags)
+{
+	DoClose();
+	RenderImage(-1, image, m, flags);
+}
+
+void BufferPainter::DoStrokeImage(double width, const Image& image, const Xform2D& m, dword flags)
+{
+	RenderImage(width, image, m, flags);
+}
+
+Image BufferPainter::Gradient(const RGBA& c1, const RGBA& c2, int n)
+{
+	if(!imagecache)
+		return MakeGradient(c1, pathattr.stops, c2, n);
+	GradientImageMaker m;
+	m.c1 = c1;
+	m.c2 = c2;
+	m.stops = &pathattr.stops;
+	m.n = n;
+	return CacheMakeImage(m);
+}
+
+namespace {
+
+dword GradientFlags(int style)
+{
+	int s = style & 127;
+	return (s == 0 ? FILL_HPAD : s == 1 ? FILL_HREPEAT : FILL_HREFLECT) | FILL_VPAD | (style & 128);
+}
+
+} // namespace
+
+void BufferPainter::RenderLinear(double width, const Pointf& p1, const RGBA& c1, const Pointf& p2, const RGBA& c2,
+                                 int style)
+{
+	// Between equal points there is no direction: the end colour fills.
+	if(p1 == p2) {
+		RenderPath(width, SpanMaker(), c2);
+		return;
+	}
+	double len = Distance(p1, p2) * pathattr.mtx.GetScale();
+	int n = (int)std::clamp(len, 2.0, 16384.0);
+	Image strip = Gradient(c1, c2, n);
+	if(width < 0)
+		FillImage(strip, p1, p2, GradientFlags(style));
+	else
+		StrokeImage(width, strip, p1, p2, GradientFlags(style));
+}
+
+void BufferPainter::DoFillLinear(const Pointf& p1, const RGBA& c1, const Pointf& p2, const RGBA& c2, int style)
+{
+	RenderLinear(-1, p1, c1, p2, c2, style);
+}
+
+void BufferPainter::DoStrokeLinear(double width, const Pointf& p1, const RGBA& c1, const Pointf& p2, const RGBA& c2,
+                                   int style)
+{
+	RenderLinear(width, p1, c1, p2, c2, style);
+}
+
+void BufferPainter::RenderLinearXform(double width, const RGBA& c1, const RGBA& c2, const Xform2D& m, int style)
+{
+	Image strip = Gradient(c1, c2, 500);
+	Xform2D x = Xform2D::Compose(Xform2D::Scale(0.002), m);
+	if(width < 0)
+		DoFillImage(strip, x, GradientFlags(style));
+	else
+		DoStrokeImage(width, strip, x, GradientFlags(style));
+}
+
+void BufferPainter::DoFillLinearXform(const RGBA& c1, const RGBA& c2, const Xform2D& m, int style)
+{
+	RenderLinearXform(-1, c1, c2, m, style);
+}
+
+void BufferPainter::DoStrokeLinearXform(double width, const RGBA& c1, const RGBA& c2, const Xform2D& m, int style)
+{
+	RenderLinearXform(width, c1, c2, m, style);
+}
+
+void BufferPainter::RenderRadial(double width, const Pointf& f, const RGBA& c1, const Pointf& c, double r,
+                                 const RGBA& c2, const Xform2D& m, int style)
+{
+	if(!Xform2D::Inverse(m).IsFinite() || !(r > 0)) {
+		current = Pointf(DOUBLE_NULL, DOUBLE_NULL);
+		return;
+	}
+	Image strip = Gradient(c1, c2, 2048);
+	RenderPath(width, [=] { return MakeRadialSpan(m, f, c, r, strip, style); }, RGBA{0, 0, 0, 0});
+}
+
+void BufferPainter::DoFillRadial(const Pointf& f, const RGBA& c1, const Pointf& c, double r, const RGBA& c2,
+                                 int style)
+{
+	RenderRadial(-1, f, c1, c, r, c2, pathattr.mtx, style);
+}
+
+void BufferPainter::DoStrokeRadial(double width, const Pointf& f, const RGBA& c1, const Pointf& c, double r,
+                                   const RGBA& c2, int style)
+{
+	RenderRadial(width, f, c1, c, r, c2, pathattr.mtx, style);
+}
+
+void BufferPainter::DoFillRadialXform(const Pointf& f, const RGBA& c1, const RGBA& c2, const Xform2D& m, int style)
+{
+	RenderRadial(-1, f, c1, Pointf(0, 0), 1, c2, Xform2D::Compose(m, pathattr.mtx), style);
+}
+
+void BufferPainter::DoStrokeRadialXform(double width, const Pointf& f, const RGBA& c1, const RGBA& c2,
+                                        const Xform2D& m, int style)
+{
+	RenderRadial(width, f, c1, Pointf(0, 0), 1, c2, Xform2D::Compose(m, pathattr.mtx), style);
+}
+
+} // namespace Qel
