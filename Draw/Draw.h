@@ -1,6 +1,7 @@
 // The drawing layer: what users of it include. Colours, pixel rows and raster formats,
 // images, rasters and their codec registry, encoders and palettes, rescaling, integer
-// helpers and rectangle sets; fonts, style colours, the drawing interface and text.
+// helpers and rectangle sets; fonts, style colours, the drawing interface, recorded drawings
+// and text.
 #pragma once
 
 #include <Core/Core.h>
@@ -32,13 +33,14 @@
 #include "Style/StyleColor.h"
 #include "Style/HostPlatformSkinStandIn.h"
 #include "ImageList/ImageList.h"
-#include "Draw/DrawingStandIn.h"
+#include "Drawing/Drawing.h"
 #include "Draw/DrawInterface.h"
 #include "Draw/DrawProxy.h"
 #include "Draw/ImageAnyDraw.h"
 #include "Frame/Frame.h"
 #include "Display/AttrText.h"
 #include "Draw/DataDrawer.h"
+#include "Drawing/DrawingDraw.h"
 #include "Text/Text.h"
 
 namespace Qel {

@@ -6,6 +6,7 @@ namespace Qel {
 void RegisterColorValueType();
 void RegisterImageValueType();
 void RegisterFontValueType();
+void RegisterDrawValueTypes();
 void RegisterAttrTextValueType();
 void InitFontSystem();
 
@@ -20,6 +21,7 @@ void InitDrawPackage()
 	RegisterColorValueType();
 	RegisterImageValueType();
 	RegisterFontValueType();
+	RegisterDrawValueTypes();
 	RegisterAttrTextValueType();
 	InitFontSystem();
 	RegisterDrawImg();

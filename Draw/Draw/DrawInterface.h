@@ -81,6 +81,10 @@ public:
 	void DrawPainting(int x, int y, int cx, int cy, const Painting& p);
 	void DrawPainting(int x, int y, const Painting& p); // at the painting's size
 
+	// Recorded drawings, mapped from their size to the rectangle.
+	void PlayDrawingIn(int x, int y, int cx, int cy, const Drawing& w);
+	void PlayDrawingAt(int x, int y, const Drawing& w); // at the drawing's size
+
 	// Text (runs of the characters the font has; composed, replaced and missing ones one by
 	// one; underline and strikeout as lines on DRAWTEXTLINES targets).
 	void DrawText(int x, int y, int angle, const wchar *text, int n, Font font = StdFont(),
@@ -166,6 +170,8 @@ public:
 	virtual ~Draw() {}
 
 	virtual Color GetDefaultInk() const;
+
+	struct DrawingPos; // the state of one drawing being played
 
 private:
 	Color ResolveInk(Color c) const { return c == DefaultInk ? GetDefaultInk() : c; }
