@@ -7,6 +7,7 @@
 
 #include "Model/Format.h"
 #include "Model/Object.h"
+#include "Model/ImageObject.h"
 #include "Model/Para.h"
 #include "Model/Style.h"
 #include "Model/Txt.h"
@@ -19,7 +20,10 @@ namespace Qel {
 // Registers the object kinds of rich text; runs once, from every unit that includes this.
 namespace {
 struct RichTextInit__ {
-	RichTextInit__() { RegisterCoreObjectTypes(); }
+	RichTextInit__() {
+		RegisterCoreObjectTypes();
+		RegisterImageObjectTypes();
+	}
 } richTextInit__;
 } // namespace
 

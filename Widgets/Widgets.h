@@ -12,8 +12,10 @@
 namespace Qel {
 
 // Once per process, from every unit that includes this: the skin of the host platform, the
-// built-in look painter and the image lists.
+// built-in look painter, the image lists and the translations.
 void InitWidgetLibrary();
+
+extern const TranslationEntry WidgetsTranslationTable[];
 
 namespace {
 struct WidgetsInit__ {

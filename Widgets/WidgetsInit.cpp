@@ -18,6 +18,7 @@ void InitWidgetLibrary()
 	RegisterLookPainter(PaintLookBuiltIn);
 	RegisterImageList("CtrlImg", CtrlImg::Init());
 	RegisterImageList("CtrlsImg", CtrlsImg::Init());
+	RegisterTranslations(WidgetsTranslationTable);
 	__atomic_store_n(&done, 1, __ATOMIC_RELEASE);
 }
 

@@ -51,4 +51,20 @@ void RichText::ClearAll() {
 	InstallDefaultStyle();
 }
 
+RichText RichTextFromWString(const WString& text, const RichParaFormat& format) {
+	RichText doc;
+	const wchar *s = text.Begin(), *e = text.End();
+	for(;;) {
+		const wchar *eol = std::find(s, e, L'\n');
+		RichPara p;
+		p.format = format;
+		p.CatText(WString(s, eol), format.char_format);
+		doc.Cat(p);
+		if(eol == e)
+			break;
+		s = eol + 1;
+	}
+	return doc;
+}
+
 } // namespace Qel

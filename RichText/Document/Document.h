@@ -77,4 +77,8 @@ private:
 	void InstallDefaultStyle();
 };
 
+// One paragraph per line of the text, each in the given format; characters below 32 other
+// than the tab are dropped.
+RichText RichTextFromWString(const WString& text, const RichParaFormat& format = RichParaFormat());
+
 } // namespace Qel

@@ -184,3 +184,17 @@ TEST(RichText, CopiesAndMovesKeepStylesAndParts) {
 	EXPECT_EQ(assigned.TextLength(), 3);
 	EXPECT_EQ(assigned.GetStyle(id).name, "Body");
 }
+
+TEST(RichText, FromWideTextOneParagraphPerLine) {
+	RichParaFormat f;
+	f.align = 3;
+	f.char_format.font.Bold();
+	RichText doc = RichTextFromWString(WString(L"one\ntw\to\r\x01\n"), f);
+	ASSERT_EQ(doc.GetPartCount(), 3);
+	EXPECT_EQ(doc.Get(0).GetText(), WString(L"one"));
+	EXPECT_EQ(doc.Get(1).GetText(), WString(L"tw\to"));
+	EXPECT_EQ(doc.Get(2).GetText(), WString());
+	EXPECT_EQ(doc.Get(1).format.align, 3);
+	EXPECT_TRUE(doc.Get(1).parts[0].format.font.IsBold());
+	EXPECT_TRUE(doc.Get(2).format.char_format.font.IsBold());
+}

@@ -60,3 +60,22 @@ TEST(SkinValues, InitWidgetLibrary)
 	SkinScope::Apply([] {});
 	EXPECT_EQ(GetLookMargins(Color(1, 2, 3)), Rect(1, 1, 1, 1));
 }
+
+TEST(SkinValues, Translations)
+{
+	struct Case {
+		int lang;
+		const char *key, *text;
+	};
+	int before = GetCurrentLanguage();
+	for(Case c : {Case{LanguageCode('D', 'E', 'D', 'E'), "Cancel", "Abbrechen"},
+	              Case{LanguageCode('F', 'R', 'F', 'R'), "OK", "Ok"},
+	              Case{LanguageCode('C', 'A', 'E', 'S'), "OK", "Continuar"},
+	              Case{LanguageCode('Z', 'H', 'T', 'W'), "Cancel", "\xE5\x8F\x96\xE6\xB6\x88"},
+	              Case{LanguageCode('D', 'E', 'D', 'E'), "Palette dimensions", "Palette dimensions"}}) {
+		SetTranslationLanguage(c.lang);
+		EXPECT_STREQ(TranslateText(c.key), c.text) << c.key;
+	}
+	SetTranslationLanguage(before);
+	EXPECT_STREQ(TranslateText("Cancel"), "Cancel");
+}

@@ -1,0 +1,219 @@
+// The picture kinds "image", "PNG", "rawimage" and "iml".
+#include <RichText/RichText.h>
+
+namespace Qel {
+
+namespace {
+
+RenderImageClipFn  sRenderClip;
+AcceptsClipImageFn sAcceptsClip;
+GetClipImageFn     sReadClip;
+ImageClipFormatsFn sClipFormats;
+
+String TextOf(const Value& data) {
+	if(data.Is<String>())
+		return data.To<String>();
+	if(data.Is<WString>())
+		return Utf16ToUtf8(data.To<WString>());
+	return String();
+}
+
+bool IsText(const Value& data) {
+	return data.Is<String>() || data.Is<WString>();
+}
+
+Size DotsOr(Size dots, Size px) {
+	return dots.cx == 0 || dots.cy == 0 ? Size(px.cx * 600 / 96, px.cy * 600 / 96) : dots;
+}
+
+// Pictures are never magnified more than four times.
+Size LimitedSize(const Image& img, Size sz) {
+	Size isz = img.GetSize();
+	return Size(std::min(4 * isz.cx, sz.cx), std::min(4 * isz.cy, sz.cy));
+}
+
+void PaintMissingCodec(Draw& w, Size sz) {
+	PaintObjectPlaceholder(w, sz, "plugin/png missing!");
+}
+
+} // namespace
+
+void SetImageClipHooks(RenderImageClipFn render, AcceptsClipImageFn accepts, GetClipImageFn read,
+                       ImageClipFormatsFn formats) {
+	sRenderClip = render;
+	sAcceptsClip = accepts;
+	sReadClip = read;
+	sClipFormats = formats;
+}
+
+bool RichImage::AcceptsClip(PasteClip& clip) const {
+	return sAcceptsClip && sAcceptsClip(clip);
+}
+
+Value RichImage::ReadClip(PasteClip& clip) const {
+	return sReadClip ? Value(StoreImageAsString(sReadClip(clip))) : Value();
+}
+
+String RichImage::ClipFormats() const {
+	return sClipFormats ? sClipFormats() : String();
+}
+
+String RichImage::RenderClip(const Value& data, const String& format) const {
+	return sRenderClip ? sRenderClip(LoadImageFromString(TextOf(data)), format) : String();
+}
+
+Size RichImage::PixelSize(const Value& data) const {
+	return ImageStringSize(TextOf(data));
+}
+
+Size RichImage::PhysicalSize(const Value& data) const {
+	return DotsOr(ImageStringDots(TextOf(data)), PixelSize(data));
+}
+
+void RichImage::PaintCtx(const Value& data, Draw& w, Size sz, void *) const {
+	w.DrawImage(0, 0, sz.cx, sz.cy, LoadImageFromString(TextOf(data)));
+}
+
+Image RichImage::ToImageCtx(const Value& data, Size sz, void *) const {
+	return RescaleImageWhole(LoadImageFromString(TextOf(data)), sz);
+}
+
+String RichPNG::TypeName(const Value& data) const {
+	return IsText(data) ? "PNG" : "image";
+}
+
+Value RichPNG::DecodeData(const String& stored) const {
+	Image img = LoadImageString(stored);
+	return img.IsEmpty() ? Value(stored) : Value(img);
+}
+
+String RichPNG::EncodeData(const Value& data) const {
+	if(IsText(data))
+		return TextOf(data);
+	return data.Is<Image>() ? StoreImageAsString(data.To<Image>()) : String();
+}
+
+Size RichPNG::PhysicalSize(const Value& data) const {
+	return data.Is<Image>() ? data.To<Image>().GetDots() : Size(0, 0);
+}
+
+Size RichPNG::PixelSize(const Value& data) const {
+	return data.Is<Image>() ? data.To<Image>().GetSize() : Size(0, 0);
+}
+
+void RichPNG::Paint(const Value& data, Draw& w, Size sz) const {
+	if(!data.Is<Image>()) {
+		PaintMissingCodec(w, sz);
+		return;
+	}
+	Image img = data.To<Image>();
+	Size s = LimitedSize(img, sz);
+	w.DrawImage(0, 0, s.cx, s.cy, img);
+}
+
+Image RichPNG::ToImageCtx(const Value& data, Size sz, void *) const {
+	if(!data.Is<Image>()) {
+		ImageAnyDraw w(sz);
+		PaintMissingCodec(w, sz);
+		return w.GetImage();
+	}
+	Image img = data.To<Image>();
+	return RescaleImageWhole(img, LimitedSize(img, sz));
+}
+
+String RichRawImage::EncodeData(const Value& data) const {
+	return TextOf(data);
+}
+
+Size RichRawImage::PixelSize(const Value& data) const {
+	StringStream ss(TextOf(data));
+	One<StreamRaster> r(CreateStreamRaster(ss));
+	return r.IsEmpty() ? Size(0, 0) : r->GetSize();
+}
+
+Size RichRawImage::PhysicalSize(const Value& data) const {
+	StringStream ss(TextOf(data));
+	One<StreamRaster> r(CreateStreamRaster(ss));
+	return r.IsEmpty() ? Size(0, 0) : r->GetInfo().dots;
+}
+
+void RichRawImage::PaintCtx(const Value& data, Draw& w, Size sz, void *) const {
+	StringStream ss(TextOf(data));
+	One<StreamRaster> r(CreateStreamRaster(ss));
+	if(r.IsEmpty())
+		return;
+	Size rsz = r->GetSize();
+	Image img;
+	if((int64)rsz.cx * rsz.cy > (int64)sz.cx * sz.cy) {
+		// Reduced while reading: a large file never becomes a large image.
+		ImageEncoder e;
+		RescaleRaster(e, sz, *r, Rect(0, 0, rsz.cx, rsz.cy));
+		img = e;
+	}
+	else
+		img = ReadRasterImage(*r);
+	w.DrawImage(0, 0, sz.cx, sz.cy, img);
+}
+
+Image RichRawImage::ToImageCtx(const Value& data, Size sz, void *) const {
+	StringStream ss(TextOf(data));
+	One<StreamRaster> r(CreateStreamRaster(ss));
+	return r.IsEmpty() ? Image() : RescaleImageWhole(ReadRasterImage(*r), sz);
+}
+
+Image RichImlImage::GetImlImage(const Value& data) {
+	return FindImageListImage(TextOf(data));
+}
+
+Size RichImlImage::PixelSize(const Value& data) const {
+	return GetImlImage(data).GetSize();
+}
+
+Size RichImlImage::PhysicalSize(const Value& data) const {
+	return GetImlImage(data).GetDots();
+}
+
+void RichImlImage::Paint(const Value& data, Draw& w, Size sz) const {
+	Image img = GetImlImage(data);
+	if(!img.IsEmpty())
+		w.DrawImage(0, 0, sz.cx, sz.cy, img);
+}
+
+Image RichImlImage::ToImageCtx(const Value& data, Size sz, void *) const {
+	return RescaleImageWhole(GetImlImage(data), sz);
+}
+
+RichObject CreateImageObject(const Image& img, int cx, int cy) {
+	RichObject o;
+	o.SetData("image", StoreImageAsString(img));
+	if(cx || cy)
+		o.SetSize(KeepAspectSize(o.GetPixelSize(), cx, cy));
+	return o;
+}
+
+RichObject CreateRawImageObject(const String& bytes, int cx, int cy) {
+	RichObject o;
+	o.SetData("rawimage", bytes);
+	o.InitSize(cx, cy);
+	return o;
+}
+
+void RegisterImageObjectTypes() {
+	static bool done;
+	if(done)
+		return;
+	done = true;
+	RegisterPNGRaster();
+	InitRichImageTypes();
+	// Made on first use: the static initialisers of other units may come here first.
+	static RichImage    image;
+	static RichPNG      png;
+	static RichRawImage raw;
+	static RichImlImage iml;
+	RegisterRichObjectType("image", image);
+	RegisterRichObjectType("PNG", png);
+	RegisterRichObjectType("rawimage", raw);
+	RegisterRichObjectType("iml", iml);
+}
+
+} // namespace Qel

@@ -1,0 +1,122 @@
+// The picture kinds: sizes from their data, painting within the limits, and their QTF forms.
+#include <RichText/RichText.h>
+#include <gtest/gtest.h>
+
+#include "SpyDraw.h"
+
+using namespace Qel;
+
+namespace {
+
+Image Picture(int cx, int cy) {
+	ImageBuffer b(cx, cy);
+	for(int y = 0; y < cy; y++)
+		for(int x = 0; x < cx; x++) {
+			RGBA& p = b[y][x];
+			p.r = (byte)(x * 7);
+			p.g = (byte)(y * 5);
+			p.b = 33;
+			p.a = 255;
+		}
+	return Image(b);
+}
+
+String PngFile(int cx, int cy) {
+	return PNGEncoder(32).SaveImageString(Picture(cx, cy));
+}
+
+} // namespace
+
+TEST(RichImageKinds, PngIsDecodedWhenReadAndWrittenBackAsImage) {
+	RichObject o;
+	ASSERT_TRUE(o.Read("PNG", PngFile(10, 10), Size(100, 100)));
+	EXPECT_TRUE(o.GetData().Is<Image>());
+	EXPECT_EQ(o.GetTypeName(), "image");
+	EXPECT_EQ(o.GetPixelSize(), Size(10, 10));
+
+	QelTest::SpyDraw w;
+	o.Paint(w, Size(100, 100));
+	ASSERT_FALSE(w.images.empty());
+	EXPECT_EQ(w.images[0].cx, 40); // never magnified more than four times
+	EXPECT_EQ(w.images[0].cy, 40);
+	EXPECT_EQ(o.ToImage(Size(100, 100)).GetSize(), Size(40, 40));
+
+	RichText doc;
+	RichPara p;
+	p.CatObject(o, RichCharFormat());
+	doc.Cat(p);
+	String qtf = WriteQtf(doc);
+	EXPECT_GE(qtf.Find("@@image:100&100("), 0) << qtf.Begin();
+	RichObject back = ParseQtf(qtf).Get(0).parts[0].object;
+	EXPECT_EQ(back.GetTypeName(), "image");
+	Image img = LoadImageFromString(back.GetData().To<String>());
+	ASSERT_EQ(img.GetSize(), Size(10, 10));
+	EXPECT_EQ(img[4][6].r, 42);
+
+	RichObject bad;
+	ASSERT_TRUE(bad.Read("PNG", "not a png", Size(50, 20)));
+	EXPECT_EQ(bad.GetTypeName(), "PNG");
+	EXPECT_EQ(bad.GetPixelSize(), Size(0, 0));
+	QelTest::SpyDraw b;
+	bad.Paint(b, Size(50, 20));
+	ASSERT_EQ(b.texts.size(), 1u);
+	EXPECT_EQ(b.texts[0].text, L"plugin/png missing!");
+}
+
+TEST(RichImageKinds, PackedImagesMeasureFromTheirHeader) {
+	RichObject o = CreateImageObject(Picture(96, 48));
+	EXPECT_EQ(o.GetTypeName(), "image");
+	EXPECT_EQ(o.GetPixelSize(), Size(96, 48));
+	EXPECT_EQ(o.GetPhysicalSize(), Size(600, 300));
+	EXPECT_EQ(o.GetSize(), Size(600, 300));
+	EXPECT_EQ(CreateImageObject(Picture(96, 48), 48, 0).GetSize(), Size(48, 24));
+	EXPECT_EQ(o.ToImage(Size(12, 6)).GetSize(), Size(12, 6));
+	QelTest::SpyDraw w;
+	o.Paint(w, Size(30, 15));
+	ASSERT_FALSE(w.images.empty());
+	EXPECT_EQ(w.images[0].cx, 30);
+	EXPECT_EQ(o.GetType().ClipFormats(), ""); // no clipboard hooks here
+	EXPECT_EQ(o.GetType().RenderClip(o.GetData(), "dib"), "");
+}
+
+TEST(RichImageKinds, RawImagesKeepTheirBytes) {
+	String file = PngFile(192, 96);
+	RichObject o = CreateRawImageObject(file);
+	EXPECT_EQ(o.GetTypeName(), "rawimage");
+	EXPECT_EQ(o.GetData(), Value(file));
+	EXPECT_EQ(o.GetPixelSize(), Size(192, 96));
+	EXPECT_EQ(o.GetSize(), Size(1200, 600));
+	EXPECT_EQ(CreateRawImageObject(file, 300, 0).GetSize(), Size(300, 150));
+	QelTest::SpyDraw w;
+	o.Paint(w, Size(20, 10));
+	ASSERT_FALSE(w.images.empty());
+	EXPECT_EQ(w.images[0].img.GetSize(), Size(20, 10)); // reduced while reading
+
+	RichObject junk = CreateRawImageObject("junk");
+	EXPECT_EQ(junk.GetPixelSize(), Size(0, 0));
+	QelTest::SpyDraw j;
+	junk.Paint(j, Size(20, 10));
+	EXPECT_TRUE(j.calls.empty());
+	EXPECT_TRUE(junk.ToImage(Size(5, 5)).IsEmpty());
+}
+
+TEST(RichImageKinds, ImageListReferencesAreText) {
+	RichObject o("iml", "DrawImg:::threedots");
+	Image img = DrawImg::threedots();
+	ASSERT_FALSE(img.IsEmpty());
+	EXPECT_EQ(o.GetPixelSize(), img.GetSize());
+	EXPECT_TRUE(o.GetType().IsTextData());
+	RichObject none("iml", "DrawImg:nothing");
+	EXPECT_EQ(none.GetPixelSize(), Size(0, 0));
+	QelTest::SpyDraw w;
+	none.Paint(w, Size(5, 5));
+	EXPECT_TRUE(w.calls.empty());
+
+	RichText doc;
+	RichPara p;
+	p.CatObject(o, RichCharFormat());
+	doc.Cat(p);
+	String qtf = WriteQtf(doc);
+	EXPECT_GE(qtf.Find("`DrawImg:::threedots`"), 0) << qtf.Begin();
+	EXPECT_EQ(ParseQtf(qtf).Get(0).parts[0].object.GetData(), Value(String("DrawImg:::threedots")));
+}
