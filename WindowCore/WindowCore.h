@@ -39,5 +39,6 @@
 #include "Dispatch.h"
 #include "Skin.h"
 #include "win32/BackEndStandIn.h"
+#include "win32/DHCtrl.h"
 #include "win32/WindowSystem.h"
 #include "win32/TopFrameDraw.h"

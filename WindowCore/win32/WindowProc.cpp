@@ -76,6 +76,7 @@ LRESULT Ctrl::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 			w.Detach();
 		}
 		EndPaint(hwnd, &ps);
+		UpdateNativeChildren(this);
 		return 0;
 	}
 	case WM_ERASEBKGND:
