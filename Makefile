@@ -16,7 +16,10 @@ build: setup
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD)
 
+# The tests share one wineserver; one started here holds none of ctest's output pipes, so
+# ctest ends with its tests even while other Wine programs keep the server alive.
 test: build
+	@WINEPREFIX=$(QEL_CACHE)/wine WINEARCH=win32 wineserver -p30 </dev/null >/dev/null 2>&1 || true
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 run: build

@@ -8,6 +8,7 @@
 #include "Look/SkinSetting.h"
 #include "Look/Look.h"
 #include "Look/SkinState.h"
+#include "Frame/Frames.h"
 
 namespace Qel {
 

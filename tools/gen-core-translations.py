@@ -187,4 +187,5 @@ def main():
         f.write('\n\t{0, nullptr},\n};\n\n} // namespace Qel\n')
 
 
-main()
+if __name__ == '__main__':
+    main()

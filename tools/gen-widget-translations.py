@@ -4,9 +4,18 @@
 # lookup answers the English key).
 #
 # Usage: tools/gen-widget-translations.py [OUTPUT]   (default Widgets/WidgetsTranslations.cpp)
+# Needs python3-babel (the core generator, whose helpers it uses, imports it).
 
+import importlib.util
 import os
 import sys
+
+# The language codes and C literals of the core library's table.
+_spec = importlib.util.spec_from_file_location(
+    'core_translations', os.path.join(os.path.dirname(os.path.abspath(__file__)), 'gen-core-translations.py'))
+_core = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_core)
+code, c_text = _core.code, _core.c_text
 
 LANGUAGES = ['CAES', 'CSCZ', 'DEDE', 'ESES', 'FIFI', 'FRFR', 'HUHU', 'ITIT', 'NLNL', 'PLPL', 'PTBR', 'RORO',
              'RURU', 'SKSK', 'SRSP', 'TRTR', 'ZHCN', 'ZHTW']
@@ -147,20 +156,6 @@ TEXTS = {
     '&Print': '&Imprimeix|&Tisk|&Drucken|&Imprimir|&Tulosta|&Imprimer|&Nyomtatás|&Stampa|&Afdrukken|&Drukuj|'
               '&Imprimir|&Imprimă|&Печать|&Tlač|&Štampaj|&Yazdır|打印(&P)|列印(&P)',
 }
-
-
-def code(letters):
-    c = 0
-    for ch in letters:
-        c = c << 5 | (ord(ch) - 64)
-    return c | 255 << 20
-
-
-def c_text(s):
-    out = ''
-    for b in s.encode('utf-8'):
-        out += chr(b) if 32 <= b < 127 and chr(b) not in '"\\?' else '\\%03o' % b
-    return out
 
 
 def main():

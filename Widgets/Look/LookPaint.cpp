@@ -156,7 +156,7 @@ Value PaintNinePatch(Draw& w, const Rect& rect, const Image& img, int op, Color 
 				if(tile.cx > 0 && tile.cy > 0)
 					TileImage(w, dest, RescaleImage(img, tile, src));
 			}
-			else if(IsUniformCentre(img, src) && R > L && B > T && img[T][L].a == 255) {
+			else if(R > L && B > T && img.Begin() && IsUniformCentre(img, src) && img[T][L].a == 255) {
 				RGBA p = img[T][L];
 				w.FillRect(dest, Color(p.r, p.g, p.b));
 			}

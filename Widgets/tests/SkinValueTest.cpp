@@ -50,14 +50,27 @@ TEST(SkinValues, SkinList)
 	EXPECT_EQ(list.items[1].skin, HostPlatformSkin);
 }
 
+namespace {
+
+int skinRuns;
+void CountingSkin() { skinRuns++; }
+
+} // namespace
+
 TEST(SkinValues, InitWidgetLibrary)
 {
-	// Every unit runs it; the skin function is the host platform's and the built-in painter
-	// answers after a skin reset.
-	InitWidgetLibrary();
-	InitWidgetLibrary();
+	// Every unit runs it, but only the first call stores the skin function: a later call does
+	// not put the host platform's skin back in place of ours.
 	EXPECT_EQ(GetSkinFunction(), HostPlatformSkin);
-	SkinScope::Apply([] {});
+	SetSkinFunction(CountingSkin);
+	InitWidgetLibrary();
+	skinRuns = 0;
+	ApplySkin();
+	EXPECT_EQ(skinRuns, 1);
+	SetSkinFunction(HostPlatformSkin);
+	ApplySkin();
+	EXPECT_EQ(skinRuns, 1);
+	// The built-in painter answers after a skin reset.
 	EXPECT_EQ(GetLookMargins(Color(1, 2, 3)), Rect(1, 1, 1, 1));
 }
 
