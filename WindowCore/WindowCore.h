@@ -40,5 +40,6 @@
 #include "Skin.h"
 #include "win32/BackEndStandIn.h"
 #include "win32/DHCtrl.h"
+#include "win32/TopWindowWin32.h"
 #include "win32/WindowSystem.h"
 #include "win32/TopFrameDraw.h"
