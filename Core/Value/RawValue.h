@@ -23,8 +23,9 @@ bool IsRawValue(const Value& v)
 template <class T>
 const T& ValueToRaw(const Value& v)
 {
-	if(const RawValueRep<T> *r = v.IsHeap() ? dynamic_cast<const RawValueRep<T> *>(v.GetVoidPtr()) : nullptr)
-		return r->Get();
+	if(v.IsHeap())
+		if(const RawValueRep<T> *r = dynamic_cast<const RawValueRep<T> *>(v.GetVoidPtr()))
+			return r->Get();
 	throw ValueTypeError("Invalid value conversion: " + v.GetTypeName() + " -> " + typeid(T).name(), v,
 	                     RawValueTypeNo(typeid(T).name()));
 }

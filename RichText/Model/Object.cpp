@@ -235,6 +235,90 @@ void RichObjectTypePNGCls::Paint(const Value& data, Draw& w, Size sz) const {
 
 namespace {
 
+typedef RichObjectTypeDrawingCls::Data DrawingData;
+
+const DrawingData *AsDrawingData(const Value& data) {
+	return IsRawValue<DrawingData>(data) ? &ValueToRaw<DrawingData>(data) : nullptr;
+}
+
+} // namespace
+
+Value RichObjectTypeDrawingCls::DecodeData(const String& stored) const {
+	StringStream ss(stored);
+	ss.SetLoading();
+	DrawingData d;
+	ss.Get32(); // the version, 1
+	d.dot_size.cx = ss.Get32();
+	d.dot_size.cy = ss.Get32();
+	d.drawing.Serialize(ss);
+	if(ss.IsError())
+		return Value();
+	return RawToValue(d);
+}
+
+String RichObjectTypeDrawingCls::EncodeData(const Value& data) const {
+	const DrawingData *d = AsDrawingData(data);
+	if(!d)
+		return String();
+	StringStream ss;
+	ss.Put32(1);
+	ss.Put32(d->dot_size.cx);
+	ss.Put32(d->dot_size.cy);
+	Drawing w = d->drawing;
+	w.Serialize(ss);
+	return ss.GetResult();
+}
+
+Size RichObjectTypeDrawingCls::PhysicalSize(const Value& data) const {
+	const DrawingData *d = AsDrawingData(data);
+	return d ? d->dot_size : Size(0, 0);
+}
+
+Size RichObjectTypeDrawingCls::PixelSize(const Value& data) const {
+	const DrawingData *d = AsDrawingData(data);
+	return d ? d->drawing.GetSize() : Size(0, 0);
+}
+
+void RichObjectTypeDrawingCls::Paint(const Value& data, Draw& w, Size sz) const {
+	w.FillRect(0, 0, sz.cx, sz.cy, Color::FromRaw(0xFFFFFF));
+	if(const DrawingData *d = AsDrawingData(data))
+		w.PlayDrawingIn(0, 0, sz.cx, sz.cy, d->drawing);
+}
+
+namespace {
+
+RichObjectTypeDrawingCls& DrawingKind() {
+	static RichObjectTypeDrawingCls kind;
+	return kind;
+}
+
+} // namespace
+
+RichObject CreateDrawingObject(const Drawing& drawing, Size dot_size, Size sz) {
+	DrawingData d;
+	d.drawing = drawing;
+	d.dot_size = dot_size;
+	RichObject o(&DrawingKind(), RawToValue(d));
+	if(sz.cx != INT_NULL && sz.cy != INT_NULL)
+		o.SetSize(sz);
+	return o;
+}
+
+RichObject CreateDrawingObject(const Drawing& drawing, int cx, int cy) {
+	Size dsz = drawing.GetSize();
+	return CreateDrawingObject(drawing, dsz, cx == 0 && cy == 0 ? dsz : KeepAspectSize(dsz, cx, cy));
+}
+
+RichObject CreateDrawingObject(const Painting& painting, Size dot_size, Size sz) {
+	return CreateDrawingObject(PaintingToDrawing(painting), dot_size, sz);
+}
+
+RichObject CreateDrawingObject(const Painting& painting, int cx, int cy) {
+	return CreateDrawingObject(PaintingToDrawing(painting), cx, cy);
+}
+
+namespace {
+
 RichObjectTypePNGCls& PNGKind() {
 	static RichObjectTypePNGCls kind;
 	return kind;
@@ -260,6 +344,7 @@ void RegisterCoreObjectTypes() {
 		return;
 	done = true;
 	RegisterPNGRaster();
+	RegisterRichObjectType("Drawing", DrawingKind());
 	RegisterRichObjectType("PING", PNGKind());
 }
 

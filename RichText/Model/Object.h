@@ -114,6 +114,27 @@ HashMap<String, RichObjectType *>& RichObjectTypeRegistry();
 // The placeholder of objects without a kind: a face-coloured box with a frame and the name.
 void PaintObjectPlaceholder(Draw& w, Size sz, const String& text);
 
+// "Drawing": a recorded drawing with the size in dots it is shown at by default.
+class RichObjectTypeDrawingCls : public RichObjectType {
+public:
+	struct Data {
+		Drawing drawing;
+		Size    dot_size = Size(0, 0);
+	};
+
+	String TypeName(const Value&) const override { return "Drawing"; }
+	Value  DecodeData(const String& stored) const override;
+	String EncodeData(const Value& data) const override;
+	Size   PhysicalSize(const Value& data) const override;
+	Size   PixelSize(const Value& data) const override;
+	void   Paint(const Value& data, Draw& w, Size sz) const override;
+};
+
+RichObject CreateDrawingObject(const Drawing& drawing, Size dot_size, Size sz = Size(INT_NULL, INT_NULL));
+RichObject CreateDrawingObject(const Drawing& drawing, int cx = 0, int cy = 0);
+RichObject CreateDrawingObject(const Painting& painting, Size dot_size, Size sz = Size(INT_NULL, INT_NULL));
+RichObject CreateDrawingObject(const Painting& painting, int cx = 0, int cy = 0);
+
 // "PING": the file of a raster format that a registered decoder reads.
 class RichObjectTypePNGCls : public RichObjectType {
 public:

@@ -206,6 +206,27 @@ void Take(Color& to, Color from) {
 
 } // namespace
 
+namespace {
+
+// Calls f for every pair of the int and colour fields of two cell formats.
+template <class F>
+void CellFields(RichCellFormat& a, const RichCellFormat& b, F f) {
+	f(a.border.left, b.border.left);
+	f(a.border.top, b.border.top);
+	f(a.border.right, b.border.right);
+	f(a.border.bottom, b.border.bottom);
+	f(a.margin.left, b.margin.left);
+	f(a.margin.top, b.margin.top);
+	f(a.margin.right, b.margin.right);
+	f(a.margin.bottom, b.margin.bottom);
+	f(a.align, b.align);
+	f(a.min_height, b.min_height);
+	f(a.color, b.color);
+	f(a.border_color, b.border_color);
+}
+
+} // namespace
+
 RichCellFormat RichTable::GetCellFormat(const Rect& rect) const {
 	RichCellFormat f;
 	bool first = true;
@@ -214,23 +235,11 @@ RichCellFormat RichTable::GetCellFormat(const Rect& rect) const {
 			if(!span[i][j].master)
 				continue;
 			const RichCellFormat& g = cell[i][j].format;
-			if(first) {
+			if(first)
 				f = g;
-				first = false;
-				continue;
-			}
-			Mix(f.border.left, g.border.left);
-			Mix(f.border.top, g.border.top);
-			Mix(f.border.right, g.border.right);
-			Mix(f.border.bottom, g.border.bottom);
-			Mix(f.margin.left, g.margin.left);
-			Mix(f.margin.top, g.margin.top);
-			Mix(f.margin.right, g.margin.right);
-			Mix(f.margin.bottom, g.margin.bottom);
-			Mix(f.align, g.align);
-			Mix(f.min_height, g.min_height);
-			Mix(f.color, g.color);
-			Mix(f.border_color, g.border_color);
+			else
+				CellFields(f, g, [](auto& a, const auto& b) { Mix(a, b); });
+			first = false;
 		}
 	return f;
 }
@@ -241,18 +250,7 @@ void RichTable::SetCellFormat(const Rect& rect, const RichCellFormat& f, bool se
 			if(!span[i][j].master)
 				continue;
 			RichCellFormat& g = cell[i][j].format;
-			Take(g.border.left, f.border.left);
-			Take(g.border.top, f.border.top);
-			Take(g.border.right, f.border.right);
-			Take(g.border.bottom, f.border.bottom);
-			Take(g.margin.left, f.margin.left);
-			Take(g.margin.top, f.margin.top);
-			Take(g.margin.right, f.margin.right);
-			Take(g.margin.bottom, f.margin.bottom);
-			Take(g.align, f.align);
-			Take(g.min_height, f.min_height);
-			Take(g.color, f.color);
-			Take(g.border_color, f.border_color);
+			CellFields(g, f, [](auto& a, const auto& b) { Take(a, b); });
 			if(set_keep)
 				g.keep = f.keep;
 			if(set_curved_corners)

@@ -61,7 +61,7 @@ private:
 	int    ReadNumber();
 	int    ReadUnsigned();
 	int    ReadRequiredUnsigned();
-	String ReadText(int end);
+	String ReadText(int end)                          { return ReadTextPair(end, -1); }
 	String ReadTextPair(int a, int b);
 	Color  ReadColor();
 	int    ReadUtf8();

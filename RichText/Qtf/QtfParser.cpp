@@ -64,27 +64,13 @@ int RichQtfParser::ReadRequiredUnsigned() {
 	return ReadUnsigned();
 }
 
-String RichQtfParser::ReadText(int end) {
-	StringBuffer r;
-	while(*term) {
-		int c = (byte)*term++;
-		if(c == end)
-			break;
-		if(c == '`') {
-			if(!*term)
-				break;
-			c = (byte)*term++;
-		}
-		r.Cat((char)c);
-	}
-	return String(r);
-}
-
+// Up to the terminator a (or the pair a, b), which is consumed, or the end of the text; a
+// backquote takes the next byte as it is.
 String RichQtfParser::ReadTextPair(int a, int b) {
 	StringBuffer r;
 	while(*term) {
-		if(term[0] == a && term[1] == b) {
-			term += 2;
+		if(term[0] == a && (b < 0 || term[1] == b)) {
+			term += b < 0 ? 1 : 2;
 			break;
 		}
 		int c = (byte)*term++;

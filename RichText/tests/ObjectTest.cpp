@@ -172,3 +172,54 @@ TEST(RichObject, PngKindWithBytesNoDecoderTakes) {
 	EXPECT_EQ(w.calls[0], "FillRect (0, 0, 8, 8) " + QelTest::SpyDraw::C(Color(255, 0, 0)));
 	EXPECT_TRUE(w.images.empty());
 }
+
+namespace {
+
+Drawing RedSquare() {
+	DrawingDraw w(20, 10);
+	w.FillRect(2, 2, 5, 5, Color(255, 0, 0));
+	return w.FinishDrawing();
+}
+
+} // namespace
+
+TEST(RichObject, DrawingObjectsStoreTheirRecordingAndDotSize) {
+	RichObject o = CreateDrawingObject(RedSquare(), Size(600, 300));
+	EXPECT_EQ(o.GetTypeName(), "Drawing");
+	EXPECT_EQ(o.GetPixelSize(), Size(20, 10));
+	EXPECT_EQ(o.GetPhysicalSize(), Size(600, 300));
+	EXPECT_EQ(o.GetSize(), Size(600, 300));
+	EXPECT_EQ(CreateDrawingObject(RedSquare(), 40, 0).GetSize(), Size(40, 20));
+
+	String stored = o.GetType().EncodeData(o.GetData());
+	EXPECT_EQ(stored.Mid(0, 12), String("\1\0\0\0\x58\x02\0\0\x2c\x01\0\0", 12));
+	RichObject r;
+	ASSERT_TRUE(r.Read("Drawing", stored, Size(100, 50)));
+	EXPECT_EQ(r.GetPhysicalSize(), Size(600, 300));
+	EXPECT_EQ(r.GetPixelSize(), Size(20, 10));
+	EXPECT_EQ(r.GetType().EncodeData(r.GetData()), stored);
+
+	QelTest::SpyDraw w;
+	r.Paint(w, Size(40, 20));
+	ASSERT_GE(w.calls.size(), 2u);
+	EXPECT_EQ(w.calls[0], "FillRect (0, 0, 40, 20) " + QelTest::SpyDraw::C(Color(255, 255, 255)));
+	bool red = false;
+	for(const std::string& c : w.calls)
+		red |= c.find(QelTest::SpyDraw::C(Color(255, 0, 0))) != std::string::npos;
+	EXPECT_TRUE(red);
+
+	// Bytes cut short: no data, so the part counts as empty text.
+	RichObject cut;
+	cut.Read("Drawing", stored.Mid(0, stored.GetLength() - 3), Size(10, 10));
+	EXPECT_TRUE(cut.GetData().IsNull());
+	EXPECT_EQ(cut.GetPixelSize(), Size(0, 0));
+
+	RichText doc;
+	RichPara p;
+	p.CatObject(o, RichCharFormat());
+	doc.Cat(p);
+	RichObject back = ParseQtf(WriteQtf(doc)).Get(0).parts[0].object;
+	EXPECT_EQ(back.GetTypeName(), "Drawing");
+	EXPECT_EQ(back.GetPhysicalSize(), Size(600, 300));
+	EXPECT_EQ(back.GetType().EncodeData(back.GetData()), stored);
+}

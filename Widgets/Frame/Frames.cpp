@@ -75,9 +75,13 @@ void XPFieldFrameCls::FramePaint(Draw& w, const Rect& r)
 	DrawRectOutline(w, Rect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), StylePaper());
 }
 
-void XPEditFieldFrameCls::FrameLayout(Rect& r)                   { Deflate(r, 1); }
-void XPEditFieldFrameCls::FrameAddSize(Size& sz)                 { sz.cx += 2; sz.cy += 2; }
-void XPEditFieldFrameCls::FramePaint(Draw& w, const Rect& r)     { DrawRectOutline(w, r, GetFieldFrameColor()); }
+void XPEditFieldFrameCls::FrameLayout(Rect& r)   { Deflate(r, 1); }
+void XPEditFieldFrameCls::FrameAddSize(Size& sz) { sz.cx += 2; sz.cy += 2; }
+
+void XPEditFieldFrameCls::FramePaint(Draw& w, const Rect& r)
+{
+	DrawRectOutline(w, r, GetFieldFrameColor());
+}
 
 void TopSeparatorFrameCls::FrameLayout(Rect& r)   { r.top += 2; }
 void TopSeparatorFrameCls::FrameAddSize(Size& sz) { sz.cy += 2; }

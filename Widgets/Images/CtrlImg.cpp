@@ -77,6 +77,9 @@ void ImlOverrideByNameEx(ImageList& target, ImageList& source, bool filter)
 	}
 }
 
-void ImlOverrideByName(ImageList& target, ImageList& source) { ImlOverrideByNameEx(target, source, true); }
+void ImlOverrideByName(ImageList& target, ImageList& source)
+{
+	ImlOverrideByNameEx(target, source, true);
+}
 
 } // namespace Qel

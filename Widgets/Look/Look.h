@@ -26,10 +26,12 @@ struct sChBorder {
 
 void PaintLookXYWH(Draw& w, int x, int y, int cx, int cy, const Value& look, Color ink = Color());
 void PaintLookEdge(Draw& w, const Rect& r, const Value& look, Color ink = Color());
-void PaintLookEdgeXYWH(Draw& w, int x, int y, int cx, int cy, const Value& look, Color ink = Color());
+void PaintLookEdgeXYWH(Draw& w, int x, int y, int cx, int cy, const Value& look,
+                       Color ink = Color());
 // Only the part of the look inside r shows: it is painted over r grown by its margins.
 void PaintLookOutside(Draw& w, const Rect& r, const Value& look, Color ink = Color());
-void PaintLookOutsideXYWH(Draw& w, int x, int y, int cx, int cy, const Value& look, Color ink = Color());
+void PaintLookOutsideXYWH(Draw& w, int x, int y, int cx, int cy, const Value& look,
+                          Color ink = Color());
 
 // How far the look's border reaches into a rectangle; a Rect of four int Nulls when no
 // painter answers.

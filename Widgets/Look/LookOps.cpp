@@ -29,7 +29,8 @@ void PaintLookOutside(Draw& w, const Rect& r, const Value& look, Color ink)
 {
 	Rect m = GetLookMargins(look);
 	w.PushClip(r.left, r.top, r.right - r.left, r.bottom - r.top);
-	PaintLook(w, Rect(r.left - m.left, r.top - m.top, r.right + m.right, r.bottom + m.bottom), look, ink);
+	Rect grown(r.left - m.left, r.top - m.top, r.right + m.right, r.bottom + m.bottom);
+	PaintLook(w, grown, look, ink);
 	w.PopState();
 }
 
@@ -76,7 +77,8 @@ void DeflateByMargins(Size& sz, const Rect& m)     { InflateByMargins(sz, m); }
 void DeflateByMargins(Size& sz, const Value& look) { InflateByMargins(sz, GetLookMargins(look)); }
 void InflateByMargins(Size& sz, const Value& look) { InflateByMargins(sz, GetLookMargins(look)); }
 
-Value MakeLookWithImageEx(const Value& look, const Image& img, LookColorFn fn, int arg, Point offset)
+Value MakeLookWithImageEx(const Value& look, const Image& img, LookColorFn fn, int arg,
+                          Point offset)
 {
 	sChLookWith x;
 	x.look = look;
@@ -128,7 +130,8 @@ void ImageValuesWithImage(Value *looks, int first, const Image& img, int n)
 		looks[i] = MakeLookWithImage(CtrlsImg::ImageAt(first + i), img);
 }
 
-void ImageValuesWithColoredImage(Value *looks, int first, const Image& img, const Color *colors, int n)
+void ImageValuesWithColoredImage(Value *looks, int first, const Image& img, const Color *colors,
+                                 int n)
 {
 	for(int i = 0; i < n; i++)
 		looks[i] = MakeLookWithColoredImage(CtrlsImg::ImageAt(first + i), img, colors[i]);

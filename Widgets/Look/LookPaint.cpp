@@ -156,7 +156,8 @@ Value PaintNinePatch(Draw& w, const Rect& rect, const Image& img, int op, Color 
 				if(tile.cx > 0 && tile.cy > 0)
 					TileImage(w, dest, RescaleImage(img, tile, src));
 			}
-			else if(R > L && B > T && img.Begin() && IsUniformCentre(img, src) && img[T][L].a == 255) {
+			else if(R > L && B > T && img.Begin() && IsUniformCentre(img, src) &&
+			        img[T][L].a == 255) {
 				RGBA p = img[T][L];
 				w.FillRect(dest, Color(p.r, p.g, p.b));
 			}
@@ -238,7 +239,8 @@ Value PaintColor(Draw& w, const Rect& r, Color c, int op)
 bool IsUniformArea(const Image& img, const Rect& r)
 {
 	Size sz = img.GetSize();
-	int l = std::max(r.left, 0), t = std::max(r.top, 0), rr = std::min(r.right, sz.cx), b = std::min(r.bottom, sz.cy);
+	int l = std::max(r.left, 0), t = std::max(r.top, 0);
+	int rr = std::min(r.right, sz.cx), b = std::min(r.bottom, sz.cy);
 	if(l >= rr || t >= b || !img.Begin())
 		return true;
 	RGBA c = img[t][l];

@@ -34,7 +34,7 @@ TEST(LookPaint, ColorLooks)
 	img = Painted(10, 8, [](Draw& w) { PaintLookEdge(w, Rect(2, 1, 8, 6), Red); });
 	for(int y = 0; y < 8; y++)
 		for(int x = 0; x < 10; x++) {
-			bool frame = (x == 2 || x == 7) && y >= 1 && y < 6 || (y == 1 || y == 5) && x >= 2 && x < 8;
+			bool frame = ((x == 2 || x == 7) && y >= 1 && y < 6) || ((y == 1 || y == 5) && x >= 2 && x < 8);
 			EXPECT_EQ(At(img, x, y), frame ? Red : White) << x << "," << y;
 		}
 	EXPECT_EQ(GetLookMargins(Red), Rect(1, 1, 1, 1));
