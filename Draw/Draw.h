@@ -42,6 +42,7 @@
 #include "Draw/DataDrawer.h"
 #include "Drawing/DrawingDraw.h"
 #include "Text/Text.h"
+#include "Display/Display.h"
 
 namespace Qel {
 

@@ -14,6 +14,7 @@
 #include "Model/Table.h"
 #include "Document/Document.h"
 #include "Qtf/Qtf.h"
+#include "Paint/CellFrame.h"
 
 namespace Qel {
 

@@ -32,7 +32,6 @@
 #include "win32/PrintDraw.h"
 #include "win32/LookChain.h"
 
-#include "DisplayStandIn.h"
 #include "Ctrl.h"
 #include "Clip.h"
 #include "TopWindow.h"

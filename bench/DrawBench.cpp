@@ -2,52 +2,19 @@
 // of a 4000 x 3000 picture down by 2.5 and up by 1.5 against Pillow's BOX and BILINEAR
 // filters, each as a speed ratio; the peers run beside Wine, timed by themselves.
 #include <Draw/Draw.h>
-#include "Peers.h"
+#include "DrawPeer.h"
 #include "Timing.h"
 
 #include <stdio.h>
 #include <random>
-#include <sstream>
 
 using namespace Qel;
 using QelBench::Measure;
+using QelBench::Peer;
+using QelBench::Picture;
+using QelBench::Save;
 
 namespace {
-
-// A photo-like picture: smooth gradients with a little noise, alpha varying over a part.
-Image Picture(int cx, int cy, bool alpha) {
-	ImageBuffer b(cx, cy);
-	std::mt19937 rnd(1);
-	for(int y = 0; y < cy; y++) {
-		RGBA *t = b[y];
-		for(int x = 0; x < cx; x++) {
-			int n = rnd() & 15;
-			int a = alpha && x > cx / 2 ? (x + y) & 255 : 255;
-			t[x] = RGBA{(byte)((x * 200 / cx + n) & 255), (byte)((y * 220 / cy + n) & 255),
-			            (byte)(((x + y) * 90 / (cx + cy) + 3 * n) & 255), (byte)a};
-		}
-	}
-	b.Premultiply();
-	return Image(b);
-}
-
-void Save(const char *name, const void *data, int size) {
-	FileOut out(QelTest::Peers::Get().File(name).c_str());
-	out.Put(data, size);
-}
-
-// The peer's figures, one per line.
-std::vector<double> Peer(std::vector<std::string> argv) {
-	std::string out;
-	argv.insert(argv.begin(), {"/usr/bin/python3", QEL_BENCH_PEERS "/drawpeer.py"});
-	if(QelTest::Peers::Get().Run(argv, &out) != 0)
-		Panic(("the peer failed: " + out).c_str());
-	std::vector<double> r;
-	std::istringstream in(out);
-	for(double x; in >> x;)
-		r.push_back(x);
-	return r;
-}
 
 volatile int sink;
 

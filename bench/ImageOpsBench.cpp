@@ -2,34 +2,19 @@
 // 3, up by 2) of a 4000 x 3000 picture against Pillow's GaussianBlur and LANCZOS, as speed
 // ratios; Upscale2x of icons and the image cache's hit cost in microseconds per icon.
 #include <Draw/Draw.h>
-#include "Peers.h"
+#include "DrawPeer.h"
 #include "Timing.h"
 
 #include <stdio.h>
-#include <random>
-#include <sstream>
+#include <cmath>
 
 using namespace Qel;
 using QelBench::Measure;
+using QelBench::Peer;
+using QelBench::Picture;
+using QelBench::Save;
 
 namespace {
-
-// A photo-like picture: smooth gradients with a little noise, alpha varying over a part.
-Image Picture(int cx, int cy) {
-	ImageBuffer b(cx, cy);
-	std::mt19937 rnd(1);
-	for(int y = 0; y < cy; y++) {
-		RGBA *t = b[y];
-		for(int x = 0; x < cx; x++) {
-			int n = rnd() & 15;
-			int a = x > cx / 2 ? (x + y) & 255 : 255;
-			t[x] = RGBA{(byte)((x * 200 / cx + n) & 255), (byte)((y * 220 / cy + n) & 255),
-			            (byte)(((x + y) * 90 / (cx + cy) + 3 * n) & 255), (byte)a};
-		}
-	}
-	b.Premultiply();
-	return Image(b);
-}
 
 // An icon: a disc with a soft edge on transparency.
 Image Icon(int n) {
@@ -41,23 +26,6 @@ Image Icon(int n) {
 			b[y][x] = RGBA{(byte)(a * x / n), (byte)(a / 2), (byte)a, (byte)a};
 		}
 	return Image(b);
-}
-
-void Save(const char *name, const void *data, int size) {
-	FileOut out(QelTest::Peers::Get().File(name).c_str());
-	out.Put(data, size);
-}
-
-std::vector<double> Peer(std::vector<std::string> argv) {
-	std::string out;
-	argv.insert(argv.begin(), {"/usr/bin/python3", QEL_BENCH_PEERS "/drawpeer.py"});
-	if(QelTest::Peers::Get().Run(argv, &out) != 0)
-		Panic(("the peer failed: " + out).c_str());
-	std::vector<double> r;
-	std::istringstream in(out);
-	for(double x; in >> x;)
-		r.push_back(x);
-	return r;
 }
 
 // The peer's best times of two runs, one before and one after ours, so that a change of load
@@ -80,7 +48,7 @@ struct IconMaker : ImageMaker {
 } // namespace
 
 int main() {
-	Image img = Picture(4000, 3000);
+	Image img = Picture(4000, 3000, true);
 	Save("picture.bin", img.Begin(), img.GetLength() * 4);
 
 	std::vector<std::string> blurArgs = {"blur", "3", "picture.bin", "4000", "3000", "5", "20"};

@@ -2,7 +2,7 @@
 // size: decoding and encoding against direct libpng calls in this program and against Pillow
 // beside Wine (zlib level 6 everywhere), as speed ratios.
 #include <plugin/png/PNG.h>
-#include "Peers.h"
+#include "DrawPeer.h"
 #include "Timing.h"
 
 #include <png.h>
@@ -13,6 +13,8 @@
 
 using namespace Qel;
 using QelBench::Measure;
+using QelBench::Peer;
+using QelBench::Save;
 using QelBench::MeasurePair;
 
 namespace {
@@ -133,23 +135,6 @@ size_t DirectEncode(const std::vector<byte>& pixels, bool indexed, const RGBA *p
 	png_write_end(png, nullptr);
 	png_destroy_write_struct(&png, &info);
 	return out.size();
-}
-
-std::vector<double> Peer(std::vector<std::string> argv) {
-	std::string out;
-	argv.insert(argv.begin(), {"/usr/bin/python3", QEL_BENCH_PEERS "/drawpeer.py"});
-	if(QelTest::Peers::Get().Run(argv, &out) != 0)
-		Panic(("the peer failed: " + out).c_str());
-	std::vector<double> r;
-	std::istringstream in(out);
-	for(double x; in >> x;)
-		r.push_back(x);
-	return r;
-}
-
-void Save(const char *name, const void *data, int size) {
-	FileOut out(QelTest::Peers::Get().File(name).c_str());
-	out.Put(data, size);
 }
 
 volatile size_t sink;

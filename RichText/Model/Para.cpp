@@ -7,6 +7,18 @@ RichPaintInfo::RichPaintInfo() {
 	hyperlink_ink = StyleHighlight();
 }
 
+Color RichPaintInfo::ResolveInk(Color c) const {
+	if(!text_ink.IsNullInstance())
+		return text_ink;
+	if(c.IsNullInstance())
+		return StyleText();
+	return dark ? DarkThemeColorCached(c) : c;
+}
+
+Color RichPaintInfo::ResolvePaper(Color c) const {
+	return c.IsNullInstance() || !dark ? c : DarkThemeColorCached(c);
+}
+
 RichPara::RichPara(RichPara&& p) noexcept
 	: cache_id(p.cache_id), parts(std::move(p.parts)), format(std::move(p.format)) {
 	p.cache_id = 0;

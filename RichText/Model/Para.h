@@ -33,6 +33,11 @@ struct RichPaintInfo {
 	bool         shrink_objects = false;
 
 	RichPaintInfo();
+
+	// The colours a paint uses: text_ink over every ink, the dark-theme conversion when dark
+	// is set; a Null ink is the style text colour, a Null paper stays Null.
+	Color ResolveInk(Color c) const;
+	Color ResolvePaper(Color c) const;
 };
 
 class RichPara {

@@ -23,6 +23,14 @@ TEST(SkinValues, ResetAndReapplyRestoreDefaults)
 	EXPECT_EQ(GetScrollBarArrowSize(), 5);
 	SkinScope::Apply([] {});
 	EXPECT_EQ(GetScrollBarArrowSize(), 17);
+	// Doubled in UHD mode, from the next skin application on.
+	SetUHDMode(true);
+	SkinScope::Apply([] {});
+	EXPECT_EQ(GetScrollBarSize(), 34);
+	EXPECT_EQ(GetScrollBarArrowSize(), 34);
+	SetUHDMode(false);
+	SkinScope::Apply([] {});
+	EXPECT_EQ(GetScrollBarSize(), 17);
 }
 
 TEST(SkinValues, SkinFlags)
