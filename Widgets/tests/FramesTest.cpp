@@ -212,6 +212,36 @@ TEST(Frames, ActiveEdge)
 	          Rect(3, 1, 3, 1));
 }
 
+TEST(Frames, ActiveEdgeOfAFocusedCtrl)
+{
+	// A field in an open window: focused it shows look 2, read-only look 3 despite the focus.
+	static bool started = [] {
+		InitWindowSystem(GetModuleHandleA(nullptr));
+		return true;
+	}();
+	(void)started;
+	Ctrl window, field;
+	window.PlaceRect(Rect(40, 40, 240, 140));
+	window.OpenPopupOverWindow(nullptr, false, false);
+	ProcessEvents();
+	ASSERT_TRUE(window.IsWindowOpen());
+	window.AppendChild(field);
+	field.PlaceRect(Rect(10, 10, 100, 30));
+	field.SetWantsFocus();
+	Value looks[4] = {Color(10, 0, 0), Color(20, 0, 0), Color(30, 0, 0), Color(40, 0, 0)};
+	ActiveEdgeFrame edge;
+	edge.Set(&field, looks, true);
+	ASSERT_TRUE(field.TakeFocus());
+	ASSERT_TRUE(field.HasFocus());
+	EXPECT_EQ(edge.GetState(), 2);
+	edge.SetHot(true);
+	EXPECT_EQ(edge.GetState(), 2); // the focus wins over the pointer
+	field.SetEditable(false);
+	EXPECT_EQ(edge.GetState(), 3);
+	window.CloseWindow();
+	ProcessEvents();
+}
+
 TEST(Frames, FocusRect)
 {
 	// Dots every other pixel along each side; the last one on an odd width clipped.
