@@ -18,6 +18,7 @@
 #include "Interface/BoundsPainter.h"
 #include "Buffer/BufferPainter.h"
 #include "Buffer/ImagePainter.h"
+#include "Svg/Svg.h"
 #include "Glyph/Glyph.h"
 
 namespace Qel {

@@ -9,6 +9,8 @@
 #include "Look/Look.h"
 #include "Look/SkinState.h"
 #include "Frame/Frames.h"
+#include "Label/Label.h"
+#include "Button/Button.h"
 
 namespace Qel {
 

@@ -87,8 +87,9 @@ TEST(AttrText, OrderByValueEqualityByFields) {
 	};
 	for(auto& c : cases) {
 		EXPECT_EQ(Value(AttrText(c.a)).Compare(Value(AttrText(c.b))), c.order) << c.a.ToString().Begin();
-		if(!c.a.IsNull())
+		if(!c.a.IsNull()) {
 			EXPECT_EQ(Value(AttrText(c.a)).Compare(c.b), c.order) << c.a.ToString().Begin();
+		}
 	}
 	// An empty text is Null, whatever the value.
 	AttrText e(Value(9));

@@ -10,15 +10,6 @@ namespace {
 
 const Color ink(10, 20, 30), paper(250, 240, 230), blue(0, 0, 255);
 
-std::vector<std::string> Fills(const SpyDraw& w)
-{
-	std::vector<std::string> r;
-	for(const std::string& c : w.calls)
-		if(c.rfind("FillRect", 0) == 0)
-			r.push_back(c);
-	return r;
-}
-
 std::string Fill(const Rect& r, Color c)
 {
 	return "FillRect " + SpyDraw::R(r) + " " + SpyDraw::C(c);
@@ -51,7 +42,7 @@ TEST(Display, StandardTextPositions) {
 		EXPECT_EQ(w.texts[0].x, c.x);
 		EXPECT_EQ(w.texts[0].y, 20 + (40 - tsz.cy) / 2);
 		EXPECT_EQ(w.texts[0].ink, ink);
-		EXPECT_EQ(Fills(w), (std::vector<std::string>{Fill(r, paper)}));
+		EXPECT_EQ(w.Fills(), (std::vector<std::string>{Fill(r, paper)}));
 	}
 	// Other values go through the standard converter's text.
 	SpyDraw n;
@@ -122,7 +113,7 @@ TEST(Display, AttrTextInkPaperAndImage) {
 	for(auto& c : cases) {
 		SpyDraw w;
 		StdDisplay().Paint(w, r, a, ink, paper, c.style);
-		EXPECT_EQ(Fills(w), (std::vector<std::string>{Fill(r, c.fill)})) << c.style;
+		EXPECT_EQ(w.Fills(), (std::vector<std::string>{Fill(r, c.fill)})) << c.style;
 		ASSERT_EQ(w.texts.size(), 1u);
 		EXPECT_EQ(w.texts[0].ink, c.ink) << c.style;
 	}
@@ -134,7 +125,7 @@ TEST(Display, AttrTextInkPaperAndImage) {
 	for(dword style : {0u, 4u}) {
 		SpyDraw w;
 		StdDisplay().Paint(w, r, b, ink, paper, style);
-		EXPECT_EQ(Fills(w), (std::vector<std::string>{Fill(r, style ? Color(9, 9, 9) : blue)}));
+		EXPECT_EQ(w.Fills(), (std::vector<std::string>{Fill(r, style ? Color(9, 9, 9) : blue)}));
 		EXPECT_EQ(w.texts.at(0).ink, Color(8, 8, 8));
 		EXPECT_TRUE(w.texts.at(0).font.GetFlags() & Font::BOLD); // the target gets it resolved
 	}
@@ -164,7 +155,7 @@ TEST(Display, ColorDisplay) {
 	ColorDisplayNull named("none");
 	SpyDraw n;
 	named.Paint(n, r, Color(), ink, paper, 0);
-	EXPECT_EQ(Fills(n), (std::vector<std::string>{Fill(r, paper)}));
+	EXPECT_EQ(n.Fills(), (std::vector<std::string>{Fill(r, paper)}));
 	ASSERT_EQ(n.texts.size(), 1u);
 	EXPECT_EQ(n.texts[0].text, L"none");
 	SpyDraw v;
@@ -177,7 +168,7 @@ TEST(Display, ColorDisplay) {
 TEST(Display, SizeTextAndIcon) {
 	SpyDraw w;
 	SizeTextDisplay().Paint(w, Rect(3, 4, 50, 24), "Hi", ink, paper, 0);
-	EXPECT_TRUE(Fills(w).empty());
+	EXPECT_TRUE(w.Fills().empty());
 	ASSERT_EQ(w.texts.size(), 1u);
 	EXPECT_EQ(w.texts[0].text, L"Hi");
 	EXPECT_EQ(w.texts[0].font.GetFace(), Font::SANSSERIF);
@@ -192,7 +183,7 @@ TEST(Display, SizeTextAndIcon) {
 	Rect r(10, 0, 110, 20);
 	SpyDraw plain;
 	d.Paint(plain, r, "x", ink, paper, 0);
-	EXPECT_EQ(Fills(plain), (std::vector<std::string>{Fill(r, paper)}));
+	EXPECT_EQ(plain.Fills(), (std::vector<std::string>{Fill(r, paper)}));
 	d.SetIcon(icon);
 	d.SetSpacing(2);
 	d.SetDisplay(StdRightDisplay());
@@ -202,7 +193,7 @@ TEST(Display, SizeTextAndIcon) {
 	ASSERT_EQ(images.size(), 1u);
 	EXPECT_EQ(images[0].x, 10);
 	EXPECT_EQ(images[0].y, 8);
-	EXPECT_EQ(Fills(i), (std::vector<std::string>{Fill(Rect(20, 0, 110, 20), paper)}));
+	EXPECT_EQ(i.Fills(), (std::vector<std::string>{Fill(Rect(20, 0, 110, 20), paper)}));
 	EXPECT_EQ(i.texts.at(0).x, 110 - TextSize("x").cx);
 	Size tsz = TextSize("x");
 	EXPECT_EQ(d.GetStdSize("x"), Size(tsz.cx + 10, std::max(tsz.cy, 4)));
@@ -223,9 +214,8 @@ TEST(Display, ImageDisplays) {
 	};
 	for(auto& c : cases) {
 		SpyDraw w;
-		AttrText a(Value("x"));
 		c.d.Paint(w, r, img, ink, paper, 0);
-		EXPECT_EQ(Fills(w), (std::vector<std::string>{Fill(r, paper)}));
+		EXPECT_EQ(w.Fills(), (std::vector<std::string>{Fill(r, paper)}));
 		std::vector<ImageCall> images = w.Images("image");
 		ASSERT_EQ(images.size(), 1u);
 		EXPECT_EQ(Rect(images[0].x, images[0].y, images[0].x + images[0].cx, images[0].y + images[0].cy), c.at);
@@ -263,7 +253,7 @@ TEST(Display, DrawingDisplay) {
 	Drawing d = rec.FinishDrawing();
 	SpyDraw w;
 	DrawingDisplay().Paint(w, Rect(0, 0, 50, 25), d, ink, paper, 0);
-	EXPECT_EQ(Fills(w), (std::vector<std::string>{Fill(Rect(5, 5, 15, 15), blue)})); // scaled, no paper
+	EXPECT_EQ(w.Fills(), (std::vector<std::string>{Fill(Rect(5, 5, 15, 15), blue)})); // scaled, no paper
 	EXPECT_EQ(DrawingDisplay().GetStdSize(d), Size(100, 50));
 	EXPECT_EQ(DrawingDisplay().RatioSize(d, 20, 0), Size(20, 10));
 	EXPECT_EQ(DrawingDisplay().RatioSize(d, 0, 10), Size(20, 10));
@@ -272,7 +262,7 @@ TEST(Display, DrawingDisplay) {
 	EXPECT_EQ(v.RatioSize(0, 25), Size(50, 25));
 	SpyDraw e;
 	DrawingDisplay().Paint(e, Rect(0, 0, 50, 25), Value(), ink, paper, 0); // the empty drawing
-	EXPECT_TRUE(Fills(e).empty());
+	EXPECT_TRUE(e.Fills().empty());
 	EXPECT_THROW(DrawingDisplay().Paint(e, Rect(0, 0, 5, 5), "x", ink, paper, 0), ValueTypeError);
 }
 

@@ -46,15 +46,6 @@ public:
 	}
 };
 
-std::vector<std::string> Fills(const SpyDraw& w)
-{
-	std::vector<std::string> r;
-	for(const std::string& c : w.calls)
-		if(c.rfind("FillRect", 0) == 0)
-			r.push_back(c);
-	return r;
-}
-
 std::string Fill(int l, int t, int r, int b, Color c)
 {
 	return "FillRect " + SpyDraw::R(Rect(l, t, r, b)) + " " + SpyDraw::C(c);
@@ -67,11 +58,11 @@ const Color red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), grey(128, 128, 12
 TEST(Frame, OnePixelFramesOwnTheirCornersOnTheRightAndBottom) {
 	SpyDraw w;
 	DrawRectOutline(w, 0, 0, 1, 1, red);
-	EXPECT_EQ(Fills(w), (std::vector<std::string>{Fill(0, 0, 0, 1, red), Fill(0, 0, 1, 0, red),
+	EXPECT_EQ(w.Fills(), (std::vector<std::string>{Fill(0, 0, 0, 1, red), Fill(0, 0, 1, 0, red),
 	                                              Fill(0, 0, 1, 1, red), Fill(0, 0, 1, 1, red)}));
 	SpyDraw s;
 	DrawFrameSides(s, Rect(2, 3, 6, 8), red, green, blue, grey);
-	EXPECT_EQ(Fills(s), (std::vector<std::string>{Fill(2, 3, 5, 4, green), Fill(2, 3, 3, 7, red),
+	EXPECT_EQ(s.Fills(), (std::vector<std::string>{Fill(2, 3, 5, 4, green), Fill(2, 3, 3, 7, red),
 	                                              Fill(5, 3, 6, 8, blue), Fill(2, 7, 6, 8, grey)}));
 	CanvasDraw c;
 	DrawBevelOutline(c, 0, 0, 4, 3, red, blue);
@@ -102,7 +93,7 @@ TEST(Frame, LayeredBorders) {
 	SpyDraw w;
 	DrawLayeredBorder(w, 0, 0, 4, 4, ButtonBorderTable);
 	Color k(0, 0, 0), light = StyleLight();
-	EXPECT_EQ(Fills(w), (std::vector<std::string>{
+	EXPECT_EQ(w.Fills(), (std::vector<std::string>{
 		Fill(0, 0, 3, 1, k), Fill(0, 0, 1, 3, k), Fill(3, 0, 4, 4, k), Fill(0, 3, 4, 4, k),
 		Fill(1, 1, 2, 2, light), Fill(1, 1, 2, 2, light), Fill(2, 1, 3, 3, k), Fill(1, 2, 3, 3, k),
 	})); // the third level has no width left
@@ -142,7 +133,7 @@ TEST(Frame, LayeredBorders) {
 TEST(Frame, FillRectDifference) {
 	SpyDraw w;
 	FillRectDifference(w, Rect(0, 0, 10, 8), Rect(2, 3, 7, 5), red);
-	EXPECT_EQ(Fills(w), (std::vector<std::string>{Fill(0, 0, 10, 3, red), Fill(0, 3, 2, 5, red),
+	EXPECT_EQ(w.Fills(), (std::vector<std::string>{Fill(0, 0, 10, 3, red), Fill(0, 3, 2, 5, red),
 	                                              Fill(7, 3, 10, 5, red), Fill(0, 5, 10, 8, red)}));
 }
 
@@ -191,7 +182,7 @@ TEST(Frame, DashedLinesAndFrames) {
 		"PopState"}));
 	SpyDraw v;
 	DrawDashedLine(v, false, 0, 0, 2, 1, pattern, Color(10, 10, 10), 0);
-	EXPECT_EQ(Fills(v), (std::vector<std::string>{Fill(0, 0, 1, 5, Color(10, 10, 10)),
+	EXPECT_EQ(v.Fills(), (std::vector<std::string>{Fill(0, 0, 1, 5, Color(10, 10, 10)),
 	                                              Fill(0, 5, 1, 7, Color(255, 255, 255))})); // dark: white gaps
 	SpyDraw none;
 	DrawDashedLine(none, true, 0, 0, 0, 1, pattern, red, 0);
@@ -209,9 +200,10 @@ TEST(Frame, DashedLinesAndFrames) {
 		const int patterns[3][3] = {{32, 32, 0}, {1, 1, 1}, {5, 1, 2}};
 		DrawDashedFrame(g, Rect(0, 0, 20, 12), 2, patterns[std::clamp(index, 0, 2)], red, 1);
 		EXPECT_EQ(f.calls, g.calls) << index;
-		if(index <= 0)
+		if(index <= 0) {
 			for(auto& p : f.px)
 				EXPECT_EQ(p.second, red);
+		}
 		// The frame: two pixels wide all round, nothing inside.
 		for(int y = 0; y < 12; y++)
 			for(int x = 0; x < 20; x++)
@@ -316,8 +308,9 @@ TEST(Frame, ButtonEdges) {
 		EXPECT_EQ(w.Bounds(), Rect(0, 0, 20, 10)) << std::hex << c.flags;
 		for(int y = 0; y < 10; y++)
 			for(int x = 0; x < 20; x++)
-				if(!(c.flags & 0x400) || (x > 0 && x < 19 && y > 0 && y < 9))
+				if(!(c.flags & 0x400) || (x > 0 && x < 19 && y > 0 && y < 9)) {
 					EXPECT_TRUE(w.Painted(x, y)) << std::hex << c.flags << " " << std::dec << x << "," << y;
+				}
 		bool across = c.flags & 0x100;
 		int n = across ? r.right - r.left : r.bottom - r.top;
 		EXPECT_EQ(4 * n / 5, c.k);

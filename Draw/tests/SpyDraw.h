@@ -84,6 +84,13 @@ public:
 		}
 		calls.push_back("Image " + R(Qel::Rect(x, y, x + cx, y + cy)) + " " + R(src) + " " + C(c));
 	}
+	std::vector<std::string> Fills() const { // the FillRect calls
+		std::vector<std::string> r;
+		for(const std::string& c : calls)
+			if(c.rfind("FillRect", 0) == 0)
+				r.push_back(c);
+		return r;
+	}
 	std::vector<ImageCall> Images(const char *op) const {
 		std::vector<ImageCall> r;
 		for(const ImageCall& c : images)

@@ -346,14 +346,36 @@ TEST(ImagePainter, PicturesAndTargets) {
 	EXPECT_EQ(g[29][29].a, 0);
 }
 
+TEST(ImagePainter, RecordedDrawingsScaledToTheBuffer) {
+	DrawingDraw dw(20, 20);
+	dw.FillRect(0, 0, 20, 20, Color(255, 255, 255));
+	dw.FillRect(0, 0, 10, 20, Color(255, 0, 0));
+	Drawing d = dw.FinishDrawing();
+
+	ImageBuffer ib(10, 10);
+	PaintDrawingIntoBuffer(ib, d);
+	EXPECT_EQ(ib[5][2], RED);
+	EXPECT_EQ(ib[5][7], WHITE);
+	EXPECT_EQ(ib[0][0], RED);
+	EXPECT_EQ(ib[9][9], WHITE);
+
+	// A drawing without area leaves the buffer as it was.
+	ImageBuffer empty(4, 4);
+	for(RGBA *s = empty.Begin(); s < empty.End(); s++)
+		*s = CLEAR;
+	PaintDrawingIntoBuffer(empty, Drawing());
+	EXPECT_EQ(empty[2][2], CLEAR);
+}
+
 TEST(BufferPainter, ModesAgreeOnSolidAreas) {
 	for(int mode : {BufferPainter::MODE_NOAA, BufferPainter::MODE_SUBPIXEL}) {
 		Canvas c(20, 20, WHITE, mode);
 		c.p.Circle(10, 10, 7).Fill(BLACK);
 		EXPECT_EQ(c.At(10, 10), BLACK) << mode;
 		EXPECT_EQ(c.At(1, 1), WHITE) << mode;
-		if(mode == BufferPainter::MODE_NOAA)
+		if(mode == BufferPainter::MODE_NOAA) {
 			for(const RGBA *s = c.ib.Begin(); s < c.ib.End(); s++)
 				EXPECT_TRUE(*s == WHITE || *s == BLACK);
+		}
 	}
 }

@@ -33,6 +33,8 @@ public:
 	void DoCubic(const Pointf& p1, const Pointf& p2, const Pointf& p, bool rel) override {
 		Put("C " + Pt(p1) + " " + Pt(p2) + " " + Pt(p));
 	}
+	void DoSmoothQuadratic(const Pointf& p, bool rel) override { Put("T " + Pt(p)); }
+	void DoSmoothCubic(const Pointf& p2, const Pointf& p, bool rel) override { Put("S " + Pt(p2) + " " + Pt(p)); }
 	void DoArc(const Pointf& c, const Pointf& r, double a, double s, bool rel) override {
 		Put("A " + Pt(c) + " " + Pt(r) + " " + Num(a) + " " + Num(s));
 	}

@@ -216,6 +216,62 @@ void ApplyCode(Stream& in, int code, RichCharFormat& f, const RichCharFormat& st
 		f.dashed = UnpackFlag(code, C_DASHED, style.dashed, f.dashed);
 }
 
+// Text runs are UTF-8 of the 16-bit units, pairs joined; unlike the text layer's UTF-8, a
+// lone surrogate or an escaped invalid byte (U+EE80..U+EEFF) gets its plain three-byte form,
+// so that two of them can never come back as one character (the stored length would lie).
+void PutUtf8(Stream& out, const WString& text) {
+	StringBuffer b;
+	const wchar *s = text.Begin(), *e = text.End();
+	for(; s < e; s++) {
+		dword c = *s;
+		if(c >= 0xD800 && c < 0xDC00 && s + 1 < e && s[1] >= 0xDC00 && s[1] < 0xE000) {
+			c = 0x10000 + ((c - 0xD800) << 10) + (*++s - 0xDC00);
+			b.Cat((char)(0xF0 | c >> 18));
+			b.Cat((char)(0x80 | ((c >> 12) & 0x3F)));
+		}
+		else if(c >= 0x800)
+			b.Cat((char)(0xE0 | c >> 12));
+		else if(c >= 0x80) {
+			b.Cat((char)(0xC0 | c >> 6));
+			b.Cat((char)(0x80 | (c & 0x3F)));
+			continue;
+		}
+		else {
+			b.Cat((char)c);
+			continue;
+		}
+		b.Cat((char)(0x80 | ((c >> 6) & 0x3F)));
+		b.Cat((char)(0x80 | (c & 0x3F)));
+	}
+	out.Put(String(b));
+}
+
+// The inverse of PutUtf8 (the packed form comes only from it).
+WString GetUtf8(const char *s, const char *e) {
+	WString r;
+	auto cont = [&](int i) { return s + i < e ? (byte)s[i] & 0x3F : 0; };
+	while(s < e) {
+		dword c = (byte)*s;
+		int n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+		if(n == 2)
+			c = (c & 0x1F) << 6 | cont(1);
+		else if(n == 3)
+			c = (c & 0x0F) << 12 | cont(1) << 6 | cont(2);
+		else if(n == 4)
+			c = (c & 0x07) << 18 | cont(1) << 12 | cont(2) << 6 | cont(3);
+		s += n;
+		if(c >= 0x10000) {
+			wchar pair[2] = { (wchar)(0xD800 + ((c - 0x10000) >> 10)), (wchar)(0xDC00 + ((c - 0x10000) & 0x3FF)) };
+			r.Cat(pair, 2);
+		}
+		else {
+			wchar w = (wchar)c;
+			r.Cat(&w, 1);
+		}
+	}
+	return r;
+}
+
 bool IsTextByte(int c) {
 	return c == C_TAB || c >= 32;
 }
@@ -309,7 +365,7 @@ void RichPara::PackParts(Stream& out, const RichCharFormat& style, const OwnerAr
 			out.Put(C_OBJECT);
 		}
 		else
-			out.Put(Utf16ToUtf8(p.text));
+			PutUtf8(out, p.text);
 	}
 }
 
@@ -366,7 +422,8 @@ void RichPara::UnpackParts(Stream& in, const RichCharFormat& style, OwnerArray<P
 			StringBuffer text;
 			while(IsTextByte(c = in.Peek()))
 				text.Cat((char)in.Get());
-			parts.Top().text.Cat(Utf8ToWString(String(text)));
+			String t(text);
+			parts.Top().text.Cat(GetUtf8(t.Begin(), t.End()));
 		}
 	}
 	const Part& last = parts.Top();

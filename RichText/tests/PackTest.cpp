@@ -153,6 +153,22 @@ TEST(RichPack, TextRunsAreUtf8WithTabsInline) {
 	ExpectSameParts(p.parts, q.parts);
 }
 
+// Escapes of invalid bytes and lone surrogates keep their count: the container's stored length
+// must match what unpacks.
+TEST(RichPack, EscapedBytesAndLoneSurrogatesKeepTheirCount) {
+	RichParaFormat style;
+	RichPara p;
+	WString odd(L"\xeec7\xeead|\xd800\xdc00|\xdc00\xd800|\xd83d");
+	p.CatText(odd, style.char_format);
+	RichPara q = RoundTrip(p, style);
+	ASSERT_EQ(q.parts.GetCount(), 1);
+	EXPECT_TRUE(q.parts[0].text == odd);
+	EXPECT_EQ(q.GetLength(), p.GetLength());
+
+	RichText doc = ParseQtf("\x01\x02\xc7\x0b\xad.");
+	EXPECT_EQ(doc.TextLength(), doc.Get(0).GetLength());
+}
+
 TEST(RichPack, ObjectsAreTakenInOrderAcrossNestedFields) {
 	RichParaFormat style;
 	RichPara p;

@@ -1,5 +1,5 @@
-// Stand-in for painting a recorded drawing into a buffer until recorded drawings can be
-// played: the painter is set up and scaled to the buffer, and nothing is drawn.
+// A recorded drawing painted into a buffer: played at its own size by the drawing layer's
+// player onto a buffer painter scaled to fit the buffer.
 #include <Painter/Painter.h>
 
 namespace Qel {
@@ -7,10 +7,11 @@ namespace Qel {
 void DrawingHook(ImageBuffer& ib, const Drawing& w, int mode)
 {
 	Size sz = w.GetSize();
-	if(sz.cx <= 0 || sz.cy <= 0)
+	if(sz.cx <= 0 || sz.cy <= 0 || ib.GetWidth() <= 0 || ib.GetHeight() <= 0)
 		return;
 	BufferPainter sw(ib, mode);
 	sw.Scale((double)ib.GetWidth() / sz.cx, (double)ib.GetHeight() / sz.cy);
+	sw.PlayDrawingAt(0, 0, w);
 	sw.Finish();
 }
 

@@ -1,0 +1,213 @@
+// Captions: access keys taken from and chosen for a text, and the label record's layout and
+// painting read back from a GDI image.
+#include "WidgetFixtures.h"
+
+using namespace Qel;
+using namespace QelTest;
+
+namespace {
+
+struct ExtractCase {
+	const char *text;
+	const char *label;
+	int         key;
+	int         pos;
+};
+
+TEST(AccessKeys, ExtractTakesTheMarkedKey)
+{
+	const ExtractCase cases[] = {
+		{"&File", "File", 'F', 1},
+		{"Save &as", "Save as", 'A', 6},
+		{"&a&b", "ab", 'B', 2},           // the last marker wins
+		{"Open\bx", "Openx", 'X', 5},      // byte 8 marks in plain text too
+		{"A&", "A&", 0, 0},
+		{"plain", "plain", 0, 0},
+		{"", "", 0, 0},
+		// A doubled '&' is one literal '&' and marks nothing.
+		{"A&&B", "A&B", 0, 0},
+		{"A&&", "A&", 0, 0},
+		{"Save && Exit", "Save & Exit", 0, 0},
+		{"R&&&D", "R&D", 'D', 3},
+		{"\1a&b\bc", "\1a&bc", 'C', 5},    // rich text: '&' is text, only byte 8 marks
+	};
+	for(const ExtractCase& c : cases) {
+		String label = "old";
+		dword k = ExtractAccessKey(c.text, label);
+		EXPECT_EQ(label, c.label) << c.text;
+		EXPECT_EQ(int(k & 0xffff), c.key) << c.text;
+		EXPECT_EQ(int(k >> 16), c.pos) << c.text;
+	}
+}
+
+TEST(AccessKeys, EscapedTextsKeepNoKey)
+{
+	for(const char *text : {"A&B", "Tom & Jerry", "&&", "x&y&z"}) {
+		String label;
+		EXPECT_EQ(ExtractAccessKey(EscapeAccessKeys(text), label), 0u) << text;
+		EXPECT_EQ(label, text);
+	}
+}
+
+TEST(AccessKeys, ChooseSkipsUsedKeysAndPrefersCapitals)
+{
+	struct Case {
+		const char *text;
+		dword       used;
+		int         key;
+		int         pos;
+	} cases[] = {
+		{"file", 0, 'F', 0},
+		{"fill", AccessKeyBit('F'), 'I', 0},   // I and L only in the last pass
+		{"Fill", AccessKeyBit('F'), 'I', 0},
+		{"fiLm", AccessKeyBit('F'), 'L', 3},     // a capital L counts in the first pass
+		{"film", AccessKeyBit('F'), 'M', 0},
+		{"open Save", 0, 'S', 6},              // a capital first, with its position
+		{"open Save", AccessKeyBit('S'), 'O', 0},
+		{"ab", AccessKeyBit('A') | AccessKeyBit('B'), 0, 0},
+		{"12 - 3", 0, 0, 0},
+		{"", 0, 0, 0},
+	};
+	for(const Case& c : cases) {
+		dword k = ChooseAccessKey(c.text, c.used);
+		EXPECT_EQ(int(k & 0xffff), c.key) << c.text;
+		EXPECT_EQ(int(k >> 16), c.pos) << c.text;
+	}
+}
+
+TEST(AccessKeys, MatchWantsAltAndTheUpperCaseKey)
+{
+	EXPECT_TRUE(MatchAccessKey('x', K_ALT | K_VIRTUAL | 'X'));
+	EXPECT_TRUE(MatchAccessKey((3 << 16) | 'N', K_ALT | K_VIRTUAL | 'N'));
+	EXPECT_FALSE(MatchAccessKey('X', 'X'));
+	EXPECT_FALSE(MatchAccessKey('X', K_ALT | K_VIRTUAL | 'Y'));
+	EXPECT_FALSE(MatchAccessKey('X', K_CTRL | K_ALT | K_VIRTUAL | 'X'));
+	EXPECT_FALSE(MatchAccessKey(0, K_ALT | K_VIRTUAL));
+}
+
+struct CountingLabel : LabelBase {
+	int updates = 0;
+	void LabelUpdated() override { updates++; }
+};
+
+TEST(LabelBase, NotifiesOnlyRealChangesWhereItCompares)
+{
+	CountingLabel l;
+	l.SetLabelFont(l.GetLabelFont());
+	l.SetNoWrap(false);
+	l.SetHorzAlign(3);
+	l.SetVertAlign(3);
+	l.SetLabelInk(Color(), Color());
+	EXPECT_EQ(l.updates, 0);
+	l.AssignText("");
+	l.AssignText(nullptr);
+	EXPECT_EQ(l.updates, 2);
+	EXPECT_EQ(l.GetText(), "");
+	l.SetLabelFont(StdFont().Bold());
+	l.SetLabelInk(Color(1, 2, 3));
+	l.SetHorzAlign(1);
+	l.SetLeftImage(Image());
+	EXPECT_EQ(l.updates, 6);
+}
+
+Image Square(int n, Color c) { return Picture(n, n, [=](int, int) { return c; }); }
+
+TEST(LabelRecord, DropsPicturesThatLeaveNoRoom)
+{
+	LabelRecord r;
+	r.text = "Some text here";
+	r.noWrap = true;
+	int tx = MeasureLabelText(r.text, r.font, 1000).cx;
+	r.leftImage = Square(16, Color(255, 0, 0));
+	r.leftSpacing = 4;
+	int W = tx + 10;   // room for the text, not for picture and spacing
+	Image out = Painted(W, 30, [&](Draw& w) { EXPECT_EQ(r.Paint(w, 0, 0, W, 30).cx, tx); });
+	for(int x = 0; x < W; x++)
+		EXPECT_NE(At(out, x, 15), Color(255, 0, 0)) << x;
+
+	r.keepLeftImage = true;   // kept: the content overflows the rectangle
+	Painted(W, 30, [&](Draw& w) { EXPECT_EQ(r.Paint(w, 0, 0, W, 30).cx, tx + 20); });
+	EXPECT_EQ(r.GetSize(), Size(tx + 20, std::max(16, MeasureLabelText(r.text, r.font, 0).cy)));
+}
+
+TEST(LabelRecord, PlacesPicturesAndTextByAlignment)
+{
+	LabelRecord r;
+	r.leftImage = Square(10, Color(0, 0, 255));
+	r.leftSpacing = 2;
+	r.rightImage = Square(6, Color(0, 255, 0));
+	r.rightSpacing = INT_NULL;   // pinned to the right edge
+	r.horzAlign = 1;
+	Image out = Painted(100, 40, [&](Draw& w) { r.Paint(w, 0, 0, 100, 40); });
+	EXPECT_EQ(At(out, 0, 15), Color(0, 0, 255));
+	EXPECT_EQ(At(out, 9, 24), Color(0, 0, 255));
+	EXPECT_EQ(At(out, 10, 20), Color(255, 255, 255));
+	EXPECT_EQ(At(out, 94, 17), Color(0, 255, 0));
+	EXPECT_EQ(At(out, 99, 22), Color(0, 255, 0));
+	EXPECT_EQ(At(out, 93, 20), Color(255, 255, 255));
+
+	r.horzAlign = 3;   // centred: the content is the left picture and its spacing
+	r.push = true;
+	out = Painted(100, 40, [&](Draw& w) { EXPECT_EQ(r.Paint(w, 0, 0, 100, 40), Size(12, 10)); });
+	EXPECT_EQ(At(out, 45, 16), Color(0, 0, 255));
+	EXPECT_EQ(At(out, 54, 25), Color(0, 0, 255));
+	EXPECT_EQ(At(out, 44, 20), Color(255, 255, 255));
+}
+
+// The number of pixels of the colour c.
+int Count(const Image& img, Color c)
+{
+	int n = 0;
+	for(int y = 0; y < img.GetHeight(); y++)
+		for(int x = 0; x < img.GetWidth(); x++)
+			n += At(img, x, y) == c;
+	return n;
+}
+
+TEST(LabelRecord, DisabledPlainTextIsEngraved)
+{
+	LabelRecord r;
+	r.text = "Engraved";
+	r.ink = Color(200, 0, 0);
+	r.disabledInk = Color(0, 0, 200);
+	Color back(120, 120, 120);
+	auto paint = [&](bool disabled) {
+		r.disabled = disabled;
+		return Painted(80, 24, [&](Draw& w) { r.Paint(w, 0, 0, 80, 24); }, back);
+	};
+	Image on = paint(false), off = paint(true);
+	EXPECT_GT(Count(on, Color(200, 0, 0)), 0);
+	EXPECT_EQ(Count(off, Color(200, 0, 0)), 0);
+	EXPECT_GT(Count(off, Color(0, 0, 200)), 0);
+	EXPECT_GT(Count(off, StylePaper()), 0);
+	EXPECT_EQ(Count(on, StylePaper()), 0);
+
+	r.disabledInk = Color();   // without a disabled ink the ink holds
+	EXPECT_GT(Count(paint(true), Color(200, 0, 0)), 0);
+}
+
+TEST(LabelRecord, FocusFramesTheText)
+{
+	LabelRecord r;
+	r.text = "F";
+	r.horzAlign = 1;
+	r.vertAlign = 1;
+	Image plain = Painted(40, 30, [&](Draw& w) { r.Paint(w, 4, 4, 30, 20); });
+	r.focus = true;
+	Image focused = Painted(40, 30, [&](Draw& w) { r.Paint(w, 4, 4, 30, 20); });
+	EXPECT_EQ(At(plain, 2, 4), Color(255, 255, 255));
+	EXPECT_NE(Row(focused, 4, 2, 6), Row(plain, 4, 2, 6));
+}
+
+TEST(LabelImages, DisabledPicturesFade)
+{
+	Image img = Square(4, Color(255, 0, 0));
+	EXPECT_EQ(MakeDisabledImage(img, false)[0][0], img[0][0]);
+	Image f = FadeImage(img);
+	EXPECT_EQ(f[0][0].a, 85);
+	EXPECT_LT(f[0][0].r, 85 + 1);
+	EXPECT_EQ(f[0][0].g, f[0][0].b);
+	EXPECT_NE(MakeDisabledImage(img, true)[0][0], img[0][0]);
+}
+
+} // namespace
