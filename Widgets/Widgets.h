@@ -11,6 +11,7 @@
 #include "Frame/Frames.h"
 #include "Label/Label.h"
 #include "Button/Button.h"
+#include "Static/Static.h"
 
 namespace Qel {
 
