@@ -145,3 +145,28 @@ TEST(ShutdownThreadsWithEvents, WaitsForCountedThreadsWhileMessagesFlow) {
 	EXPECT_FALSE(IsShutdownThreads());
 	t.Wait();
 }
+
+// The call runs inside the GUI thread's timer message, which no exception may leave: what it
+// throws reaches the worker that asked for it, and the GUI thread goes on.
+TEST(CallOnGuiThread, AnExceptionGoesBackToTheCaller) {
+	std::atomic<bool> done{false};
+	String caught;
+	int levelAfter = -1;
+	Thread t;
+	t.Run([&] {
+		EnterGuiLock();
+		try {
+			CallOnGuiThread([] { throw Exc("from the GUI thread"); });
+		}
+		catch(Exc& e) {
+			caught = e;
+		}
+		levelAfter = GuiLockLevel();
+		LeaveGuiLock();
+		done = true;
+	});
+	PumpUntil(done);
+	t.Wait();
+	EXPECT_EQ(caught, "from the GUI thread");
+	EXPECT_EQ(levelAfter, 1);
+}

@@ -265,16 +265,19 @@ TEST(SystemDraw, TextSitsOnTheBaselineAndRotatesAroundTheCell) {
 			SetTextAlign(gdi.dc, TA_BASELINE);
 			ExtTextOutW(gdi.dc, 60 + RoundToInt(ascent * s), 70 + RoundToInt(ascent * c), 0, NULL, L"Hig", 3, NULL);
 			SelectObject(gdi.dc, o);
-			if(angle == 900)
+			if(angle == 900) {
 				EXPECT_EQ(RoundToInt(ascent * c), 0);
+			}
 		}
 		EXPECT_EQ(ours.Diff(gdi), 0) << angle;
 		Rect b = ours.Bounds(RGB(255, 255, 255));
 		EXPECT_FALSE(b == Rect()) << angle;
-		if(angle == 0)
+		if(angle == 0) {
 			EXPECT_GE(b.top, 70);
-		if(angle == 900) // the text runs upwards from the cell's corner, right of x by the ascent
+		}
+		if(angle == 900) { // the text runs upwards from the cell's corner, right of x by the ascent
 			EXPECT_LE(b.bottom, 71);
+		}
 	}
 }
 

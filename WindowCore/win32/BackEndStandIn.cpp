@@ -41,12 +41,6 @@ CtrlFrame& GetNullFrame()
 
 IDropTarget *CreateDropTarget(Ctrl *) { return nullptr; }
 
-DHCtrl::DHCtrl()
-{
-	SetOwnChildWindow(true);
-	SetBackPaint(3);
-}
-
 bool PasteClip::IsAvailable(const char *format) const
 {
 	return !source && IsClipboardAvailable(format);

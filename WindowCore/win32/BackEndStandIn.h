@@ -1,5 +1,5 @@
 // Stand-ins behind the final names of the Win32 side's services until they land: the back
-// end's construction and input steps, the null frame, the drop target and the native child host.
+// end's construction and input steps, the null frame, and the drop target.
 #pragma once
 
 namespace Qel {
@@ -8,11 +8,5 @@ void BackEndInitCtrl(Ctrl& ctrl);
 void BackEndDropInput(Ctrl& ctrl);
 
 IDropTarget *CreateDropTarget(Ctrl *ctrl);
-
-// Hosts a native child window of its own.
-class DHCtrl : public Ctrl {
-public:
-	DHCtrl();
-};
 
 } // namespace Qel

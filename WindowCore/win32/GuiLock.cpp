@@ -2,18 +2,28 @@
 // GUI thread runs at its next timer tick; the caller waits on a semaphore holding no lock.
 #include <WindowCore/WindowCore.h>
 
+#include <exception>
+
 namespace Qel {
 
 namespace {
 
 struct CallBox {
-	Semaphore        sem;
-	Function<void()> cb;
+	Semaphore          sem;
+	Function<void()>   cb;
+	std::exception_ptr failure;
 };
 
+// The call runs inside the timer message, where no exception may pass: what it throws goes
+// back to the waiting caller, which is released in any case.
 void RunCallBox(CallBox *box)
 {
-	box->cb();
+	try {
+		box->cb();
+	}
+	catch(...) {
+		box->failure = std::current_exception();
+	}
 	box->sem.Release();
 }
 
@@ -74,6 +84,8 @@ void CallOnGuiThread(const Function<void()>& cb)
 	int level = LeaveGuiLockFully();
 	box.sem.Wait();
 	EnterGuiLockLevels(level);
+	if(box.failure)
+		std::rethrow_exception(box.failure);
 }
 
 void ShutdownThreadsWithEvents()
