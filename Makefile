@@ -16,10 +16,12 @@ build: setup
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD)
 
-# The tests share one wineserver; one started here holds none of ctest's output pipes, so
-# ctest ends with its tests even while other Wine programs keep the server alive.
+# The tests share one wineserver and its service processes; started here they hold none of
+# ctest's output pipes, so ctest ends with its tests even while other Wine programs keep the
+# server alive.
 test: build
 	@WINEPREFIX=$(QEL_CACHE)/wine WINEARCH=win32 wineserver -p30 </dev/null >/dev/null 2>&1 || true
+	@tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1 || true
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 run: build
