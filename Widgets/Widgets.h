@@ -12,6 +12,7 @@
 #include "Label/Label.h"
 #include "Button/Button.h"
 #include "Static/Static.h"
+#include "Option/Option.h"
 
 namespace Qel {
 
