@@ -11,6 +11,8 @@
 #include "Frame/Frames.h"
 #include "Label/Label.h"
 #include "Button/Button.h"
+#include "Static/Static.h"
+#include "Option/Option.h"
 #include "Skin/SkinImage.h"
 
 namespace Qel {

@@ -40,7 +40,7 @@ Color LabelInkFor(const Ctrl *ctrl)
 		if(q->IsTransparent())
 			continue;
 		// The captions' own backdrops; the others answer the plain text ink.
-		if(dynamic_cast<const TopWindow *>(q))
+		if(dynamic_cast<const TopWindow *>(q) || dynamic_cast<const StaticRect *>(q))
 			return StyleLabelText();
 		return StyleText();
 	}

@@ -1,0 +1,156 @@
+// Static widgets: labels lending access keys, label-box lines, separators and displays.
+#include "WidgetFixtures.h"
+
+using namespace Qel;
+using namespace QelTest;
+
+namespace {
+
+// A ctrl that takes the focus and uses the given access key.
+struct Field : Ctrl {
+	dword key = 0;
+	dword UsedAccessKeys() const override { return AccessKeyBit(int(key)); }
+};
+
+TEST(Label, LendsAKeyToTheNextCtrlWithoutOne)
+{
+	Ctrl parent;
+	Label l;
+	Field f;
+	parent.AppendChild(l);
+	parent.AppendChild(f);
+	l.AssignLabel("seed url");
+	parent.DistributeAccessKeys(AccessKeyBit('S'));
+	EXPECT_EQ(l.GetAccessKey(), dword('E'));
+	EXPECT_EQ(l.GetText(), "seed url");
+
+	Label l2;
+	Field g;
+	g.key = 'Q';
+	parent.AppendChild(l2);
+	parent.AppendChild(g);
+	l2.AssignLabel("other");
+	parent.DistributeAccessKeys(0);
+	EXPECT_EQ(l2.GetAccessKey(), 0u);
+
+	Label l3;
+	Button b;   // push controls never take the initial focus, so lend nothing
+	parent.AppendChild(l3);
+	parent.AppendChild(b);
+	l3.AssignLabel("third");
+	parent.DistributeAccessKeys(0);
+	EXPECT_EQ(l3.GetAccessKey(), 0u);
+	l3.SetNoAutoAccessKey();
+	parent.DistributeAccessKeys(0);
+	EXPECT_EQ(l3.UsedAccessKeys(), 0u);
+}
+
+TEST(Label, AccessKeyMovesTheFocusToTheNextCtrl)
+{
+	InitWindowSystem(GetModuleHandleA(nullptr));
+	struct Host : Ctrl {
+		Host()
+		{
+			PlaceRect(Rect(40, 40, 240, 140));
+			OpenPopupOverWindow(nullptr, false, true);
+			ProcessEvents();
+		}
+		~Host() override { DestroyNativeWindow(); }
+	} host;
+	Label l;
+	Field f;
+	l.SetLabel("&Name");
+	EXPECT_EQ(l.GetText(), "Name");
+	EXPECT_EQ(l.GetAccessKey(), (dword(1) << 16) | 'N');
+	l.PlaceRect(Rect(0, 0, 50, 20));
+	f.PlaceRect(Rect(60, 0, 100, 20));
+	host.AppendChild(l);
+	host.AppendChild(f);
+	EXPECT_FALSE(l.ShortcutKey(K_ALT | K_VIRTUAL | 'M'));
+	EXPECT_TRUE(l.ShortcutKey(K_ALT | K_VIRTUAL | 'N'));
+	EXPECT_TRUE(f.HasFocus());
+	host.RemoveChild(l);
+	host.RemoveChild(f);
+}
+
+// Pixels of the shadow colour along one row or column of a painted frame.
+std::vector<bool> ShadowAt(const Image& img, int x0, int y0, int dx, int dy, int n)
+{
+	std::vector<bool> v;
+	for(int i = 0; i < n; i++)
+		v.push_back(At(img, x0 + i * dx, y0 + i * dy) == StyleShadow());
+	return v;
+}
+
+TEST(LabelBoxFrame, ShapeFollowsTheSize)
+{
+	int f = 2 * GetStdFontSize().cy;
+	ASSERT_GT(f, 10);
+	Color back(1, 200, 1);
+	auto frame = [&](int cx, int cy, Color c) {
+		return Painted(cx, cy, [&](Draw& w) { PaintLabelBoxFrame(w, Size(cx, cy), c, 3); }, back);
+	};
+	int level = GuiEffectsLevel();
+	SetGuiEffectsLevel(1);
+	Image box = frame(100, f + 4, Color());       // classic box: shadow top and left
+	EXPECT_EQ(At(box, 50, 3), StyleShadow());
+	EXPECT_EQ(At(box, 50, 4), StyleLight());
+	EXPECT_EQ(At(box, 0, 10), StyleShadow());
+	EXPECT_EQ(At(box, 50, 10), back);
+	Image line = frame(100, f - 6, Color());      // a horizontal line across the middle
+	EXPECT_EQ(At(line, 50, (f - 6) / 2), StyleShadow());
+	EXPECT_EQ(At(line, 50, 3), back);
+	Image vline = frame(f - 6, 100, Color());
+	EXPECT_EQ(At(vline, (f - 6) / 2, 50), StyleShadow());
+
+	// A colour takes the flat form even in the classic effects level: rounded corners.
+	Image flat = frame(100, f + 4, Color(200, 0, 0));
+	EXPECT_EQ(At(flat, 50, 3), Color(200, 0, 0));
+	EXPECT_EQ(At(flat, 0, 10), Color(200, 0, 0));
+	EXPECT_EQ(At(flat, 0, 3), back);
+	EXPECT_EQ(At(flat, 1, 4), Color(200, 0, 0));
+	EXPECT_EQ(At(flat, 99, f + 3), back);
+	SetGuiEffectsLevel(2);
+	Image plain = frame(100, f + 4, Color());     // flat, in the skin's box colour
+	EXPECT_EQ(At(plain, 50, 3), LabelBoxColor());
+	EXPECT_EQ(At(plain, 0, 3), back);
+	SetGuiEffectsLevel(level);
+}
+
+TEST(Separator, SquareViewsAreVertical)
+{
+	for(Size sz : {Size(7, 7), Size(7, 30), Size(30, 7)}) {
+		SeparatorCtrl s;
+		s.PlaceRect(Rect(0, 0, sz.cx, sz.cy));
+		Image img = Painted(sz.cx, sz.cy, [&](Draw& w) { s.PaintView(w); });
+		bool vertical = sz.cx <= sz.cy;
+		Point on = vertical ? Point(sz.cx / 2 - 1, sz.cy / 2) : Point(sz.cx / 2, sz.cy / 2 - 1);
+		EXPECT_EQ(At(img, on.x, on.y), StyleShadow()) << sz.cx << "x" << sz.cy;
+		EXPECT_EQ(At(img, vertical ? on.x : 1, vertical ? 1 : on.y), Color(255, 255, 255));
+		EXPECT_EQ(s.MinimumSize(), Size(7, 7));
+	}
+}
+
+TEST(StaticCtrls, SizesAndDisplays)
+{
+	DisplayCtrl d;
+	EXPECT_EQ(d.MinimumSize(), Size(0, 0));
+	Image blank = Painted(20, 10, [&](Draw& w) { d.PaintView(w); });
+	EXPECT_EQ(At(blank, 5, 5), Color(255, 255, 255));
+	d.PutValue(Value(5));
+	EXPECT_EQ(d.FetchValue(), Value(5));
+
+	ParentCtrl p;
+	p.NoteMinimumSize(Size(40, 30));
+	EXPECT_EQ(p.StandardSize(), Size(40, 30));
+
+	ImageCtrl i;
+	EXPECT_EQ(i.MinimumSize(), Size(0, 0));
+	i.SetImage(Picture(4, 6, [](int, int) { return Color(9, 9, 9); }));
+	i.PlaceRect(Rect(0, 0, 10, 10));
+	Image img = Painted(10, 10, [&](Draw& w) { i.PaintView(w); });
+	EXPECT_EQ(At(img, 3, 2), Color(9, 9, 9));
+	EXPECT_EQ(At(img, 2, 2), Color(255, 255, 255));
+}
+
+} // namespace
