@@ -3,6 +3,9 @@
 #pragma once
 
 #include <WindowCore/WindowCore.h>
+#include <Painter/Painter.h>
+
+#include <functional>
 
 #include "Images/CtrlImg.h"
 #include "Look/SkinSetting.h"
@@ -14,6 +17,7 @@
 #include "Static/Static.h"
 #include "Option/Option.h"
 #include "Skin/SkinImage.h"
+#include "Skin/SkinButton.h"
 
 namespace Qel {
 
