@@ -15,7 +15,8 @@ struct UHDScope {
 
 } // namespace
 
-TEST(SkinButton, SizesAndSpots) {
+TEST(SkinButton, SizesAndSpots)
+{
 	struct Case {
 		bool uhd;
 		int radius;
@@ -28,7 +29,7 @@ TEST(SkinButton, SizesAndSpots) {
 	    {false, 0, 1, 17, Point(1, 1), Point(15, 15)},
 	    {false, 2, 1.5, 19, Point(3, 3), Point(15, 15)},
 	};
-	for (const Case &c : cases) {
+	for(const Case& c : cases) {
 		UHDScope uhd(c.uhd);
 		Image img = MakeButton(c.radius, Image(), c.width, Color(0, 0, 0));
 		EXPECT_EQ(img.GetSize(), Size(c.size, c.size)) << c.radius;
@@ -37,7 +38,8 @@ TEST(SkinButton, SizesAndSpots) {
 	}
 }
 
-TEST(SkinButton, OutlineAndFace) {
+TEST(SkinButton, OutlineAndFace)
+{
 	Color ink(0, 0, 200);
 	// Radius 0, width 1: the outline lies on the half-pixel line and covers the outer row.
 	Image outline = MakeButton(0, Image(), 1, ink);
@@ -64,7 +66,8 @@ TEST(SkinButton, OutlineAndFace) {
 	EXPECT_LT(face[9][15].r, 55);
 }
 
-TEST(SkinButton, CornerMasks) {
+TEST(SkinButton, CornerMasks)
+{
 	// Without a border the shape covers the whole 22 x 22 picture but its rounded corners.
 	struct Case {
 		dword corners;
@@ -74,7 +77,7 @@ TEST(SkinButton, CornerMasks) {
 	    {5, true, false, true, false},        {10, false, true, false, true},
 	    {3, true, true, false, false},
 	};
-	for (const Case &c : cases) {
+	for(const Case& c : cases) {
 		Image img = MakeSolidButton(6, Color(0, 0, 0), 0, Color(), c.corners);
 		ASSERT_EQ(img.GetSize(), Size(22, 22));
 		auto round = [&](int x, int y) { return img[y][x].a == 0; };
@@ -87,7 +90,8 @@ TEST(SkinButton, CornerMasks) {
 	}
 }
 
-TEST(SkinButton, ImageHelpers) {
+TEST(SkinButton, ImageHelpers)
+{
 	Image img = Picture(
 	    6, 5, [](int, int) { return Color(1, 2, 3); }, Point(2, 2), Point(4, 4));
 	Image t = WithThirdsSpots(img);
@@ -118,7 +122,7 @@ TEST(SkinButton, ImageHelpers) {
 	     {base, base, base, base, red, red},
 	     {red, red, base, base, base}},
 	};
-	for (const Case &c : cases) {
+	for(const Case& c : cases) {
 		EXPECT_EQ(Row(c.img, 0, 0, 5), c.row0);
 		EXPECT_EQ(Column(c.img, 5, 0, 4), c.column5);
 		EXPECT_EQ(c.img.GetHotSpot(), Point(2, 2));
@@ -127,4 +131,42 @@ TEST(SkinButton, ImageHelpers) {
 
 	EXPECT_EQ(AdjustColor(Color(10, 250, 128), 10), Color(20, 255, 138));
 	EXPECT_EQ(AdjustColor(Color(10, 250, 128), -20), Color(0, 230, 108));
+}
+
+TEST(SkinButton, PromptIcons)
+{
+	// The yellow of the error cross spans half the icon's height, centred both ways.
+	const char *names[] = {"information", "question", "exclamation", "error"};
+	std::vector<Image> built;
+	for(const char *name : names)
+		built.push_back(CtrlImg::Get(name));
+	for(bool on : {false, true}) {
+		UHDScope uhd(on);
+		MakePromptIcons();
+		Image icon = CtrlImg::error();
+		int s = on ? 64 : 32;
+		ASSERT_EQ(icon.GetSize(), Size(s, s));
+		int x0 = s, y0 = s, x1 = -1, y1 = -1;
+		for(int y = 0; y < s; y++)
+			for(int x = 0; x < s; x++) {
+				RGBA p = icon[y][x];
+				if(p.r > 200 && p.g > 200 && p.b < 80) {
+					x0 = std::min(x0, x);
+					y0 = std::min(y0, y);
+					x1 = std::max(x1, x);
+					y1 = std::max(y1, y);
+				}
+			}
+		EXPECT_NEAR(y0, s / 4, 1) << s;
+		EXPECT_NEAR(y1, s * 3 / 4 - 1, 1) << s;
+		EXPECT_NEAR(x0, s / 4, 1) << s;
+		EXPECT_NEAR(x1, s * 3 / 4 - 1, 1) << s;
+		for(const char *name : {"information", "question", "exclamation"})
+			EXPECT_EQ(CtrlImg::Get(name).GetSize(), Size(s, s)) << name;
+		EXPECT_EQ(icon[0][0].a, 0); // round: the corners stay clear
+		RGBA rim = icon[s / 2][0]; // the grey outer ring
+		EXPECT_TRUE(rim.r == rim.g && rim.g == rim.b && rim.a > 200 && rim.r < rim.a) << rim.ToString();
+	}
+	for(int i = 0; i < 4; i++) // the other tests see the built-in pictures
+		CtrlImg::ReplaceImage(names[i], built[i]);
 }

@@ -11,12 +11,14 @@ namespace {
 
 RGBA Px(int r, int g, int b, int a = 255) { return RGBA{(byte)b, (byte)g, (byte)r, (byte)a}; }
 
-Image Uniform(int cx, int cy, Color c) {
+Image Uniform(int cx, int cy, Color c)
+{
 	return Picture(cx, cy, [&](int, int) { return c; });
 }
 
 // A square of side n with a frame of the given width around a uniform interior.
-Image Framed(int n, int frame, Color edge = Color(0, 0, 128), Color inside = Color(200, 200, 200)) {
+Image Framed(int n, int frame, Color edge = Color(0, 0, 128), Color inside = Color(200, 200, 200))
+{
 	return Picture(n, n, [=](int x, int y) {
 		int d = std::min(std::min(x, y), std::min(n - 1 - x, n - 1 - y));
 		return d < frame ? edge : inside;
@@ -25,7 +27,8 @@ Image Framed(int n, int frame, Color edge = Color(0, 0, 128), Color inside = Col
 
 } // namespace
 
-TEST(SkinImage, ColorDistanceIsTheLargestChannelDifference) {
+TEST(SkinImage, ColorDistanceIsTheLargestChannelDifference)
+{
 	struct Case {
 		RGBA a, b;
 		int distance;
@@ -35,13 +38,14 @@ TEST(SkinImage, ColorDistanceIsTheLargestChannelDifference) {
 	    {Px(0, 100, 50), Px(7, 90, 53), 10},
 	    {Px(255, 0, 0, 0), Px(0, 0, 0, 0), 255},
 	};
-	for (const Case &c : cases) {
+	for(const Case& c : cases) {
 		EXPECT_EQ(ColorDistance(c.a, c.b), c.distance);
 		EXPECT_EQ(ColorDistance(c.b, c.a), c.distance);
 	}
 }
 
-TEST(SkinImage, RemoveGlyphOfAPlainFace) {
+TEST(SkinImage, RemoveGlyphOfAPlainFace)
+{
 	Image face = Picture(
 	    20, 20, [](int, int) { return Color(180, 180, 180); }, Point(4, 4));
 	Color color;
@@ -53,7 +57,8 @@ TEST(SkinImage, RemoveGlyphOfAPlainFace) {
 	EXPECT_EQ(clean.GetHotSpot(), Point(4, 4));
 }
 
-TEST(SkinImage, RemoveGlyphTakesTheArrowOffAndReportsItsColour) {
+TEST(SkinImage, RemoveGlyphTakesTheArrowOffAndReportsItsColour)
+{
 	// Two pixels with the same deviation of 150: the later one in row order is reported.
 	// A third deviates by 20 only and is replaced without being counted.
 	Color faceColor(200, 200, 200);
@@ -61,11 +66,11 @@ TEST(SkinImage, RemoveGlyphTakesTheArrowOffAndReportsItsColour) {
 	Image arrow = Picture(
 	    20, 20,
 	    [&](int x, int y) {
-		    if (x == 8 && y == 6)
+		    if(x == 8 && y == 6)
 			    return Color(50, 200, 200);
-		    if (x == 10 && y == 9)
+		    if(x == 10 && y == 9)
 			    return Color(200, 50, 200);
-		    if (x == 12 && y == 12)
+		    if(x == 12 && y == 12)
 			    return Color(180, 200, 200);
 		    return faceColor;
 	    },
@@ -75,37 +80,39 @@ TEST(SkinImage, RemoveGlyphTakesTheArrowOffAndReportsItsColour) {
 	Image clean = RemoveGlyph(arrow, color, contrast);
 	EXPECT_EQ(color, Color(200, 50, 200));
 	EXPECT_DOUBLE_EQ(contrast, 150.0);
-	for (int y = 0; y < 20; y++)
-		for (int x = 0; x < 20; x++)
+	for(int y = 0; y < 20; y++)
+		for(int x = 0; x < 20; x++)
 			ASSERT_EQ(At(clean, x, y), faceColor) << x << "," << y;
 	EXPECT_EQ(clean.GetHotSpot(), Point(4, 4));
 	EXPECT_EQ(clean.Get2ndSpot(), Point(7, 3));
 	EXPECT_TRUE(RemoveGlyph(arrow) == clean);
 }
 
-TEST(SkinImage, RemoveGlyphFollowsTheFaceGradientBetweenTheBorderPixels) {
+TEST(SkinImage, RemoveGlyphFollowsTheFaceGradientBetweenTheBorderPixels)
+{
 	// The references are the pixels just outside the interior on both sides: columns 3 and
 	// 16 of a 20-wide face (margin 4), so the interior runs from one towards the other.
 	Image face = Picture(20, 20, [](int x, int) {
 		return x == 3 ? Color(10, 10, 10) : x == 16 ? Color(130, 130, 130) : Color(70, 70, 70);
 	});
 	Image clean = RemoveGlyph(face);
-	for (int i = 0; i < 12; i++)
+	for(int i = 0; i < 12; i++)
 		EXPECT_EQ(At(clean, 4 + i, 10),
 		          Color(10 + 120 * i / 12, 10 + 120 * i / 12, 10 + 120 * i / 12))
 		    << i;
 	EXPECT_EQ(At(clean, 17, 10), Color(70, 70, 70)); // outside the interior: untouched
 }
 
-TEST(SkinImage, RemoveGlyphOfSmallRenderingsStaysInsideTheImage) {
+TEST(SkinImage, RemoveGlyphOfSmallRenderingsStaysInsideTheImage)
+{
 	// Margin 1 on a 7 x 5 picture: the right reference is the last column, not the pixel
 	// past it. Margin 0 on a 4 x 4: the end pixels of each row are the references.
 	Image small = Picture(
 	    7, 5, [](int x, int) { return x == 6 ? Color(220, 220, 220) : Color(100, 100, 100); });
 	Image clean = RemoveGlyph(small);
 	int expect[] = {100, 124, 148, 172, 196};
-	for (int y = 1; y < 4; y++)
-		for (int i = 0; i < 5; i++)
+	for(int y = 1; y < 4; y++)
+		for(int i = 0; i < 5; i++)
 			EXPECT_EQ(At(clean, 1 + i, y), Color(expect[i], expect[i], expect[i])) << i;
 	Image tiny =
 	    Picture(4, 4, [](int x, int) { return x == 3 ? Color(40, 40, 40) : Color(0, 0, 0); });
@@ -114,14 +121,15 @@ TEST(SkinImage, RemoveGlyphOfSmallRenderingsStaysInsideTheImage) {
 	                                               Color(20, 20, 20), Color(30, 30, 30)}));
 }
 
-TEST(SkinImage, BlendRowsAndColumns) {
+TEST(SkinImage, BlendRowsAndColumns)
+{
 	Image black = Picture(
 	    3, 4, [](int, int) { return Color(0, 0, 0); }, Point(1, 2), Point(2, 3));
 	Image white = Uniform(5, 4, Color(255, 255, 255));
 	Image up = BlendRows(black, white, 0, 4);
 	EXPECT_EQ(up.GetSize(), Size(3, 4));
 	int expect[] = {0, 63, 127, 191};
-	for (int y = 0; y < 4; y++)
+	for(int y = 0; y < 4; y++)
 		EXPECT_EQ(At(up, 1, y), Color(expect[y], expect[y], expect[y])) << y;
 	EXPECT_EQ(up.GetHotSpot(), Point(1, 2));
 	EXPECT_EQ(up.Get2ndSpot(), Point(2, 3));
@@ -149,7 +157,8 @@ TEST(SkinImage, BlendRowsAndColumns) {
 	EXPECT_EQ(BlendColumns(black, white, 0, 3).GetHotSpot(), Point(1, 2));
 }
 
-TEST(SkinImage, MirrorLeftHalfAndRowComparisons) {
+TEST(SkinImage, MirrorLeftHalfAndRowComparisons)
+{
 	Image img = Picture(
 	    5, 2, [](int x, int y) { return Color(10 * x, y, 0); }, Point(3, 1));
 	Image m = MirrorLeftHalf(img);
@@ -167,7 +176,8 @@ TEST(SkinImage, MirrorLeftHalfAndRowComparisons) {
 	EXPECT_FALSE(SameRowPart(rows, 0, 2, 1, 3));
 }
 
-TEST(SkinImage, DiagonalAndRowMargins) {
+TEST(SkinImage, DiagonalAndRowMargins)
+{
 	EXPECT_EQ(DiagonalMargin(Framed(10, 3), 5, 0), 3);
 	EXPECT_EQ(DiagonalMargin(Framed(9, 2), 4, 0), 2);
 	EXPECT_EQ(DiagonalMargin(Framed(10, 3), 5, 255), 0); // every step within tolerance
@@ -182,7 +192,7 @@ TEST(SkinImage, DiagonalAndRowMargins) {
 	EXPECT_EQ(DiagonalMargin(off, 5, 0), 6);
 	// Translucent pixels compare by their colour with alpha divided out, alpha included.
 	ImageBuffer b(6, 6);
-	for (RGBA *p = b.Begin(); p != b.End(); p++)
+	for(RGBA *p = b.Begin(); p != b.End(); p++)
 		*p = Px(50, 50, 50, 128);
 	EXPECT_EQ(DiagonalMargin(Image(b), 2, 0), 3);
 
@@ -193,7 +203,8 @@ TEST(SkinImage, DiagonalAndRowMargins) {
 	EXPECT_EQ(RowMargin(Uniform(12, 5, Color(3, 3, 3)), 6, 0), 0);
 }
 
-TEST(SkinImage, UniformBorder) {
+TEST(SkinImage, UniformBorder)
+{
 	RGBA white = Px(255, 255, 255);
 	EXPECT_EQ(UniformBorder(Uniform(4, 3, Color(255, 255, 255)), white), Rect(4, 3, 4, 3));
 	// One uniform row on top, two columns on the left, none elsewhere.
@@ -205,7 +216,8 @@ TEST(SkinImage, UniformBorder) {
 	          Rect(0, 0, 0, 0));
 }
 
-TEST(SkinImage, BorderImageMaker) {
+TEST(SkinImage, BorderImageMaker)
+{
 	Color inside(100, 100, 100);
 	Color edge(0, 0, 255);
 	Image img = Uniform(6, 5, inside);
