@@ -13,6 +13,7 @@
 #include "Button/Button.h"
 #include "Static/Static.h"
 #include "Option/Option.h"
+#include "Spin/SpinButtons.h"
 
 namespace Qel {
 
