@@ -14,6 +14,7 @@
 #include "Static/Static.h"
 #include "Option/Option.h"
 #include "Spin/SpinButtons.h"
+#include "Skin/SkinImage.h"
 
 namespace Qel {
 
