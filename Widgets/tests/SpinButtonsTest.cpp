@@ -1,0 +1,66 @@
+// Spin buttons: where the frame places its two buttons and what it takes from its owner.
+#include "WidgetFixtures.h"
+
+using namespace Qel;
+using namespace QelTest;
+
+namespace {
+
+SpinButtonsStyle StyleOf(int width, int over, bool onSides)
+{
+	SpinButtonsStyle s = SpinButtonsStyle::Default();
+	s.width = width;
+	s.over = over;
+	s.onSides = onSides;
+	return s;
+}
+
+TEST(SpinButtons, PlacesTheButtonsAndTakesTheirFootprint)
+{
+	struct Case {
+		Rect r;
+		int  width, over;
+		bool onSides;
+		Rect inc, dec, left;
+	} cases[] = {
+		{Rect(0, 0, 100, 20), 12, 0, false, Rect(88, 0, 100, 10), Rect(88, 10, 100, 20), Rect(0, 0, 88, 20)},
+		{Rect(0, 0, 100, 21), 12, 0, false, Rect(88, 0, 100, 10), Rect(88, 10, 100, 21), Rect(0, 0, 88, 21)},
+		// Narrower than twice the width: half the owner's width.
+		{Rect(0, 0, 16, 20), 12, 0, false, Rect(8, 0, 16, 10), Rect(8, 10, 16, 20), Rect(0, 0, 8, 20)},
+		// Reaching 2 pixels over the owner's area.
+		{Rect(0, 0, 100, 20), 12, 2, false, Rect(90, 0, 102, 10), Rect(90, 10, 102, 20), Rect(0, 0, 90, 20)},
+		{Rect(0, 0, 100, 20), 12, 2, true, Rect(90, 0, 102, 20), Rect(-2, 0, 10, 20), Rect(10, 0, 90, 20)},
+	};
+	for(const Case& c : cases) {
+		SpinButtonsStyle s = StyleOf(c.width, c.over, c.onSides);
+		SpinButtons spin;
+		spin.SetStyle(s);
+		Ctrl owner;
+		spin.FrameAdd(owner);
+		Rect r = c.r;
+		spin.FrameLayout(r);
+		EXPECT_EQ(r, c.left);
+		owner.PlaceRect(Rect(0, 0, 100, 30));
+		EXPECT_EQ(spin.inc.PlacedRect(), c.inc) << c.r.right << " " << c.over << c.onSides;
+		EXPECT_EQ(spin.dec.PlacedRect(), c.dec) << c.r.right << " " << c.over << c.onSides;
+		spin.FrameRemove();
+		EXPECT_EQ(spin.inc.GetParent(), nullptr);
+	}
+}
+
+TEST(SpinButtons, HiddenButtonsStillCountInTheSize)
+{
+	SpinButtonsStyle s = StyleOf(12, 2, true);
+	SpinButtons spin;
+	spin.SetStyle(s);
+	spin.Show(false);
+	Rect r(0, 0, 100, 20);
+	spin.FrameLayout(r);
+	EXPECT_EQ(r, Rect(0, 0, 100, 20));
+	EXPECT_FALSE(spin.inc.IsVisible());
+	Size sz(100, 20);
+	spin.FrameAddSize(sz);
+	EXPECT_EQ(sz, Size(120, 20));
+}
+
+} // namespace
