@@ -16,6 +16,7 @@
 #include "Button/Button.h"
 #include "Static/Static.h"
 #include "Option/Option.h"
+#include "Option/ButtonOption.h"
 #include "Spin/SpinButtons.h"
 #include "Skin/SkinImage.h"
 #include "Skin/SkinButton.h"

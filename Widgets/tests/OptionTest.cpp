@@ -105,3 +105,53 @@ TEST(Option, DisabledLabelIgnoresItsTextColour)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ButtonOption, ReleaseTogglesAndDragOffDropsThePress)
+{
+	ButtonOption b;
+	int actions = 0;
+	b.SetAction([&] { actions++; });
+	b.LeftPress(Point(1, 1), K_MOUSELEFT);
+	EXPECT_TRUE(b.IsPushed());
+	b.PointerMove(Point(1, 1), 0);   // the button was let go elsewhere
+	EXPECT_FALSE(b.IsPushed());
+	b.PointerMove(Point(1, 1), K_MOUSELEFT);
+	b.LeftRelease(Point(1, 1), 0);
+	EXPECT_TRUE(b.IsChecked());
+	EXPECT_FALSE(b.IsPushed());
+	EXPECT_EQ(actions, 1);
+	EXPECT_EQ(b.FetchValue(), Value(1));
+	b.SetEditable(false);
+	b.LeftPress(Point(1, 1), K_MOUSELEFT);
+	b.LeftRelease(Point(1, 1), 0);
+	EXPECT_TRUE(b.IsChecked());
+}
+
+TEST(ButtonOption, ValuesAndStreaming)
+{
+	struct Case {
+		Value v;
+		bool  checked;
+	} cases[] = {
+		{Value(), false}, {Value(String("1")), true}, {Value(String("yes")), false},
+		{Value(7), true}, {Value(0), false},
+	};
+	for(const Case& c : cases) {
+		ButtonOption b;
+		b.PutValue(Value(1));
+		b.PutValue(c.v);
+		EXPECT_EQ(b.IsChecked(), c.checked) << c.v.ToString();
+	}
+	ButtonOption on, back;
+	on.PutValue(Value(1));
+	StringStream out;
+	on.StreamValue(out);
+	StringStream in(out.GetResult());
+	back.StreamValue(in);
+	EXPECT_TRUE(back.IsChecked());
+	EXPECT_TRUE(ButtonOptionStyle::ToolLook().look[1] == ToolButtonStyle::Default().look[1]);
+}
+
+} // namespace
