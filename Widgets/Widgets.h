@@ -20,6 +20,7 @@
 #include "Spin/SpinButtons.h"
 #include "Skin/SkinImage.h"
 #include "Skin/SkinButton.h"
+#include "Splitter/Splitter.h"
 
 namespace Qel {
 
