@@ -13,6 +13,7 @@
 #include "Look/SkinState.h"
 #include "Frame/Frames.h"
 #include "Label/Label.h"
+#include "Header/Header.h"
 #include "Button/Button.h"
 #include "Static/Static.h"
 #include "Option/Option.h"
