@@ -2,6 +2,7 @@
 #include "WidgetFixtures.h"
 
 using namespace Qel;
+using QelTest::At;
 
 namespace {
 
@@ -144,6 +145,24 @@ TEST_F(SplitterCase, TheNearestBarWinsAndTheLaterOneOnATie)
 	s.LeftPress(Point(100, 50), 0);
 	EXPECT_EQ(s.GetDragIndex(), -1);
 	s.LeftRelease(Point(100, 50), 0);
+}
+
+TEST_F(SplitterCase, BarsPaintTheirLookAndAGripOfSixteenDotPairs)
+{
+	Make(2, false, Size(200, 200));
+	style.look[2] = Color(0, 0, 255);
+	Image img = QelTest::Painted(200, 200, [&](Draw& w) { s.PaintView(w); });
+	EXPECT_EQ(At(img, 98, 20), Color(0, 0, 255));
+	EXPECT_EQ(At(img, 101, 190), Color(0, 0, 255));
+	EXPECT_EQ(At(img, 97, 20), StyleFace());
+	EXPECT_EQ(At(img, 102, 20), StyleFace());
+	for(int y = 68; y <= 128; y += 4) {
+		EXPECT_EQ(At(img, 100, y), StyleShadow()) << y;
+		EXPECT_EQ(At(img, 99, y - 1), StyleShadow()) << y;
+		EXPECT_EQ(At(img, 100, y + 1), Color(0, 0, 255)) << y;
+	}
+	EXPECT_EQ(At(img, 100, 132), Color(0, 0, 255));
+	EXPECT_EQ(At(img, 100, 64), Color(0, 0, 255));
 }
 
 TEST_F(SplitterCase, RemovingPanesKeepsTheRemainingBars)
