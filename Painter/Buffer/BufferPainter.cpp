@@ -1,13 +1,9 @@
 // The buffer painter's binding, attributes and their stack, and the path store.
-#include <Painter/Painter.h>
+#include "PathCommands.h"
 
 namespace Qel {
 
-namespace {
-
-enum { CMD_MOVE, CMD_LINE, CMD_QUADRATIC, CMD_CUBIC, CMD_CHAR };
-
-} // namespace
+using namespace PathCommands;
 
 BufferPainter::ClipLines& BufferPainter::ClipLines::operator=(ClipLines&& b)
 {
@@ -122,29 +118,6 @@ T& BufferPainter::Put(int type)
 	c->type = type;
 	return *c;
 }
-
-namespace {
-
-struct alignas(8) PointCmd {
-	int    type;
-	Pointf p;
-};
-struct alignas(8) QuadraticCmd {
-	int    type;
-	Pointf p, p1;
-};
-struct alignas(8) CubicCmd {
-	int    type;
-	Pointf p, p1, p2;
-};
-struct alignas(8) CharCmd {
-	int    type;
-	Pointf p;
-	int    ch;
-	Font   font;
-};
-
-} // namespace
 
 void BufferPainter::EnsureSubpath()
 {

@@ -1,31 +1,12 @@
 // Rendering a built path: the pipeline of transform, dasher and stroker into the rasterizer,
 // the fill of the covered rows through the fillers, clips, masks and painting along a path.
-#include <Painter/Painter.h>
+#include "PathCommands.h"
 
 namespace Qel {
 
+using namespace PathCommands;
+
 namespace {
-
-enum { CMD_MOVE, CMD_LINE, CMD_QUADRATIC, CMD_CUBIC, CMD_CHAR };
-
-struct alignas(8) PointCmd {
-	int    type;
-	Pointf p;
-};
-struct alignas(8) QuadraticCmd {
-	int    type;
-	Pointf p, p1;
-};
-struct alignas(8) CubicCmd {
-	int    type;
-	Pointf p, p1, p2;
-};
-struct alignas(8) CharCmd {
-	int    type;
-	Pointf p;
-	int    ch;
-	Font   font;
-};
 
 // Records a path (in path coordinates) for painting along it.
 struct OnPathTarget : LinearPathConsumer {
