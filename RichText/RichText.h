@@ -16,6 +16,7 @@
 #include "Qtf/Qtf.h"
 #include "Paint/CellFrame.h"
 #include "Layout/ParaLines.h"
+#include "Layout/LayoutContext.h"
 
 namespace Qel {
 
