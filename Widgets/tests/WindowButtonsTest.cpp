@@ -79,7 +79,8 @@ TEST(WindowButtons, OpeningAssignsAccessKeysThatAltPresses)
 	ButtonWindow manual;
 	manual.AssignAccessKeys(false);
 	StringStream log;
-	Stream *saved = SetLogStream(&log);
+	Stream *saved = &GetStdLog();
+	SetLogStream(&log);
 	bool was = user_log.Load();
 	user_log.Set(true);
 	manual.OpenUnowned();
