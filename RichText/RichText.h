@@ -15,6 +15,9 @@
 #include "Document/Document.h"
 #include "Qtf/Qtf.h"
 #include "Paint/CellFrame.h"
+#include "Layout/ParaLines.h"
+#include "Layout/LayoutContext.h"
+#include "Layout/Caret.h"
 
 namespace Qel {
 
