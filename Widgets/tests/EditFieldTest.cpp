@@ -198,28 +198,31 @@ TEST(EditFieldClipboard, PasswordsNeverReachTheClipboard)
 TEST(EditFieldGeometry, CaretAndHitTestAgreeWithGdi)
 {
 	const char *text = "Wiki/The_quick brown fox, 1234!";
-	Field f(text, 1000);
-	HDC dc = CreateCompatibleDC(nullptr);
-	HGDIOBJ old = SelectObject(dc, GetCachedHFont(f.GetFont(), 0));
-	WString w = f.GetText();
-	int shift = f.GetFont().GetLeftSpace('o') - f.GetFont().GetRightSpace('o') + 2;
-	for(int n = 0; n <= w.GetCount(); n++) {
-		SIZE sz;
-		GetTextExtentPoint32W(dc, w.Begin(), n, &sz);
-		EXPECT_EQ(f.PixelOffset(n), sz.cx) << n;
-		EXPECT_EQ(f.CaretRect(n).left, sz.cx + shift) << n;
-		if(n < w.GetCount()) {
-			SIZE next;
-			GetTextExtentPoint32W(dc, w.Begin(), n + 1, &next);
-			// Just left and right of the middle of character n.
-			int mid = 2 + sz.cx + (next.cx - sz.cx) / 2;
-			if(mid - 1 >= 3)
-				EXPECT_EQ(f.CharIndexAt(mid - 1), n) << n;
-			EXPECT_EQ(f.CharIndexAt(mid + 1), n + 1) << n;
+	for(Font font : { Font(Font::SANSSERIF, 13), Font(Font::SERIF, 20).Bold(), Font(Font::MONOSPACE, 11) }) {
+		Field f(text, 1000);
+		f.SetFont(font);
+		HDC dc = CreateCompatibleDC(nullptr);
+		HGDIOBJ old = SelectObject(dc, GetCachedHFont(font, 0));
+		WString w = f.GetText();
+		int shift = font.GetLeftSpace('o') - font.GetRightSpace('o') + 2;
+		for(int n = 0; n <= w.GetCount(); n++) {
+			SIZE sz;
+			GetTextExtentPoint32W(dc, w.Begin(), n, &sz);
+			EXPECT_EQ(f.PixelOffset(n), sz.cx) << n;
+			EXPECT_EQ(f.CaretRect(n).left, sz.cx + shift) << n;
+			if(n < w.GetCount()) {
+				SIZE next;
+				GetTextExtentPoint32W(dc, w.Begin(), n + 1, &next);
+				// Just left and right of the middle of character n.
+				int mid = 2 + sz.cx + (next.cx - sz.cx) / 2;
+				if(mid - 1 >= 3)
+					EXPECT_EQ(f.CharIndexAt(mid - 1), n) << n;
+				EXPECT_EQ(f.CharIndexAt(mid + 1), n + 1) << n;
+			}
 		}
+		SelectObject(dc, old);
+		DeleteDC(dc);
 	}
-	SelectObject(dc, old);
-	DeleteDC(dc);
 }
 
 TEST(EditFieldGeometry, TinyAndHugeViewsNeitherScrollNorOverflow)
