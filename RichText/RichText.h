@@ -15,6 +15,7 @@
 #include "Document/Document.h"
 #include "Qtf/Qtf.h"
 #include "Paint/CellFrame.h"
+#include "Layout/ParaLines.h"
 
 namespace Qel {
 

@@ -99,6 +99,15 @@ public:
 
 	static String NumberText(const RichNumbering& n, const RichParaFormat& f);
 
+	// Formatting for a width in dots (the records are in Layout/ParaLines.h).
+	struct HeightInfo;
+	struct Line;
+	struct Lines;
+	Lines   FormatLines(int cx) const;
+	// The tab stop reached from x (from the paragraph's left edge, margin included), with
+	// right-measured stops resolved against refwidth; default stops are left-aligned, unfilled.
+	RichTab FindTab(int x, int refwidth) const;
+
 	// The packed form, relative to a style's format: bytes and an object array.
 	String Pack(const RichParaFormat& style, OwnerArray<RichObject>& objects) const;
 	void   Unpack(const String& data, const OwnerArray<RichObject>& objects, const RichParaFormat& style);
@@ -110,6 +119,9 @@ public:
 	                           const RichCharFormat& style);
 
 private:
+	void MeasurePart(Lines& l, const Part& p, int& ci, int& ppos, int count) const;
+	void BreakLines(Lines& l) const;
+	void FinishLine(Lines& l, Line& line, int end, int x) const;
 	bool TakeFromCache();
 	void PutToCache();
 };
