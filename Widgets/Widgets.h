@@ -23,6 +23,7 @@
 #include "Skin/SkinButton.h"
 #include "Splitter/Splitter.h"
 #include "Table/ParallelSort.h"
+#include "Table/ArrayCtrl.h"
 
 namespace Qel {
 
