@@ -8,7 +8,16 @@ namespace Qel {
 // configuration names another seed.
 INI_STRING(Sitewalker_Seed, "http://127.0.0.1:8460/", "The seed URL the walker offers at start");
 
+INI_INT(Sitewalker_LogSizeLimit, 10485760, "The size at which the walker's log is rotated");
+
 String Sitewalker::DefaultSeed() { return Sitewalker_Seed; }
+
+void Sitewalker::TraceToLog() {
+	LogFile& log = GetLogFile();
+	log.options |= LOG_ROTATE(1);
+	log.sizeLimit = Sitewalker_LogSizeLimit;
+	HttpRequest::SetTrace(true);
+}
 
 Sitewalker::Sitewalker() {
 	ApplyWalkerLayout(*this);

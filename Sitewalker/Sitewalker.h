@@ -39,6 +39,9 @@ public:
 
 	// The seed the prompt offers: the setting Sitewalker_Seed.
 	static String DefaultSeed();
+	// Switches request tracing with bodies on; the log keeps one older copy beside it when
+	// it reaches the size Sitewalker_LogSizeLimit.
+	static void TraceToLog();
 
 protected:
 	RingVector<int>         queue;       // URL numbers to fetch, first in first out

@@ -4,10 +4,6 @@
 
 namespace Qel {
 
-// Tracing writes every request head and answer header; the log keeps one older copy
-// beside it when it reaches this size.
-INI_INT(Sitewalker_LogSizeLimit, 10485760, "The size at which the walker's log is rotated");
-
 namespace {
 
 struct SitewalkerInit {
@@ -21,10 +17,7 @@ struct SitewalkerInit {
 } sSitewalkerInit;
 
 void GuiMain() {
-	LogFile& log = GetLogFile();
-	log.options |= LOG_ROTATE(1);
-	log.sizeLimit = Sitewalker_LogSizeLimit;
-	HttpRequest::SetTrace(true);
+	Sitewalker::TraceToLog();
 	Sitewalker walker;
 	walker.Run();
 }
