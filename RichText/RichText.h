@@ -16,6 +16,8 @@
 #include "Qtf/Qtf.h"
 #include "Paint/CellFrame.h"
 #include "Layout/ParaLines.h"
+#include "Layout/LayoutContext.h"
+#include "Layout/Caret.h"
 
 namespace Qel {
 
