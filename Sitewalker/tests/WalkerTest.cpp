@@ -188,3 +188,26 @@ TEST(Walker, DestroyedWithSixtyRequestsInFlightClosesThemAtOnce) {
 		Sleep(50);
 	EXPECT_EQ(open, 0);
 }
+
+// With nothing in flight a pass used to poll without waiting, spinning a core; it now
+// waits for window input, briefly.
+TEST(Walker, IdlePassesWaitInsteadOfSpinning) {
+	TestWalker w;
+	w.OpenUnowned();
+	auto cpu = [] {
+		FILETIME created, exited, kernel, user;
+		GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+		auto s = [](const FILETIME& t) { return (((uint64)t.dwHighDateTime << 32) | t.dwLowDateTime) / 1e4; };
+		return s(kernel) + s(user); // ms
+	};
+	double used = cpu();
+	int start = msecs(), passes = 0;
+	while(msecs() - start < 500) {
+		w.Pass();
+		passes++;
+	}
+	double share = (cpu() - used) / (msecs() - start);
+	EXPECT_LT(share, 0.25) << passes << " passes";
+	EXPECT_LT(passes, 500);
+	w.CloseWindow();
+}
