@@ -1,6 +1,6 @@
 // The table control against Wine's ListView in report mode, both in open windows of the
 // same size in this program: appending 100,000 rows of two texts (and painting once), and
-// paging down and up from row 50,000 with a repaint after each key. Then the row at a y
+// paging down from row 50,000 with a repaint after each key. Then the row at a y
 // position over a million rows of mixed heights, in nanoseconds per call.
 #include <Widgets/Widgets.h>
 #include "Timing.h"
@@ -17,7 +17,7 @@ using QelBench::Now;
 namespace {
 
 static int ROWS = 100000;
-const int PAGES = 40;
+const int PAGES = 30;
 
 char *RowText(int i, char *buf) {
 	sprintf(buf, "http://host%d.example/page/%d.html", i % 977, i);
@@ -46,7 +46,7 @@ struct Ours {
 	}
 	void Page() {
 		for (int i = 0; i < PAGES; i++) {
-			table.KeyInput(i & 1 ? K_PAGEUP : K_PAGEDOWN, 1);
+			table.KeyInput(K_PAGEDOWN, 1);
 			w.FlushPaint();
 		}
 	}
@@ -98,9 +98,10 @@ struct Peer {
 		InvalidateRect(list, nullptr, TRUE);
 		UpdateWindow(list);
 	}
+	// The first PageDown moves the focus to the foot of the page; every further one scrolls.
 	void Page() {
 		for (int i = 0; i < PAGES; i++) {
-			SendMessageA(list, WM_KEYDOWN, i & 1 ? VK_PRIOR : VK_NEXT, 0);
+			SendMessageA(list, WM_KEYDOWN, VK_NEXT, 0);
 			UpdateWindow(list);
 		}
 	}
@@ -170,7 +171,7 @@ int main(int argc, char **argv) {
 		ours.table.ForceFocus();
 		Pump();
 		MeasurePair([&] { ours.Page(); }, [&] { peer.Page(); }, a, b, 5);
-		printf("Page down and up at row 50000 with a repaint: %.2f x the time of ListView "
+		printf("Paging down from row 50000 with a repaint: %.2f x the time of ListView "
 		       "(%.1f ms against %.1f ms a key)\n",
 		       a / b, a * 1e3 / PAGES, b * 1e3 / PAGES);
 	}
