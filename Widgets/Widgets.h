@@ -12,6 +12,8 @@
 #include "Look/Look.h"
 #include "Look/SkinState.h"
 #include "Frame/Frames.h"
+#include "Frame/FrameCtrl.h"
+#include "Loop/LocalLoop.h"
 #include "Label/Label.h"
 #include "Header/Header.h"
 #include "Button/Button.h"
@@ -22,6 +24,8 @@
 #include "Skin/SkinImage.h"
 #include "Skin/SkinButton.h"
 #include "Splitter/Splitter.h"
+#include "Scroll/ScrollBar.h"
+#include "Scroll/ScrollBars.h"
 
 namespace Qel {
 
