@@ -26,6 +26,7 @@
 #include "Splitter/Splitter.h"
 #include "Scroll/ScrollBar.h"
 #include "Scroll/ScrollBars.h"
+#include "Table/ArrayCtrl.h"
 
 namespace Qel {
 
