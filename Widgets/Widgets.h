@@ -26,6 +26,9 @@
 #include "Splitter/Splitter.h"
 #include "Scroll/ScrollBar.h"
 #include "Scroll/ScrollBars.h"
+#include "Edit/EditField.h"
+#include "Edit/EditValue.h"
+#include "Prompt/Prompt.h"
 #include "Table/ArrayCtrl.h"
 
 namespace Qel {
