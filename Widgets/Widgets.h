@@ -29,6 +29,7 @@
 #include "Edit/EditField.h"
 #include "Edit/EditValue.h"
 #include "Prompt/Prompt.h"
+#include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
 
 namespace Qel {
