@@ -18,7 +18,9 @@ ArrayCtrl::ArrayCtrl() {
 	headerSlot.table = this;
 	Reset();
 	SetFrame(EditFieldLookFrame());
+	AppendFrame(scrollBar);
 	AppendFrame(headerSlot);
+	scrollBar.scrollCallback = [this] { ScrollMoved(); };
 	AppendChild(header);
 	header.SetWantsFocus(false);
 	AcceptRowGate = [] { return true; };
@@ -47,7 +49,7 @@ void ArrayCtrl::Reset() {
 	focusGuard = 0;
 	rowHeight = GetStdFontSize().cy;
 	RemoveAllRows();
-	scrollBar.line = rowHeight;
+	scrollBar.SetLineSize(rowHeight);
 	firstVisible = 0;
 	lastVisible = INT_MAX;
 	ctrlSyncFrom = ctrlSyncTo = 0;

@@ -475,21 +475,17 @@ public:
 	Function<void()>           OnSelectionChange;
 
 private:
-	// Until the header and the scroll bar serve as frames of their own, the table places them.
+	// Until the header serves as a frame of its own, the table places it.
 	struct HeaderSlot : CtrlFrame {
 		ArrayCtrl *table = nullptr;
 		void FrameLayout(Rect& r) override;
 		void FrameAddSize(Size& sz) override;
 	};
-	// The vertical scroll state: position, page, total and line step in pixels.
-	struct ScrollState {
-		int pos = 0, page = 0, total = 0, line = 1;
-	};
 
 	Vector<Line>               rows;
 	HeaderCtrl                 header;
-	ScrollState                scrollBar;
-	Point                      scroller = Point(INT_NULL, INT_NULL);
+	ScrollBar                  scrollBar;
+	ScrollerPoint              scroller;
 	OwnerArray<Column>         columns;
 	struct IndexEditor : Moveable<IndexEditor> {
 		int   first;  // the index reference; Null: the row number

@@ -20,7 +20,10 @@ struct ValueEditor : Ctrl {
 	void  Type(const Value& v)              { value = v; MarkModified(); }
 };
 
-// A table 300 x 200 pixels with two columns 150 pixels wide and rows 13 pixels high, whose
+// The width the vertical scroll bar takes beside the rows.
+int BarWidth() { return ScrollBarStyle::Default().barSize; }
+
+// A table 300 x 200 pixels (and its scroll bar) with two columns 150 pixels wide and rows 13 pixels high, whose
 // callbacks write their names into a log.
 struct Table {
 	ArrayCtrl   t;
@@ -30,7 +33,7 @@ struct Table {
 		t.AppendColumn("A", 1);
 		t.AppendColumn("B", 1);
 		t.SetDefaultRowHeight(13);
-		t.PlaceRect(Rect(0, 0, 300, 200));
+		t.PlaceRect(Rect(0, 0, 300 + BarWidth(), 200));
 		t.ArrangeChildren();
 		auto note = [this](const char *name) { return [this, name] { log += name, log += ' '; }; };
 		t.OnCursorLeave = note("Leave");
@@ -356,7 +359,7 @@ TEST(TablePaint, GridLinesAndTheCursorRow) {
 	t.AppendColumn("A", 1);
 	t.AppendColumn("B", 1);
 	t.SetFrame(GetNullFrame());
-	t.PlaceRect(Rect(0, 0, 200, 100));
+	t.PlaceRect(Rect(0, 0, 200 + BarWidth(), 100));
 	t.ArrangeChildren();
 	t.SetDefaultRowHeight(13);
 	t.SetGridColor(Color(255, 0, 0));

@@ -80,17 +80,21 @@ int main(int argc, char **argv) {
 			ProcessEvents();
 		w.FlushPaint();
 		Rect v = table.ScreenViewRect();
+		Rect frame = table.ScreenRect();
 		int u = table.GetDefaultRowHeight() + 1;
-		std::string g = "x=" + std::to_string(v.left + 20) + " top=" + std::to_string(v.top) +
-		                " step=" + std::to_string(u) + " half=" + std::to_string(u / 2) +
-		                " page=" + std::to_string(std::max(table.ViewSize().cy - u, u) / u) + "\n";
+		auto n = [](int x) { return std::to_string(x); };
+		// The lower track of the scroll bar: between the thumb (at the top) and the down arrow.
+		std::string g = "x=" + n(v.left + 20) + " top=" + n(v.top) + " step=" + n(u) +
+		                " half=" + n(u / 2) + " page=" + n(std::max(table.ViewSize().cy - u, u) / u) +
+		                " line=" + n(table.GetDefaultRowHeight()) + " vh=" + n(table.ViewSize().cy) +
+		                " barx=" + n(v.right + 8) + " bary=" + n(frame.bottom - 40) + "\n";
 		WriteFile("geometry.sh", g);
 		WriteFile("ready", "ready");
 		static int id;
 		PteHandle<Ctrl> h(&w);
 		SetTimedCall(60000, [h] { if (h) h->EndLoop(-1); }, &id);
 		EventLoop(&w);
-		Note("scroll:" + std::to_string(table.GetScroll() > 0 ? 1 : 0));
+		Note("scroll:" + std::to_string(table.GetScroll()));
 
 		ArrayCtrl e;
 		FillExportTable(e);
