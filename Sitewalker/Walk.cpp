@@ -127,10 +127,10 @@ void Sitewalker::ExtractUrls(const String& body, int parent) {
 void Sitewalker::DumpWhenIdle() {
 	if(!requests.IsEmpty() || !queue.IsEmpty() || changes == dumped)
 		return;
+	dumped = changes;
 	String file = Sitewalker_TableDump;
 	if(file.IsEmpty())
 		return;
-	dumped = changes;
 	String s;
 	auto line = [&s](std::initializer_list<String> fields) {
 		for(const String& f : fields) {
