@@ -15,6 +15,8 @@
 #include "Document/Document.h"
 #include "Qtf/Qtf.h"
 #include "Paint/CellFrame.h"
+#include "Layout/ParaLines.h"
+#include "Layout/LayoutContext.h"
 
 namespace Qel {
 

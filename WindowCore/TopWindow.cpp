@@ -279,9 +279,14 @@ void TopWindow::CloseWindow()
 		return;
 	}
 	backup.Clear();
-	if(IsWindowOpen())
+	bool open = IsWindowOpen();
+	if(open)
 		IgnoreMouseIfPressed();
 	Ctrl::CloseWindow();
+	// The record is given up before the window is destroyed, so WM_DESTROY does not reach
+	// this window: a window closed maximized opens again at its normal size.
+	if(open && normalRect.left != normalRect.right && normalRect.top != normalRect.bottom)
+		PlaceRect(normalRect);
 }
 
 // Activation and the remembered focus.

@@ -108,6 +108,9 @@ public:
 	const Rect& GetNormalRect() const    { return normalRect; }
 	void SetNormalRect(const Rect& r)    { normalRect = r; }
 	bool IsFullScreen() const            { return fullScreen; }
+	// Access keys are given to the ctrls that have none when the window opens (on by default).
+	TopWindow& AssignAccessKeys(bool b = true) { autoAccessKeys = b; return *this; }
+	bool AssignsAccessKeys() const       { return autoAccessKeys; }
 	byte GetFlagByte() const             { return flagByte; }
 	void SetFlagByte(byte b)             { flagByte = b; }
 
@@ -165,6 +168,7 @@ private:
 	Size             minSize = Size(80, 20);
 	byte             flagByte = 1;
 	bool             fullScreen = false;
+	bool             autoAccessKeys = true;
 	byte             centring : 2 = 1;
 	Rect             normalRect;
 	WString          title;

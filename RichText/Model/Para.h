@@ -5,6 +5,9 @@
 namespace Qel {
 
 class RichPara;
+class PageDraw;
+struct RichLayoutContext;
+struct RichNumbering;
 
 // The settings of one paint of rich text.
 struct RichPaintInfo {
@@ -99,6 +102,25 @@ public:
 
 	static String NumberText(const RichNumbering& n, const RichParaFormat& f);
 
+	// Formatting for a width in dots (the records are in Layout/ParaLines.h).
+	struct HeightInfo;
+	struct Line;
+	struct Lines;
+	Lines   FormatLines(int cx) const;
+	// The tab stop reached from x (from the paragraph's left edge, margin included), with
+	// right-measured stops resolved against refwidth; default stops are left-aligned, unfilled.
+	RichTab FindTab(int x, int refwidth) const;
+
+	// Painting and the walks over lines (Layout/LayoutContext.h has the context).
+	Lines PrepareLines(RichLayoutContext& rc) const;
+	bool  BreaksBeforeLine(const RichLayoutContext& rc, const Lines& pl, int i) const;
+	void  PaintLines(PageDraw& pw, RichLayoutContext& rc, const RichPaintInfo& pi,
+	                 const RichNumbering& numbers, const BitVector& flagged, bool baselevel) const;
+	void  PaintTextRun(Draw& w, const RichPaintInfo& pi, const wchar *text,
+	                   const RichCharFormat *const *format, const int *zwidth, int i0, int n,
+	                   int x, int xe, int baseline, int top, int height, int ascent, Zoom z,
+	                   bool highlight) const;
+
 	// The packed form, relative to a style's format: bytes and an object array.
 	String Pack(const RichParaFormat& style, OwnerArray<RichObject>& objects) const;
 	void   Unpack(const String& data, const OwnerArray<RichObject>& objects, const RichParaFormat& style);
@@ -110,6 +132,9 @@ public:
 	                           const RichCharFormat& style);
 
 private:
+	void MeasurePart(Lines& l, const Part& p, int& ci, int& ppos, int count) const;
+	void BreakLines(Lines& l) const;
+	void FinishLine(Lines& l, Line& line, int end, int x) const;
 	bool TakeFromCache();
 	void PutToCache();
 };

@@ -38,7 +38,7 @@ void Pusher::EndPush()
 
 void Pusher::LeftPress(Point, dword)
 {
-	if(clickFocus)
+	if(clickFocus || GetButtonStyleFlag())
 		TakeFocus();
 	if(!IsEditable())
 		return;

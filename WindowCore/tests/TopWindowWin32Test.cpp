@@ -121,3 +121,39 @@ TEST(TopWindowPlacement, CentredOverTheOwnersClientArea) {
 	w.CloseWindow();
 	owner.CloseWindow();
 }
+
+TEST(TopWindowPlacement, MaximizedWindowKeepsItsNormalRectangle) {
+	EnsureWindowSystem();
+	const Rect normal(120, 130, 420, 330);
+	TopWindow w;
+	w.AllowMaximize().AllowResize();
+	w.SetCentring(0);
+	w.PlaceRect(normal);
+	w.OpenUnowned();
+	PumpMessages();
+	ASSERT_EQ(w.GetNormalRect(), normal);
+	w.MaximizeWindow();
+	PumpMessages();
+	ASSERT_TRUE(IsZoomed(w.GetNativeWindow()));
+	EXPECT_EQ(w.GetWindowState(), 1);
+	EXPECT_EQ(w.GetNormalRect(), normal);
+
+	StringStream out;
+	w.StreamPlacement(out);
+	TopWindow stored;
+	StringStream in(out.GetResult());
+	in.SetLoading();
+	stored.StreamPlacement(in);
+	EXPECT_EQ(stored.PlacedRect(), normal);
+	EXPECT_EQ(stored.GetWindowState(), 1);
+
+	// Closed while maximized and reopened normal: the normal size comes back.
+	w.CloseWindow();
+	EXPECT_EQ(w.PlacedRect(), normal);
+	w.SetWindowState(2);
+	w.OpenUnowned();
+	PumpMessages();
+	EXPECT_FALSE(IsZoomed(w.GetNativeWindow()));
+	EXPECT_EQ(w.GetNormalRect(), normal);
+	w.CloseWindow();
+}

@@ -54,7 +54,8 @@ LRESULT TopWindow::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
 	case WM_WINDOWPOSCHANGED:
 		if(hwnd && IsWindowOpenFlag()) {
 			SetWindowState(IsIconic(hwnd) ? 0 : IsZoomed(hwnd) ? 1 : 2);
-			if(IsWindowVisible(hwnd))
+			// A maximized or minimized window keeps the rectangle it has when normal.
+			if(GetWindowState() == 2 && IsWindowVisible(hwnd))
 				SetNormalRect(ClientOnScreen(hwnd));
 			ArrangeChildren();
 		}
@@ -168,6 +169,12 @@ void TopWindow::OpenWith(HWND owner)
 	GuiLock __;
 	if(IsWindowOpen())
 		return;
+	// Keys chosen by hand stay; a window whose ctrls have letter keys of their own may be
+	// left as it is.
+	if(AssignsAccessKeys() && !(RespectManualAccessKeys() && GatherAccessKeys() > 1))
+		AutoAccessKeys();
+	if(IsUserLog())
+		UserLog("   OPEN " + DescribeCtrl(this));
 	IgnoreMouseIfPressed();
 	ApplyStyle();
 	if(IsFullScreen()) {
