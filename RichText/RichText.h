@@ -17,6 +17,7 @@
 #include "Paint/CellFrame.h"
 #include "Layout/ParaLines.h"
 #include "Layout/LayoutContext.h"
+#include "Layout/Caret.h"
 
 namespace Qel {
 

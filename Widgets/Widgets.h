@@ -22,6 +22,7 @@
 #include "Skin/SkinImage.h"
 #include "Skin/SkinButton.h"
 #include "Splitter/Splitter.h"
+#include "Table/ArrayCtrl.h"
 
 namespace Qel {
 

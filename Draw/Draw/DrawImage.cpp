@@ -15,14 +15,40 @@ void Draw::DoImage(int x, int y, int cx, int cy, const Image& img, const Rect& s
 		cx = NativeX(cx);
 		cy = NativeY(cy);
 	}
-	if((cy > 1500 || cx > 2000) && IsNull(color) && (caps & PRINTER))
+	if(cx <= 0 || cy <= 0)
+		; // a collapsed rectangle shows nothing
+	else if((cy > 1500 || cx > 2000) && IsNull(color) && (caps & PRINTER))
 		ImageBands(x, y, cx, cy, img, src);
 	else if(src.GetSize() == Size(cx, cy))
 		DoImagePart(x, y, img, src, color);
 	else
-		DoImagePart(x, y, RescaleImage(img, Size(cx, cy), src), Rect(0, 0, cx, cy), color);
+		ScaledImage(x, y, cx, cy, img, src, color);
 	if(!native)
 		EndNative();
+}
+
+// Only what the clip shows is rescaled: a damaged size must not make a huge image of which a
+// few pixels are seen.
+void Draw::ScaledImage(int x, int y, int cx, int cy, const Image& img, const Rect& src, Color color)
+{
+	Rect area = GetPaintArea();
+	int64 l = std::max<int64>(0, (int64)area.left - x), t = std::max<int64>(0, (int64)area.top - y);
+	int64 r = std::min<int64>(cx, (int64)area.right - x), b = std::min<int64>(cy, (int64)area.bottom - y);
+	if(l >= r || t >= b || (r - l) * (b - t) > INT_MAX / (int)sizeof(RGBA))
+		return;
+	Rect clip((int)l, (int)t, (int)r, (int)b);
+	if(clip == Rect(0, 0, cx, cy)) {
+		DoImagePart(x, y, RescaleImage(img, Size(cx, cy), src), Rect(0, 0, cx, cy), color);
+		return;
+	}
+	ImageRaster raster(img);
+	Rescaler rescaler;
+	rescaler.Create(Size(cx, cy), raster, src, clip);
+	ImageBuffer part(clip.GetSize()); // below the pixel limit, as tested above
+	for(int i = 0; i < part.GetHeight(); i++)
+		rescaler.GetLine(part[i]);
+	Size psz = clip.GetSize();
+	DoImagePart(x + clip.left, y + clip.top, Image(part), Rect(0, 0, psz.cx, psz.cy), color);
 }
 
 // Never the whole scaled image in one bitmap: 16 rows at a time, each band as print strips.
@@ -74,6 +100,8 @@ void Draw::DoPainting(const Rect& target, const Painting& p)
 	if(!HasPaintingHooks())
 		return;
 	Size sz = target.GetSize();
+	if(sz.cx <= 0 || sz.cy <= 0)
+		return;
 	bool printer = GetCaps() & PRINTER;
 	if(printer && (sz.cx > 2000 || sz.cy > 1500)) {
 		PaintingBands(target, p);

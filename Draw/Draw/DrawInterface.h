@@ -176,6 +176,7 @@ public:
 private:
 	Color ResolveInk(Color c) const { return c == DefaultInk ? GetDefaultInk() : c; }
 	void  ImageBands(int x, int y, int cx, int cy, const Image& img, const Rect& src);
+	void  ScaledImage(int x, int y, int cx, int cy, const Image& img, const Rect& src, Color color);
 	void  PaintingBands(const Rect& target, const Painting& p);
 };
 

@@ -130,13 +130,25 @@ Rescaler::~Rescaler() {}
 
 bool Rescaler::Create(Size dsz, Raster& raster, const Rect& r)
 {
+	return Create(dsz, raster, r, Rect(0, 0, dsz.cx, dsz.cy));
+}
+
+bool Rescaler::Create(Size dsz, Raster& raster, const Rect& r, const Rect& c)
+{
 	src = &raster;
 	srcSize = raster.GetSize();
 	dest = dsz;
-	BuildRescaleMap(hmap, 0, dsz.cx, 0, dsz.cx, r.left, r.right, 0, srcSize.cx, 1, 256);
-	BuildRescaleMap(vmap, 0, dsz.cy, 0, dsz.cy, r.top, r.bottom, 0, srcSize.cy, 1, 256);
-	ready = dsz.cx > 0 && dsz.cy > 0 && !hmap.IsEmpty() && !vmap.IsEmpty();
-	lineIndex = ventry = row = first = count = replace = 0;
+	clip = Rect(std::max(c.left, 0), std::max(c.top, 0), std::min(c.right, dsz.cx), std::min(c.bottom, dsz.cy));
+	hmap = RescaleMap();
+	vmap = RescaleMap();
+	ready = false;
+	if(clip.left < clip.right && clip.top < clip.bottom) {
+		BuildRescaleMap(hmap, 0, dsz.cx, clip.left, clip.right, r.left, r.right, 0, srcSize.cx, 1, 256);
+		BuildRescaleMap(vmap, 0, dsz.cy, clip.top, clip.bottom, r.top, r.bottom, 0, srcSize.cy, 1, 256);
+		ready = !hmap.IsEmpty() && !vmap.IsEmpty();
+	}
+	lineIndex = clip.top;
+	ventry = row = first = count = replace = 0;
 	for(CachedLine& c : cache) {
 		c.row = -1;
 		c.line = Raster::Line();
@@ -174,17 +186,19 @@ void Rescaler::GetLine(RGBA *t)
 {
 	int y = lineIndex++;
 	int v = y - vmap.start;
+	int width = std::max(clip.right - clip.left, 0);
 	if(!ready || v < 0 || v >= vmap.n || ventry >= vmap.n) {
-		FillPixels(t, RGBA{0, 0, 0, 0}, dest.cx);
+		FillPixels(t, RGBA{0, 0, 0, 0}, width);
 		return;
 	}
 	const int *e = vmap.entry.begin() + ventry * vmap.size;
 	ventry++;
 	row += e[0];
 	// Destination pixels outside the horizontal map's range stay transparent.
-	FillPixels(t, RGBA{0, 0, 0, 0}, hmap.start);
-	FillPixels(t + hmap.start + hmap.n, RGBA{0, 0, 0, 0}, dest.cx - hmap.start - hmap.n);
-	byte *out = (byte *)(t + hmap.start);
+	int left = hmap.start - clip.left;
+	FillPixels(t, RGBA{0, 0, 0, 0}, left);
+	FillPixels(t + left + hmap.n, RGBA{0, 0, 0, 0}, width - left - hmap.n);
+	byte *out = (byte *)(t + left);
 	int n = hmap.n * 4;
 	if(vmap.size == 1) {
 		for(int i = 0; i < 4; i++)
@@ -234,6 +248,8 @@ bool RescaleRaster(RasterEncoder& target, Size dsz, Raster& src, const Rect& src
 
 Image RescaleImage(const Image& img, Size dsz, const Rect& srcRect)
 {
+	if(dsz.cx <= 0 || dsz.cy <= 0)
+		return Image();
 	Size sz = img.GetSize();
 	if(dsz == sz && srcRect == Rect(0, 0, sz.cx, sz.cy))
 		return img;

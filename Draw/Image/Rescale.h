@@ -32,6 +32,9 @@ public:
 	~Rescaler();
 
 	bool Create(Size dest, Raster& src, const Rect& srcRect);
+	// Only the clip (inside 0, 0, dest) of the destination: lines of the clip's width from
+	// its top row, the same pixels the whole destination has there.
+	bool Create(Size dest, Raster& src, const Rect& srcRect, const Rect& clip);
 	bool IsReady() const                     { return ready; }
 	// The next destination line; zeros once every line is out, or when not ready.
 	void GetLine(RGBA *t);
@@ -45,6 +48,7 @@ private:
 	Raster          *src = nullptr;
 	Size             srcSize;
 	Size             dest;
+	Rect             clip;
 	RescaleMap       hmap;
 	RescaleMap       vmap;
 	void           (*rowFn)(int *t, const RGBA *s, const RescaleMap& m) = nullptr;
@@ -67,7 +71,8 @@ private:
 // progress callback cancelled.
 bool  RescaleRaster(RasterEncoder& target, Size dest, Raster& src, const Rect& srcRect,
                     ProgressCallback progress = ProgressCallback());
-// The image itself when nothing changes; spots (0, 0) and resolution none otherwise.
+// The image itself when nothing changes; spots (0, 0) and resolution none otherwise; the
+// empty image for a size with a side below 1.
 Image RescaleImage(const Image& img, Size dest, const Rect& srcRect);
 Image RescaleImageWhole(const Image& img, Size dest);
 Image RescaleImageWhole(const Image& img, int cx, int cy);

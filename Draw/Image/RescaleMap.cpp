@@ -48,16 +48,19 @@ void BuildRescaleMap(RescaleMap& map, int d0, int d1, int c0, int c1, int s0, in
 	map = RescaleMap();
 	if(s0 == s1 || d0 == d1)
 		return;
-	int64 D = d1 - d0, S = s1 - s0;
+	int64 D = (int64)d1 - d0, S = (int64)s1 - s0;
+	int m0 = std::max(e0, s0), m1 = std::min(e1, s1);
+	// Ranges from damaged data: inverted, wider than an int, or outside the visible source.
+	if(D <= 0 || S <= 0 || D > INT_MAX || S > INT_MAX || m1 <= m0)
+		return;
 	int given = d0;
-	if(s0 < e0)
-		d0 += IntMulDivBelow(e0 - s0, (int)D, (int)S);
+	if(s0 < e0) // e0 - s0 < S here, and so the result below D
+		d0 += IntMulDivBelow((int)((int64)e0 - s0), (int)D, (int)S);
 	if(s1 > e1)
-		d1 -= IntMulDivBelow(s1 - e1, (int)D, (int)S);
+		d1 -= IntMulDivBelow((int)((int64)s1 - e1), (int)D, (int)S);
 	d0 = std::max(d0, c0);
 	d1 = std::min(d1, c1);
-	int m0 = std::max(e0, s0), m1 = std::min(e1, s1);
-	if(m1 <= m0 || d1 <= d0)
+	if(d1 <= d0)
 		return;
 	int n = d1 - d0;
 	int64 p0 = D * s0 + (d0 - given) * S;

@@ -72,6 +72,8 @@ struct sColorize : ImageMaker {
 
 Image Rescaled(const Image& img, Size sz, const Rect& src, int filter, bool paintOnly)
 {
+	if(sz.cx <= 0 || sz.cy <= 0)
+		return Image();
 	if(sz == img.GetSize() && src == Rect(0, 0, img.GetWidth(), img.GetHeight()))
 		return img;
 	return CacheMakeImageCore(sCachedRescale(img, sz, src, filter), paintOnly);

@@ -173,6 +173,62 @@ TEST(DrawInterface, BaseImagePaths) {
 	EXPECT_TRUE(dots.Images("native")[0].img.IsSame(img)) << "12 x 8 dots are the image's own 6 x 4 pixels";
 }
 
+// A collapsed rectangle (a side of 0 or below) draws nothing, on every path of the base.
+TEST(DrawInterface, CollapsedImageRectanglesDrawNothing) {
+	Image img = MakeImage(6, 4, RandomPixels(24, 5));
+	for(dword caps : {(dword)Draw::NATIVE, (dword)(Draw::DOTS | Draw::PRINTER)}) {
+		SpyDraw w(caps, Size(600, 600));
+		w.DrawImage(Rect(20, 20, 10, 30), img);
+		w.DrawImage(0, 0, -9, 7, img);
+		w.DrawImage(0, 0, 5, -1, img);
+		w.DrawImage(0, 0, 0, 4, img);
+		w.DrawImage(0, 0, -3000, 2000, img); // banded on the printer, were it not collapsed
+		w.DrawImageColored(Rect(5, 5, 0, 0), img, RED);
+		EXPECT_TRUE(w.Images("native").empty()) << caps;
+	}
+}
+
+// Only the part the paint area shows is rescaled, with the pixels the whole rescaled image
+// has there; a size from damaged data draws its visible part or nothing, never a huge image.
+TEST(DrawInterface, ScaledImageOnlyWhereVisible) {
+	Image img = MakeImage(37, 23, RandomPixels(37 * 23, 8));
+	SpyDraw w(Draw::NATIVE);
+	w.area = Rect(0, 0, 100, 100);
+	w.DrawImage(-50, -30, 400, 300, img);
+	ASSERT_EQ(w.Images("native").size(), 1u);
+	ImageCall c = w.Images("native")[0];
+	EXPECT_EQ(Point(c.x, c.y), Point(0, 0));
+	ASSERT_EQ(c.img.GetSize(), Size(100, 100));
+	Image whole = RescaleImage(img, Size(400, 300), Rect(0, 0, 37, 23));
+	for(int y = 0; y < 100; y++)
+		ASSERT_EQ(memcmp(c.img[y], whole[y + 30] + 50, 100 * sizeof(RGBA)), 0) << y;
+
+	struct {
+		Rect target;
+		Rect shown; // empty: nothing drawn
+	} cases[] = {
+		{Rect(10, 20, 90, 8323112), Rect(10, 20, 90, 100)},       // a damaged height
+		{Rect(-8000000, 0, 8000000, 50), Rect(0, 0, 100, 50)},    // a damaged width
+		{Rect(200, 0, 300, 100), Rect()},                          // beside the area
+		{Rect(5, 5, 95, 95), Rect(5, 5, 95, 95)},                  // wholly inside
+	};
+	for(const auto& k : cases) {
+		w.images.clear();
+		w.DrawImage(k.target, img);
+		std::vector<ImageCall> n = w.Images("native");
+		if(k.shown == Rect()) {
+			EXPECT_TRUE(n.empty());
+			continue;
+		}
+		ASSERT_EQ(n.size(), 1u);
+		EXPECT_EQ(Rect(n[0].x, n[0].y, n[0].x + n[0].cx, n[0].y + n[0].cy), k.shown);
+	}
+	// Without a clip to stop it, a product beyond the pixel limit is refused.
+	SpyDraw open(Draw::NATIVE);
+	open.DrawImage(0, 0, 80, 8323092, img);
+	EXPECT_TRUE(open.Images("native").empty());
+}
+
 // Large images on printers go through in bands of 16 rows, each band in print strips.
 TEST(DrawInterface, PrinterImageBands) {
 	struct {

@@ -14,6 +14,7 @@ public:
 	int  depth = 0;   // pushes not yet popped
 	int  faults = 0;
 	long sum = 0;
+	bool baseImages = false; // scaled by the base, as the GDI targets do, into a clip of 300 x 300
 
 	dword GetCaps() const override                 { return 0; }
 	void  DoPushState() override                   { depth++; }
@@ -25,11 +26,14 @@ public:
 	bool  DoIntersectClip(const Rect&) override    { return true; }
 	bool  DoIsVisible(const Rect&) const override  { return true; }
 	void  DoFillRect(int x, int, int, int, Color) override { sum += x; }
-	void  DoImage(int, int, int, int, const Image& img, const Rect&, Color) override {
-		Size sz = img.GetSize();
-		if(sz.cx * sz.cy > 0)
-			sum += img[sz.cy - 1][sz.cx - 1].a;
+	Rect  GetPaintArea() const override            { return Rect(0, 0, 300, 300); }
+	void  DoImage(int x, int y, int cx, int cy, const Image& img, const Rect& src, Color c) override {
+		if(baseImages)
+			Draw::DoImage(x, y, cx, cy, img, src, c);
+		else
+			Touch(img);
 	}
+	void  DoNativeImage(int, int, const Image& img, Color) override { Touch(img); }
 	void  DoData(int, int, int, int, const String& data, const char *format) override {
 		sum += data.GetLength() + (int)strlen(format);
 	}
@@ -55,6 +59,11 @@ public:
 	void  SendEscape(const String& text) override { sum += text.GetLength(); }
 
 private:
+	void Touch(const Image& img) {
+		Size sz = img.GetSize();
+		if(sz.cx * sz.cy > 0)
+			sum += img[sz.cy - 1][sz.cx - 1].a;
+	}
 	void Check(const Point *v, int vc, const int *c, int cc) {
 		int64 total = 0;
 		for(int i = 0; i < cc; i++) {
@@ -132,9 +141,10 @@ Rect Target(Random& r, Size sz)
 	}
 }
 
-void PlayChecked(const Drawing& d, const Rect& target, const char *what, int run)
+void PlayChecked(const Drawing& d, const Rect& target, const char *what, int run, bool baseImages = false)
 {
 	CheckDraw w;
+	w.baseImages = baseImages;
 	w.DoDrawing(target, d);
 	ASSERT_EQ(w.faults, 0) << what << " " << run;
 	ASSERT_EQ(w.depth, 0) << what << " " << run;
@@ -142,7 +152,7 @@ void PlayChecked(const Drawing& d, const Rect& target, const char *what, int run
 
 // Plays mutations of a recording, with its values, with none (operands read inline) and with
 // one value too few.
-void FuzzMutations(const Drawing& base, int runs, dword seed)
+void FuzzMutations(const Drawing& base, int runs, dword seed, bool baseImages = false)
 {
 	// The same ops with the value operands inline, the way the player reads them without values.
 	DrawingDraw w(base.GetSize());
@@ -159,7 +169,7 @@ void FuzzMutations(const Drawing& base, int runs, dword seed)
 			data = Mutate(data, r);
 		const ValueArray& values = run % 5 == 0 ? none : run % 5 == 1 ? fewer : from.GetValues();
 		Drawing d(from.GetSize(), data, values);
-		PlayChecked(d, Target(r, d.GetSize()), "mutated", run);
+		PlayChecked(d, Target(r, d.GetSize()), "mutated", run, baseImages);
 		if(::testing::Test::HasFatalFailure())
 			return;
 	}
@@ -169,6 +179,21 @@ void FuzzMutations(const Drawing& base, int runs, dword seed)
 
 TEST(DrawingFuzz, MutatedRecordings) {
 	FuzzMutations(EveryOperation(false), 200000, 12345);
+}
+
+// Images scaled by the base: a damaged size or source rectangle rescales no more than the
+// clip shows, and never ends the process.
+TEST(DrawingFuzz, MutatedImagesThroughTheBase) {
+	Drawing images = []() {
+		DrawingDraw w(120, 90);
+		Image img = SolidImage(7, 5, RGBA{1, 2, 3, 255});
+		w.DrawImage(3, 4, 60, 50, img);
+		w.DrawImage(Rect(100, 0, 20, 90), img, Rect(1, 1, 6, 4));
+		w.DrawImageColored(0, 0, 7, 5, img, Color(9, 9, 9));
+		w.DrawImage(10, 10, img, Rect(2, 2, 5, 5));
+		return w.FinishDrawing();
+	}();
+	FuzzMutations(images, 20000, 4242, true);
 }
 
 // Fewer runs: a damaged character or font makes the text code look up glyphs and fonts anew.

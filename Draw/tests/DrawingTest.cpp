@@ -437,6 +437,25 @@ TEST(DrawingPlayer, DamagedStreamsStopSafely) {
 	}
 }
 
+// Through the base image operation: a right-to-left target rectangle gives the image a
+// negative width and draws nothing; a damaged height draws only what the clip shows.
+TEST(DrawingPlayer, ImagesIntoCollapsedOrDamagedRectangles) {
+	Image img = MakeImage(8, 8, RandomPixels(64, 3));
+	Drawing d = Record(Size(100, 100), [&](DrawingDraw& w) { w.DrawImage(10, 10, 40, 40, img); });
+	SpyDraw mirrored(Draw::NATIVE);
+	mirrored.PlayDrawingIn(100, 0, -100, 100, d);
+	EXPECT_TRUE(mirrored.Images("native").empty());
+
+	std::string bytes(d.GetData().Begin(), d.GetData().GetLength());
+	int height = 8323092;
+	memcpy(&bytes[1 + 12], &height, 4); // op code, x, y, cx: then cy
+	SpyDraw clipped(Draw::NATIVE);
+	clipped.area = Rect(0, 0, 100, 100);
+	clipped.PlayDrawingIn(0, 0, 100, 100, Drawing(Size(100, 100), String(bytes.data(), (int)bytes.size()), d.GetValues()));
+	ASSERT_EQ(clipped.Images("native").size(), 1u);
+	EXPECT_EQ(clipped.Images("native")[0].img.GetSize(), Size(40, 90));
+}
+
 TEST(DrawingPlayer, DeepInlineNestingIsCut) {
 	// Each level is a drawing whose only op is the next drawing, inline: nesting without end
 	// as far as the bytes go.

@@ -144,6 +144,8 @@ TEST_F(ImageCacheTest, Makers)
 	EXPECT_EQ(r.GetHotSpot(), Point(2, 3));
 	EXPECT_EQ(r.Get2ndSpot(), Point(4, 1));
 	EXPECT_EQ(CachedRescaleImageWhole(img, Size(5, 4)).GetSerialId(), r.GetSerialId());
+	EXPECT_TRUE(CachedRescaleImageWhole(img, Size(-3, 4)).IsEmpty());
+	EXPECT_TRUE(CachedRescaleImagePaintOnly(img, Size(4, 0), Rect(0, 0, 10, 8)).IsEmpty());
 	Image l = CachedRescaleImage(img, Size(4, 4), Rect(2, 0, 10, 8), FilterLanczos3);
 	EXPECT_EQ(Pixels(l), Pixels(RescaleFilter(img, Size(4, 4), Rect(2, 0, 10, 8), FilterLanczos3)));
 	EXPECT_EQ(l.GetHotSpot(), Point(1, 3));

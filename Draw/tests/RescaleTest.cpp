@@ -151,9 +151,38 @@ TEST(Rescale, SameSizeAndRectangles) {
 	EXPECT_EQ(out[4][5], img[0][0]);
 	EXPECT_EQ(out[7][9], img[3][4]);
 	EXPECT_EQ(RescaleImageWhole(img, 0, 5).GetSize(), Size(0, 0));
+	EXPECT_TRUE(RescaleImageWhole(img, -3, 4).IsEmpty());
+	EXPECT_TRUE(RescaleImageWhole(img, Size(4, -1)).IsEmpty());
+	EXPECT_TRUE(RescaleImage(img, Size(-10, -8), Rect(0, 0, 10, 8)).IsEmpty());
+	// Source rectangles from damaged data: inverted, wider than an int, at the int's edges.
+	for(Rect r : {Rect(6, 0, 2, 8), Rect(INT_MIN, 0, INT_MAX, 8), Rect(INT_MIN, INT_MIN, -1, -1),
+	              Rect(2, 2, INT_MAX, INT_MAX)}) {
+		Image m = RescaleImage(img, Size(7, 5), r);
+		ASSERT_EQ(m.GetSize(), Size(7, 5));
+	}
 	Image clear = RescaleImageWhole(Image(), 5, 5); // nothing to read: clear pixels
 	ASSERT_EQ(clear.GetSize(), Size(5, 5));
 	EXPECT_EQ(clear[4][4], (RGBA{0, 0, 0, 0}));
+}
+
+// A clipped rescaler gives exactly the whole destination's pixels inside its clip.
+TEST(Rescale, ClippedLinesEqualTheWhole) {
+	Image img = MakeImage(29, 17, RandomPixels(29 * 17, 4));
+	for(Size d : {Size(90, 70), Size(11, 6), Size(29, 5), Size(200, 3)}) {
+		Image whole = RescaleImage(img, d, Rect(-3, 2, 27, 17));
+		for(Rect c : {Rect(0, 0, d.cx, d.cy), Rect(1, 1, d.cx - 1, d.cy - 1), Rect(d.cx / 2, d.cy / 3, d.cx, d.cy / 3 + 2),
+		              Rect(-5, -5, 3, 2)}) {
+			ImageRaster raster(img);
+			Rescaler r;
+			r.Create(d, raster, Rect(-3, 2, 27, 17), c); // false where the clip shows no source: clear lines
+			Rect k(std::max(c.left, 0), std::max(c.top, 0), std::min(c.right, d.cx), std::min(c.bottom, d.cy));
+			std::vector<RGBA> line(k.right - k.left);
+			for(int y = k.top; y < k.bottom; y++) {
+				r.GetLine(line.data());
+				ASSERT_EQ(memcmp(line.data(), whole[y] + k.left, line.size() * sizeof(RGBA)), 0) << d.cx << " " << y;
+			}
+		}
+	}
 }
 
 TEST(Rescale, HalvingAndEighthsAreExactAverages) {

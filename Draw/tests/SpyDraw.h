@@ -38,6 +38,7 @@ public:
 	Qel::Size  dpi;
 	Qel::Size  page = Qel::Size(5000, 7000);
 	bool       baseImages = true; // DoImage and DoImagePart go through the base
+	Qel::Rect  area = Qel::Rect(-0x3FFFFFFF, -0x3FFFFFFF, 0x3FFFFFFF, 0x3FFFFFFF); // the paint area
 	int        native = 0;
 
 	std::vector<std::string> calls; // every operation in order, as text
@@ -59,6 +60,7 @@ public:
 	bool DoExcludeClip(const Qel::Rect& r) override    { calls.push_back("ExcludeClip " + R(r)); return true; }
 	bool DoIntersectClip(const Qel::Rect& r) override  { calls.push_back("IntersectClip " + R(r)); return true; }
 	bool DoIsVisible(const Qel::Rect&) const override  { return true; }
+	Qel::Rect GetPaintArea() const override            { return area; }
 
 	void DoFillRect(int x, int y, int cx, int cy, Qel::Color c) override {
 		calls.push_back("FillRect " + R(Qel::Rect(x, y, x + cx, y + cy)) + " " + C(c));

@@ -14,9 +14,10 @@ public:
 	virtual void EndItem1(PagePos end) {}
 	virtual void BeginItem2(const Rect& page, PagePos pos, const RichTable& table) {}
 	virtual void EndItem2(PagePos end) {}
-	virtual void BeginItem3(const Rect& inner, PagePos pos, int row, const RichTable& table) {}
+	virtual void BeginItem3(const Rect& page, PagePos pos, int row, const RichTable& table) {}
 	virtual void EndItem3(PagePos end) {}
-	virtual void BeginItem4(const Rect& inner, PagePos pos, const RichCell& cell) {}
+	virtual void BeginItem4(const Rect& page, PagePos pos, int row, int column, const RichTable& table,
+	                        PagePos cellend) {}
 	virtual void EndItem4(PagePos end) {}
 	virtual ~RichTextLayoutTracer() = default;
 };

@@ -82,6 +82,8 @@ struct RichParaFormat : Moveable<RichParaFormat> {
 	int  GetNumberLevel() const;
 	bool HasNumbering() const;
 	void SortTabs();
+	// Rescales the lengths and the font height (d must not be 0).
+	void ApplyZoom(int m, int d);
 
 	static bool NumberingDiffers(const RichParaFormat& a, const RichParaFormat& b);
 };

@@ -8,6 +8,9 @@ class RichPara;
 class PageDraw;
 struct RichLayoutContext;
 struct RichNumbering;
+struct RichCaret;
+struct RichPosInfo;
+struct RichIndexEntry;
 
 // The settings of one paint of rich text.
 struct RichPaintInfo {
@@ -116,6 +119,15 @@ public:
 	bool  BreaksBeforeLine(const RichLayoutContext& rc, const Lines& pl, int i) const;
 	void  PaintLines(PageDraw& pw, RichLayoutContext& rc, const RichPaintInfo& pi,
 	                 const RichNumbering& numbers, const BitVector& flagged, bool baselevel) const;
+	// Queries that walk the lines as painting does.
+	RichCaret GetCaret(int pos, RichLayoutContext& rc) const;
+	int       PositionAt(int x, PagePos p, RichLayoutContext& rc) const;
+	int       PositionInLine(int x, int left, const Lines& pl, int i) const;
+	int       VertMove(int pos, int x, const Rect& page, int dir) const;
+	void      FillPosInfo(RichPosInfo& info, int pos) const;
+	void      GatherLabels(Vector<RichIndexEntry>& info, RichLayoutContext& rc, int pos) const;
+	void      GatherIndexEntries(Vector<RichIndexEntry>& info, RichLayoutContext& rc, int pos) const;
+	void      ApplyZoom(int m, int d);
 	void  PaintTextRun(Draw& w, const RichPaintInfo& pi, const wchar *text,
 	                   const RichCharFormat *const *format, const int *zwidth, int i0, int n,
 	                   int x, int xe, int baseline, int top, int height, int ascent, Zoom z,

@@ -1,0 +1,40 @@
+#!/bin/sh
+# Real input to a table of 1,000 rows: a click, arrows, PageDown, End, Home, a double click
+# and the wheel through xdotool, compared with the cursor moves the program logs.
+# With QEL_SCREENSHOT set, a picture of the screen is left there.
+child=$1
+here=$(cd "$(dirname "$0")/../.." && pwd)
+dir=$(mktemp -d "${TMPDIR:-/tmp}/qel-table.XXXXXX") || exit 1
+trap 'rm -rf "$dir"' EXIT
+
+"$here/tools/wine-run" "$child" "Z:$dir" &
+pid=$!
+for i in $(seq 1 600); do
+  [ -f "$dir/ready" ] && break
+  kill -0 "$pid" 2>/dev/null || { echo "the program ended early"; exit 1; }
+  sleep 0.1
+done
+[ -f "$dir/ready" ] || { echo "no window"; kill "$pid"; exit 1; }
+. "$dir/geometry.sh"
+row() { echo $((top + $1 * step + half)); }
+
+xdotool mousemove "$x" "$(row 5)" click 1
+xdotool key --delay 80 Down Down Down Next End Home
+xdotool mousemove "$x" "$(row 3)" click --repeat 2 --delay 150 1
+xdotool click --repeat 3 --delay 80 5
+sleep 0.5
+[ -n "$QEL_SCREENSHOT" ] && import -window root "$QEL_SCREENSHOT"
+xdotool key Escape
+wait "$pid"
+rc=$?
+[ "$rc" = 0 ] || { echo "the program ended with $rc"; exit 1; }
+
+expected="cursor:0 cursor:5 cursor:6 cursor:7 cursor:8 cursor:$((8 + page)) cursor:999 cursor:0 \
+cursor:3 double:3 scroll:1"
+actual=$(tr -d '\r\n' <"$dir/calls.txt")
+if [ "$actual" != "$expected" ]; then
+  echo "expected: $expected"
+  echo "actual:   $actual"
+  exit 1
+fi
+echo "table input as expected"

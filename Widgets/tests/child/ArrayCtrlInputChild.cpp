@@ -1,0 +1,79 @@
+// A window holding a table of 1,000 rows that real input reaches: ArrayCtrlInputTest.sh
+// drives it with xdotool and compares the cursor moves this program logs. It writes
+// "<dir>/geometry.sh" (screen positions of rows, the page step) and "<dir>/ready" when it
+// waits for input, a screenshot of itself to "<dir>/table.png", and the log to
+// "<dir>/calls.txt" when the window closes.
+#include <Widgets/Widgets.h>
+
+#include <stdio.h>
+#include <string>
+
+using namespace Qel;
+
+static std::string sDir, sLog;
+
+static void Note(const std::string& s) {
+	if (!sLog.empty())
+		sLog += ' ';
+	sLog += s;
+}
+
+static void WriteFile(const std::string& name, const std::string& text) {
+	if (FILE *f = fopen((sDir + "\\" + name).c_str(), "wb")) {
+		fwrite(text.data(), 1, text.size(), f);
+		fclose(f);
+	}
+}
+
+struct MainWindow : TopWindow {
+	bool KeyInput(dword key, int count) override {
+		if (key == K_ESCAPE) {
+			EndLoop(IDOK);
+			return true;
+		}
+		return TopWindow::KeyInput(key, count);
+	}
+};
+
+int main(int argc, char **argv) {
+	if (argc < 2)
+		return 2;
+	sDir = argv[1];
+	InitWindowSystem(GetModuleHandleA(nullptr));
+	::SetDoubleClickTime(2000);
+	Qel::SetDoubleClickTime(2000);
+	{
+		MainWindow w;
+		ArrayCtrl table;
+		w.PlaceRect(Rect(100, 100, 500, 400));
+		w.SetCaption("Table");
+		w.AppendChild(table);
+		table.PlaceRect(Rect(0, 0, 400, 300));
+		table.AppendColumn("Number", 1);
+		table.AppendColumn("Text", 2);
+		for (int i = 0; i < 1000; i++)
+			table.AppendRow2(i, ("Row " + std::to_string(i)).c_str());
+		table.OnCursorChange = [&] { Note("cursor:" + std::to_string(table.GetCursor())); };
+		table.OnLeftDouble = [&] { Note("double:" + std::to_string(table.GetCursor())); };
+		w.OpenUnowned();
+		table.ForceFocus();
+		for (int i = 0; i < 50; i++)
+			ProcessEvents();
+		w.FlushPaint();
+		Rect v = table.ScreenViewRect();
+		int u = table.GetDefaultRowHeight() + 1;
+		std::string g = "x=" + std::to_string(v.left + 20) + " top=" + std::to_string(v.top) +
+		                " step=" + std::to_string(u) + " half=" + std::to_string(u / 2) +
+		                " page=" + std::to_string(std::max(table.ViewSize().cy - u, u) / u) + "\n";
+		WriteFile("geometry.sh", g);
+		WriteFile("ready", "ready");
+		static int id;
+		PteHandle<Ctrl> h(&w);
+		SetTimedCall(60000, [h] { if (h) h->EndLoop(-1); }, &id);
+		EventLoop(&w);
+		Note("scroll:" + std::to_string(table.GetScroll() > 0 ? 1 : 0));
+	}
+	ShutdownWindowSystem();
+	WriteFile("calls.txt", sLog + "\n");
+	return 0;
+}
