@@ -75,17 +75,19 @@ ArrayCtrl& ArrayCtrl::SetGridColor(Color c) {
 	return *this;
 }
 
-ArrayCtrl& ArrayCtrl::SetEvenRowColor(Color paper, Color ink) {
+ArrayCtrl& ArrayCtrl::SetEvenRowColours(Color paper, Color ink) {
 	evenPaper = paper;
 	evenInk = ink;
 	Invalidate();
+	SyncInfoPopup();
 	return *this;
 }
 
-ArrayCtrl& ArrayCtrl::SetOddRowColor(Color paper, Color ink) {
+ArrayCtrl& ArrayCtrl::SetOddRowColours(Color paper, Color ink) {
 	oddPaper = paper;
 	oddInk = ink;
 	Invalidate();
+	SyncInfoPopup();
 	return *this;
 }
 

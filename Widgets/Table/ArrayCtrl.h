@@ -384,13 +384,16 @@ public:
 	ArrayCtrl& KeepCursorOnSort(bool b = true)  { keepCursorOnSort = b; return *this; }
 
 	// Text export, clipboard and settings.
+	static String PlainCellText(const Value& v);
+	static String CsvCellText(const Value& v);
+	static String QtfCellText(const Value& v);
 	String AsText(String (*format)(const Value&), bool selected = false, const char *tab = "\t",
-	              const char *row = "\r\n", const char *hdrtab = "\t", const char *hdrrow = "\r\n") const;
-	void   CopyToClipboard(bool selected = false, bool header = true) const;
-	String AsQtf(bool selected = false, bool header = true) const;
-	String AsCsv(bool selected = false, int sep = ';', bool header = true) const;
-	String GetColumnWidths() const;
-	void   SetColumnWidths(const char *text);
+	              const char *row = "\r\n", const char *hdrtab = "\t", const char *hdrrow = "\r\n");
+	void   CopyToClipboard(bool selected = false, bool header = true);
+	String AsQtf(bool selected = false, bool header = true);
+	String AsCsv(bool selected = false, int sep = ';', bool header = true);
+	String GetColumnWidthsText();
+	void   SetColumnWidthsText(const char *text);
 	void   SerializeSettings(Stream& s);
 
 	// Options.
@@ -416,8 +419,8 @@ public:
 	ArrayCtrl& SpanWideCells(bool b = true)     { return SetFlag(spanWideCells, b); }
 	ArrayCtrl& SetInsertItemOrder(int order);
 	ArrayCtrl& SetGridColor(Color c);
-	ArrayCtrl& SetEvenRowColor(Color paper, Color ink);
-	ArrayCtrl& SetOddRowColor(Color paper, Color ink);
+	ArrayCtrl& SetEvenRowColours(Color paper, Color ink);
+	ArrayCtrl& SetOddRowColours(Color paper, Color ink);
 	Color      GetGridColor() const             { return gridColour; }
 
 	// Ctrl.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Real input to a table of 1,000 rows: a click, arrows, PageDown, End, Home, a double click
-# and the wheel through xdotool, compared with the cursor moves the program logs.
-# With QEL_SCREENSHOT set, a picture of the screen is left there.
+# and the wheel through xdotool, compared with the cursor moves the program logs. Then the
+# program's clipboard copy of a small table is read with xclip and its CSV export with
+# Python's csv module. With QEL_SCREENSHOT set, a picture of the screen is left there.
 child=$1
 here=$(cd "$(dirname "$0")/../.." && pwd)
 dir=$(mktemp -d "${TMPDIR:-/tmp}/qel-table.XXXXXX") || exit 1
@@ -25,9 +26,38 @@ xdotool click --repeat 3 --delay 80 5
 sleep 0.5
 [ -n "$QEL_SCREENSHOT" ] && import -window root "$QEL_SCREENSHOT"
 xdotool key Escape
+for i in $(seq 1 300); do
+  [ -f "$dir/calls.txt" ] && break
+  sleep 0.1
+done
+
+# Wine hands the clipboard to X some time after the program set it, with its CR LF turned
+# into LF.
+want=$(printf 'Name\tCount\tFlag\na"b\t5\ttrue\nx;y\t\tfalse\n\t2.5\ttrue\ntwo\nlines\t-7\t')
+clip=
+for i in $(seq 1 100); do
+  clip=$(xclip -o -selection clipboard 2>/dev/null)
+  [ "$clip" = "$want" ] && break
+  sleep 0.1
+done
+touch "$dir/done"
 wait "$pid"
 rc=$?
 [ "$rc" = 0 ] || { echo "the program ended with $rc"; exit 1; }
+if [ "$clip" != "$want" ]; then
+  echo "clipboard:"; printf '%s' "$clip" | od -c | head -20
+  exit 1
+fi
+python3 - "$dir/table.csv" <<'PY' || exit 1
+import csv, sys
+with open(sys.argv[1], newline='') as f:
+    rows = list(csv.reader(f, delimiter=';'))
+want = [['Name', 'Count', 'Flag'], ['a"b', '5', 'true'], ['x;y', '', 'false'],
+        ['', '2.5', 'true'], ['two\r\nlines', '-7', '']]
+if rows != want:
+    print('csv read back as', rows)
+    sys.exit(1)
+PY
 
 expected="cursor:0 cursor:5 cursor:6 cursor:7 cursor:8 cursor:$((8 + page)) cursor:999 cursor:0 \
 cursor:3 double:3 scroll:1"

@@ -88,6 +88,14 @@ void CallOnGuiThread(const Function<void()>& cb)
 		std::rethrow_exception(box.failure);
 }
 
+bool HandedToGuiThread(const Function<void()>& cb)
+{
+	if(IsMainThread())
+		return false;
+	CallOnGuiThread(cb);
+	return true;
+}
+
 void ShutdownThreadsWithEvents()
 {
 	BeginThreadShutdown();

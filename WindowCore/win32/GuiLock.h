@@ -14,6 +14,11 @@ bool HoldsGuiLockOrMain();
 // gives up all its lock levels while it waits and gets them back afterwards.
 void CallOnGuiThread(const Function<void()>& cb);
 
+// Off the GUI thread, runs cb there as CallOnGuiThread does and answers true. Native windows
+// belong to the GUI thread: changing one from elsewhere sends that thread messages, which it
+// cannot answer while it waits for the lock the caller holds.
+bool HandedToGuiThread(const Function<void()>& cb);
+
 // Asks the counted threads to end and waits for them while answering window messages.
 void ShutdownThreadsWithEvents();
 

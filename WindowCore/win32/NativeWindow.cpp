@@ -141,7 +141,7 @@ Rect Ctrl::GetNativeWindowRect() const
 void Ctrl::ShowNativeWindow(bool show)
 {
 	GuiLock __;
-	if(HasNativeWindow())
+	if(HasNativeWindow() && !HandedToGuiThread([=, this] { ShowNativeWindow(show); }))
 		ShowWindow(top->window, show ? SW_SHOW : SW_HIDE);
 }
 
@@ -281,6 +281,8 @@ void Ctrl::ReleasePointerIf(bool release)
 void Ctrl::SetNativeRect(const Rect& r)
 {
 	GuiLock __;
+	if(HasNativeWindow() && HandedToGuiThread([=, this] { SetNativeRect(r); }))
+		return;
 	if(HasNativeWindow()) {
 		HWND w = top->window;
 		RECT wr = {r.left, r.top, r.right, r.bottom};
@@ -309,7 +311,7 @@ bool IsWindowAlphaAvailable() { return LayeredAttributes(); }
 void Ctrl::SetWindowAlpha(byte alpha)
 {
 	GuiLock __;
-	if(!IsWindowAlphaAvailable() || !HasNativeWindow())
+	if(!IsWindowAlphaAvailable() || !HasNativeWindow() || HandedToGuiThread([=, this] { SetWindowAlpha(alpha); }))
 		return;
 	HWND w = top->window;
 	LONG ex = GetWindowLongA(w, GWL_EXSTYLE);

@@ -67,7 +67,7 @@ LRESULT TopWindow::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
 void TopWindow::ApplyStyle()
 {
 	GuiLock __;
-	if(IsFullScreen())
+	if(IsFullScreen() || (GetNativeWindow() && HandedToGuiThread([this] { ApplyStyle(); })))
 		return;
 	HWND hwnd = GetNativeWindow();
 	dword style = hwnd ? GetWindowLongA(hwnd, GWL_STYLE) : 0;
@@ -117,7 +117,7 @@ void TopWindow::ApplyTitle()
 {
 	GuiLock __;
 	HWND hwnd = GetNativeWindow();
-	if(!hwnd)
+	if(!hwnd || HandedToGuiThread([this] { ApplyTitle(); }))
 		return;
 	if(IsWindowUnicode(hwnd))
 		SetWindowTextW(hwnd, (LPCWSTR)~GetTitle());
@@ -207,14 +207,19 @@ void TopWindow::OpenUnowned()    { OpenWith(nullptr); }
 void TopWindow::MinimizeWindow(bool effect)
 {
 	SetWindowState(0);
-	if(HWND hwnd = GetNativeWindow())
+	if(HWND hwnd = GetNativeWindow()) {
+		if(HandedToGuiThread([=, this] { MinimizeWindow(effect); }))
+			return;
 		ShowWindow(hwnd, effect ? SW_MINIMIZE : SW_SHOWMINIMIZED);
+	}
 }
 
 void TopWindow::MaximizeWindow()
 {
 	SetWindowState(1);
 	if(HWND hwnd = GetNativeWindow()) {
+		if(HandedToGuiThread([this] { MaximizeWindow(); }))
+			return;
 		ShowWindow(hwnd, SW_SHOWMAXIMIZED);
 		ApplyStyle();
 	}
@@ -224,6 +229,8 @@ void TopWindow::RestoreWindow(bool effect)
 {
 	SetWindowState(2);
 	if(HWND hwnd = GetNativeWindow()) {
+		if(HandedToGuiThread([=, this] { RestoreWindow(effect); }))
+			return;
 		ShowWindow(hwnd, effect ? SW_SHOWNORMAL : SW_RESTORE);
 		ApplyStyle();
 	}
@@ -231,6 +238,8 @@ void TopWindow::RestoreWindow(bool effect)
 
 void TopWindow::SetFullScreen(bool on)
 {
+	if(HandedToGuiThread([=, this] { SetFullScreen(on); }))
+		return;
 	HWND hwnd = GetNativeWindow();
 	HWND owner = hwnd ? GetWindow(hwnd, GW_OWNER) : nullptr;
 	bool looping = InLoop();
@@ -247,6 +256,8 @@ void TopWindow::SetFullScreen(bool on)
 void TopWindow::SetStyle(dword style)
 {
 	GuiLock __;
+	if(GetNativeWindow() && HandedToGuiThread([=, this] { SetStyle(style); }))
+		return;
 	SetNativeStyleWords(style, GetNativeExStyle());
 	if(HWND hwnd = GetNativeWindow())
 		SetWindowLongA(hwnd, GWL_STYLE, style);
@@ -256,6 +267,8 @@ void TopWindow::SetStyle(dword style)
 void TopWindow::SetExStyle(dword exStyle)
 {
 	GuiLock __;
+	if(GetNativeWindow() && HandedToGuiThread([=, this] { SetExStyle(exStyle); }))
+		return;
 	SetNativeStyleWords(GetNativeStyle(), exStyle);
 	if(HWND hwnd = GetNativeWindow())
 		SetWindowLongA(hwnd, GWL_EXSTYLE, exStyle);
@@ -265,6 +278,8 @@ void TopWindow::SetExStyle(dword exStyle)
 void TopWindow::ApplyTopMost(bool topMost, bool stayOnTop)
 {
 	GuiLock __;
+	if(GetNativeWindow() && HandedToGuiThread([=, this] { ApplyTopMost(topMost, stayOnTop); }))
+		return;
 	if(HWND hwnd = GetNativeWindow())
 		SetWindowPos(hwnd, topMost ? HWND_TOPMOST : stayOnTop ? HWND_NOTOPMOST : HWND_BOTTOM, 0, 0, 0, 0,
 		             SWP_NOMOVE | SWP_NOSIZE);

@@ -192,6 +192,9 @@ LRESULT __stdcall TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 	case WM_TIMER: {
 		RunDueTimedCalls((int)GetTickCount());
 		GuiLock __;
+		// Timed calls and other threads move ctrls outside any message of their window.
+		for(Ctrl *q : GetTopCtrls())
+			q->FlushScrollChildMaps();
 		CaretBlinkTick();
 		break;
 	}

@@ -1,8 +1,9 @@
 // A window holding a table of 1,000 rows that real input reaches: ArrayCtrlInputTest.sh
 // drives it with xdotool and compares the cursor moves this program logs. It writes
 // "<dir>/geometry.sh" (screen positions of rows, the page step) and "<dir>/ready" when it
-// waits for input, a screenshot of itself to "<dir>/table.png", and the log to
-// "<dir>/calls.txt" when the window closes.
+// waits for input. When the window closes it puts a small table on the clipboard, writes
+// the same table as CSV to "<dir>/table.csv" and the log to "<dir>/calls.txt", then answers
+// the clipboard's readers until "<dir>/done" appears.
 #include <Widgets/Widgets.h>
 
 #include <stdio.h>
@@ -16,6 +17,24 @@ static void Note(const std::string& s) {
 	if (!sLog.empty())
 		sLog += ' ';
 	sLog += s;
+}
+
+static bool Exists(const std::string& name) {
+	FILE *f = fopen((sDir + "\\" + name).c_str(), "rb");
+	if (f)
+		fclose(f);
+	return f;
+}
+
+// Cells that need quoting, a Null number, a bool and an empty text.
+static void FillExportTable(ArrayCtrl& t) {
+	t.AppendColumn("Name");
+	t.AppendColumn("Count");
+	t.AppendColumn("Flag");
+	t.AppendRow3("a\"b", 5, true);
+	t.AppendRow3("x;y", Value(INT_NULL), false);
+	t.AppendRow3("", 2.5, true);
+	t.AppendRow3("two\r\nlines", -7, Value());
 }
 
 static void WriteFile(const std::string& name, const std::string& text) {
@@ -72,8 +91,18 @@ int main(int argc, char **argv) {
 		SetTimedCall(60000, [h] { if (h) h->EndLoop(-1); }, &id);
 		EventLoop(&w);
 		Note("scroll:" + std::to_string(table.GetScroll() > 0 ? 1 : 0));
+
+		ArrayCtrl e;
+		FillExportTable(e);
+		e.CopyToClipboard();
+		String csv = e.AsCsv(false, ';');
+		WriteFile("table.csv", std::string(csv.Begin(), csv.GetLength()));
+		WriteFile("calls.txt", sLog + "\n");
+		for (int i = 0; i < 4000 && !Exists("done"); i++) {
+			ProcessEvents();
+			Sleep(5);
+		}
 	}
 	ShutdownWindowSystem();
-	WriteFile("calls.txt", sLog + "\n");
 	return 0;
 }
