@@ -22,6 +22,10 @@
 #include "Skin/SkinImage.h"
 #include "Skin/SkinButton.h"
 #include "Splitter/Splitter.h"
+#include "Edit/EditField.h"
+#include "Edit/EditValue.h"
+#include "Prompt/Prompt.h"
+#include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
 
 namespace Qel {

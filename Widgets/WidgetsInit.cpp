@@ -19,6 +19,7 @@ void InitWidgetLibrary()
 	RegisterImageList("CtrlImg", CtrlImg::Init());
 	RegisterImageList("CtrlsImg", CtrlsImg::Init());
 	RegisterTranslations(WidgetsTranslationTable);
+	ErrorValueHookRef() = ValueEntryErrorPrompt;
 	__atomic_store_n(&done, 1, __ATOMIC_RELEASE);
 }
 

@@ -1,0 +1,130 @@
+// Message boxes: the builder that lays out an icon, a message and up to three buttons and runs
+// them modally on the GUI thread from any thread, the ready-made prompts, the hook that can
+// take them all over; and the value-entry prompts that ask for one text, with the report of
+// an invalid value that every dialog's confirmation shows.
+#pragma once
+
+namespace Qel {
+
+// The message of a prompt: the text of its QTF, wrapped at the view's width, for as long as
+// there is no rich-text view to show it.
+class PromptTextCtrl : public Ctrl {
+public:
+	PromptTextCtrl();
+
+	PromptTextCtrl& SetQtf(const char *qtf);
+	PromptTextCtrl& SetPlain(const WString& text);
+	const WString&  GetPlain() const         { return text; }
+
+	int  NaturalWidth() const;               // the widest line, unwrapped
+	int  HeightAt(int cx) const;             // the wrapped text's height at width cx
+
+	void PaintView(Draw& w) override;
+
+	Function<void(const String&)> WhenLink;
+
+private:
+	WString text;
+	Font    font;
+
+	Vector<WString> Lines(int cx) const;
+};
+
+// The text of a QTF: paragraphs as lines, format commands and escapes taken out.
+WString QtfToPlainText(const char *qtf);
+// Plain text as QTF that shows it literally.
+String  PlainTextToQtf(const char *text);
+
+class PromptDlgWnd__ : public TopWindow {
+public:
+	bool    ShortcutKey(dword key) override;
+
+	bool    escapeClicks = false;
+	Button *first = nullptr;
+};
+
+typedef int (*PromptHookFn)(const Function<void(const String&)>& link, const char *title,
+                            const Image& icon, const char *qtf, bool roles, const char *b1,
+                            const char *b2, const char *b3, int cx, const Image& im1,
+                            const Image& im2, const Image& im3);
+
+void InstallPromptHook(PromptHookFn hook);
+
+int PromptDialogBuild(const Function<void(const String&)>& link, const char *title,
+                      const Image& icon, const char *qtf, bool roles, const char *b1,
+                      const char *b2, const char *b3, int cx, const Image& im1, const Image& im2,
+                      const Image& im3);
+int PromptDialogWithLink(const Function<void(const String&)>& link, const char *title,
+                         const Image& icon, const char *qtf, bool roles, const char *b1,
+                         const char *b2, const char *b3, int cx);
+int PromptDialog(const char *title, const Image& icon, const char *qtf, bool roles,
+                 const char *b1, const char *b2 = nullptr, const char *b3 = nullptr, int cx = 0);
+int PromptDialogWithRoles(const char *title, const Image& icon, const char *qtf,
+                          const char *b1, const char *b2 = nullptr, const char *b3 = nullptr,
+                          int cx = 0);
+
+Image PromptYesImage();
+void  SetPromptYesImage(const Image& img);
+Image PromptNoImage();
+void  SetPromptNoImage(const Image& img);
+Image PromptAbortImage();
+void  SetPromptAbortImage(const Image& img);
+Image PromptRetryImage();
+void  SetPromptRetryImage(const Image& img);
+
+int PromptInformation(const char *qtf);
+int PromptExclamation(const char *qtf);
+int PromptExclamationPlain(const String& text);
+int PromptError(const char *qtf);
+int PromptOKCancel(const char *qtf);
+int PromptErrorOKCancel(const char *qtf);
+int PromptYesNo(const char *qtf);
+int PromptErrorYesNo(const char *qtf);
+int PromptYesNoCancel(const char *qtf);
+int PromptErrorYesNoCancel(const char *qtf);
+int PromptAbortRetry(const char *qtf);
+int PromptErrorAbortRetry(const char *qtf);
+int PromptRetryCancel(const char *qtf);
+int PromptErrorRetryCancel(const char *qtf);
+int PromptAbortRetryIgnore(const char *qtf);
+int PromptErrorAbortRetryIgnore(const char *qtf);
+int PromptSaveDontSaveCancel(const char *qtf);
+
+// The form of the text prompts: a label, one text editor, OK and Cancel.
+struct EditStringLayout__layid {};
+
+template <class Base>
+struct WithEditStringLayout : Base, EditStringLayout__layid {
+	Label      lbl;
+	EditString text;
+	Button     ok;
+	Button     cancel;
+};
+
+void ApplyEditStringLayout(WithEditStringLayout<TopWindow>& w);
+
+// The label text with the editor's length and its limit: "Seed URL (12/200)".
+void UpdateEntryLengthLabel(Label& label, const String& labelText, const EditString& editor);
+
+bool ValueEntryPromptEx(String& s, const char *caption, const char *label, int (*filter)(int),
+                        int maxlen, bool notnull);
+bool ValueEntryPrompt(String& s, const char *caption, const char *label, int maxlen = 0);
+bool ValueEntryPromptFiltered(String& s, const char *caption, const char *label,
+                              int (*filter)(int), int maxlen = 0);
+bool ValueEntryPromptNotNull(String& s, const char *caption, const char *label, int maxlen = 0);
+bool ValueEntryPromptFilteredNotNull(String& s, const char *caption, const char *label,
+                                     int (*filter)(int), int maxlen = 0);
+bool ValueEntryPromptWEx(WString& s, const char *caption, const char *label, int (*filter)(int),
+                         int maxlen, bool notnull);
+bool ValueEntryPromptW(WString& s, const char *caption, const char *label, int maxlen = 0);
+bool ValueEntryPromptWFiltered(WString& s, const char *caption, const char *label,
+                               int (*filter)(int), int maxlen = 0);
+bool ValueEntryPromptWNotNull(WString& s, const char *caption, const char *label, int maxlen = 0);
+bool ValueEntryPromptWFilteredNotNull(WString& s, const char *caption, const char *label,
+                                      int (*filter)(int), int maxlen = 0);
+
+// The error-value hook of the widget package: shows an error value's text and answers true;
+// false at once for any other value.
+bool ValueEntryErrorPrompt(const Value& v);
+
+} // namespace Qel
