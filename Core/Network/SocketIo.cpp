@@ -338,6 +338,8 @@ int TcpSocket::SslHandshake() {
 		SetError("wait", -1000000, "Timeout");
 		return 0;
 	}
+	if(timeout == 0) // the caller waits for the socket: no select and second try at once
+		return r;
 	Wait(r, GetEndTime());
 	return ssl->Handshake();
 }
