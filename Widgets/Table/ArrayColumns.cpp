@@ -181,6 +181,8 @@ ArrayCtrl::Column& ArrayCtrl::AddColumn(const char *text, int ratio) {
 ArrayCtrl::Column& ArrayCtrl::AppendColumnForIndex(int pos, const char *text, int ratio) {
 	Column& c = AddColumn(text, ratio);
 	c.firstIndex = pos;
+	if (flags & allColumnsSortable)
+		c.SortDefault();
 	return c;
 }
 
@@ -199,7 +201,10 @@ ArrayCtrl::Column& ArrayCtrl::AppendColumnForName(const char *name, const char *
 }
 
 ArrayCtrl::Column& ArrayCtrl::AppendRowNumberColumn(const char *text, int ratio) {
-	return AddColumn(text, ratio);
+	Column& c = AddColumn(text, ratio);
+	if (flags & allColumnsSortable)
+		c.SortDefault();
+	return c;
 }
 
 int ArrayCtrl::FindColumnForIndex(int pos) const {

@@ -126,6 +126,7 @@ void ArrayCtrl::SerializeSettings(Stream& s) {
 		}
 		sortColumn = column;
 		sortDescending = descending;
+		ApplyColumnSort();
 	}
 }
 
