@@ -4,6 +4,7 @@
 
 #include <WindowCore/WindowCore.h>
 #include <Painter/Painter.h>
+#include <RichText/RichText.h>
 
 #include <functional>
 
@@ -31,6 +32,7 @@
 #include "Prompt/Prompt.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
+#include "Print/Print.h"
 
 namespace Qel {
 
