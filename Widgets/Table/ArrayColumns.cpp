@@ -6,23 +6,18 @@
 
 namespace Qel {
 
-void ArrayCtrl::HeaderSlot::FrameLayout(Rect& r) {
-	HeaderCtrl& h = table->header;
-	int cy = min(GetStdFontSize().cy + 4, max(RectHeight(r), 0));
-	PlaceFrameAtTop(r, &h, cy);
-}
-
-void ArrayCtrl::HeaderSlot::FrameAddSize(Size& sz) { sz.cy += GetStdFontSize().cy + 4; }
-
 ArrayCtrl::ArrayCtrl() {
-	headerSlot.table = this;
 	Reset();
 	SetFrame(EditFieldLookFrame());
 	AppendFrame(scrollBar);
-	AppendFrame(headerSlot);
+	AppendFrame(header);
+	header.OnLayout = [this] { HeaderLayoutChanged(); };
+	header.OnScroll = [this] {
+		ScrollMoved();
+		OnHeaderLayout();
+	};
 	scrollBar.scrollCallback = [this] { ScrollMoved(); };
-	AppendChild(header);
-	header.SetWantsFocus(false);
+	header.AllowMoving();
 	AcceptRowGate = [] { return true; };
 	OnRowMenu = [this](Bar& bar) { StandardRowMenu(bar); };
 	oddPaper = evenPaper = StylePaper();
@@ -34,6 +29,7 @@ ArrayCtrl::~ArrayCtrl() {
 }
 
 void ArrayCtrl::Reset() {
+	header.Reset();
 	indexes.Clear();
 	indexLookup.Clear();
 	nameTable.Clear();
@@ -169,9 +165,7 @@ ArrayCtrl& ArrayCtrl::AppendRowNumberEditor(Ctrl& editor) {
 // Columns.
 
 ArrayCtrl::Column& ArrayCtrl::AddColumn(const char *text, int ratio) {
-	HeaderCtrl::Column& tab = header.TabAt(header.GetCount());
-	tab.AssignText(text);
-	tab.SetRatio(ratio);
+	header.AppendTab(text, ratio);
 	Column& c = columns.Add();
 	c.owner = this;
 	c.position = columns.GetCount() - 1;

@@ -475,12 +475,6 @@ public:
 	Function<void()>           OnSelectionChange;
 
 private:
-	// Until the header serves as a frame of its own, the table places it.
-	struct HeaderSlot : CtrlFrame {
-		ArrayCtrl *table = nullptr;
-		void FrameLayout(Rect& r) override;
-		void FrameAddSize(Size& sz) override;
-	};
 
 	Vector<Line>               rows;
 	HeaderCtrl                 header;
@@ -497,7 +491,6 @@ private:
 	Vector<LinePos>            linePositions;
 	Vector<Vector<uintptr_t>>  cellEntries;
 	Vector<bool>               modifiedIndexes;
-	HeaderSlot                 headerSlot;
 	Vector<int>                columnWidths, columnPositions;
 	int                        firstVisible = 0, lastVisible = INT_MAX;
 	int                        ctrlSyncFrom = 0, ctrlSyncTo = 0;

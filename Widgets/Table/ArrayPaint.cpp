@@ -7,7 +7,7 @@
 
 namespace Qel {
 
-int ArrayCtrl::HeaderScroll() const { return 0; }
+int ArrayCtrl::HeaderScroll() const { return header.GetScrollPos(); }
 
 // Scrolling: the vertical scroll bar's position is the scroll offset in pixels.
 

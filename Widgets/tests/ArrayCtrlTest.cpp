@@ -382,3 +382,36 @@ TEST(TablePaint, GridLinesAndTheCursorRow) {
 }
 
 } // namespace
+
+namespace {
+
+// The row menu's accelerator keys reach their commands through the key handling.
+TEST_F(TableCase, RowMenuKeysRunTheirCommands) {
+	Rows(4);
+	t.SetCursor(1);
+	EXPECT_FALSE(t.KeyInput(K_DELETE, 1)); // no removing: no such item
+	t.Removing().AskRemove(false);
+	EXPECT_TRUE(t.KeyInput(K_DELETE, 1));
+	EXPECT_EQ(t.RowCount(), 3);
+	EXPECT_EQ(t.GetCursorKey(), Value(2));
+	t.Moving();
+	EXPECT_TRUE(t.KeyInput(K_CTRL | K_UP, 1));
+	EXPECT_EQ(t.GetCursor(), 0);
+	EXPECT_EQ(t.GetStoredCell(0, 0), Value(2));
+	EXPECT_EQ(t.GetStoredCell(1, 0), Value(0));
+	t.KeyInput(K_CTRL | K_UP, 1); // on the first row: disabled
+	EXPECT_EQ(t.GetStoredCell(0, 0), Value(2));
+	t.Inserting().Appending();
+	EXPECT_TRUE(t.KeyInput(K_INSERT, 1)); // Insert: before the cursor row
+	EXPECT_EQ(t.RowCount(), 4);
+	EXPECT_EQ(t.GetCursor(), 0);
+	EXPECT_TRUE(t.GetCursorKey().IsNull());
+	EXPECT_TRUE(t.KeyInput(K_SHIFT | K_INSERT, 1)); // Shift+Insert: appended
+	EXPECT_EQ(t.RowCount(), 5);
+	EXPECT_EQ(t.GetCursor(), 4);
+	t.SetEditable(false);
+	EXPECT_FALSE(t.KeyInput(K_DELETE, 1));
+	EXPECT_EQ(t.RowCount(), 5);
+}
+
+} // namespace
