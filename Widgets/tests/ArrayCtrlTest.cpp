@@ -415,3 +415,38 @@ TEST_F(TableCase, RowMenuKeysRunTheirCommands) {
 }
 
 } // namespace
+
+namespace {
+
+// A text field edits a cell in place: laid over the cell, typed into, stored with Enter and
+// dropped with Escape.
+TEST_F(TableCase, AnEditFieldEditsTheCursorRowInPlace) {
+	Rows(5);
+	EditString edit;
+	t.ColumnAt(1).Edit(edit);
+	t.SetCursor(2);
+	ASSERT_TRUE(t.StartEdit(1));
+	EXPECT_TRUE(edit.IsVisible());
+	Rect cell = t.CellRect(2, 1);
+	Rect placed = edit.PlacedRect();
+	EXPECT_EQ(placed.top, cell.top);
+	EXPECT_EQ(placed.bottom, cell.bottom);
+	EXPECT_GT(placed.left, cell.left);
+	EXPECT_LT(placed.right, cell.right);
+	EXPECT_EQ(edit.GetText(), WString("row 2"));
+	edit.KeyInput(K_END, 1);
+	edit.KeyInput('!', 1);
+	EXPECT_EQ(t.GetCursorValue(1), Value(WString("row 2!")));
+	EXPECT_EQ(t.GetStoredCell(2, 1), Value("row 2"));
+	t.KeyInput(K_ENTER, 1);
+	EXPECT_FALSE(t.IsEditing());
+	EXPECT_FALSE(edit.IsVisible());
+	EXPECT_EQ(t.GetStoredCell(2, 1).ToString(), "row 2!");
+	ASSERT_TRUE(t.StartEdit(1));
+	edit.KeyInput('?', 1);
+	t.KeyInput(K_ESCAPE, 1);
+	EXPECT_EQ(t.GetStoredCell(2, 1).ToString(), "row 2!");
+	EXPECT_EQ(t.GetCursor(), 2);
+}
+
+} // namespace
