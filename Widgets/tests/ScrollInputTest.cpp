@@ -218,6 +218,24 @@ TEST_F(ScrollInput, PartsPaintHotUnderThePointerAndPressedWhileHeld)
 	w.sb.y.SetStyle(ScrollBarStyle::Default());
 }
 
+// A jump of 2^28 + 1 lines of 16 pixels is 2^32 + 16 pixels: in 32 bits it would move the
+// painted pixels by one line and leave them stale; the scroller repaints the view instead.
+TEST_F(ScrollInput, AScrollFarBeyondTheViewRepaintsIt)
+{
+	PumpFor(100);
+	Rect view(0, 0, w.ViewSize().cx, w.ViewSize().cy);
+	w.scroller.Scroll(w, view, (1 << 28) + 1, LINE);
+	PumpFor(200);
+	for(int line : {0, 1, 17})
+		EXPECT_EQ(ScreenPixel(folder, Screen(50, line * LINE + 8)), LineColor(line)) << line;
+	w.scroller.Scroll(w, view, INT_MAX, LINE);
+	PumpFor(200);
+	w.scroller.Scroll(w, view, INT_MIN + 1, LINE);
+	PumpFor(200);
+	for(int line : {0, 1, 2})
+		EXPECT_EQ(ScreenPixel(folder, Screen(50, line * LINE + 8)), LineColor(line)) << line;
+}
+
 // Held in the track, the bar pages at once, again after the keyboard's repeat delay and then
 // at its repeat rate, as the system is set.
 TEST_F(ScrollInput, TheTrackRepeatsAtTheSystemsKeyboardPace)
