@@ -24,6 +24,7 @@
 #include "Splitter/Splitter.h"
 #include "Edit/EditField.h"
 #include "Edit/EditValue.h"
+#include "Edit/FlatSpin.h"
 #include "Prompt/Prompt.h"
 #include "Table/ArrayCtrl.h"
 
