@@ -55,6 +55,7 @@
 #include "Value/SortInts.h"
 #include "Value/ValueArray.h"
 #include "Value/ValueMap.h"
+#include "Value/ValueOrder.h"
 #include "Value/Ref.h"
 #include "Format/FormatNumber.h"
 #include "Format/Format.h"

@@ -26,6 +26,7 @@
 #include "Edit/EditValue.h"
 #include "Edit/FlatSpin.h"
 #include "Prompt/Prompt.h"
+#include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
 
 namespace Qel {
