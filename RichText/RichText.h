@@ -5,6 +5,9 @@
 
 #include <WindowCore/WindowCore.h>
 
+#include <cmath>
+#include <memory>
+
 #include "Model/Format.h"
 #include "Model/Object.h"
 #include "Model/ImageObject.h"
@@ -12,12 +15,12 @@
 #include "Model/Style.h"
 #include "Model/Txt.h"
 #include "Model/Table.h"
-#include "Document/Document.h"
-#include "Qtf/Qtf.h"
-#include "Paint/CellFrame.h"
 #include "Layout/ParaLines.h"
 #include "Layout/LayoutContext.h"
 #include "Layout/Caret.h"
+#include "Document/Document.h"
+#include "Qtf/Qtf.h"
+#include "Paint/CellFrame.h"
 
 namespace Qel {
 

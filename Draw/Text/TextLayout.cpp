@@ -90,12 +90,30 @@ static int UpperAscii(int c)
 	return a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a;
 }
 
+// The character the access key underlines: the one at its 1-based position when that one
+// matches, else the first that does.
+static const wchar *AccessKeyChar(const wchar *text, dword accessKey)
+{
+	int key = accessKey & 0xFFFF;
+	int pos = accessKey >> 16;
+	if(!key)
+		return nullptr;
+	if(pos > 0 && pos <= WideLength(text) && UpperAscii(text[pos - 1]) == key)
+		return text + pos - 1;
+	for(const wchar *q = text; *q; q++)
+		if(*q >= 32 && UpperAscii(*q) == key)
+			return q;
+	return nullptr;
+}
+
+// The underline is a bar of its own under the key's character, as thick and as low as the
+// painter draws underlined text: drawn with an underlined font the character would take that
+// font's advance, and the letters after it would move when Alt shows the keys.
 void DrawMultiLineText(Draw& w, int x, int y, const wchar *text, Font font, Color ink, dword accessKey)
 {
 	int cy = LineHeight(font);
 	int tab = 2 * cy;
-	int key = accessKey & 0xFFFF;
-	int keyPos = accessKey >> 16;
+	const wchar *key = AccessKeyChar(text, accessKey);
 	int pen = x;
 	for(const wchar *s = text; *s;) {
 		if(*s < 32) {
@@ -109,31 +127,14 @@ void DrawMultiLineText(Draw& w, int x, int y, const wchar *text, Font font, Colo
 			continue;
 		}
 		const wchar *e = RunEnd(s);
-		const wchar *match = nullptr;
-		if(key)
-			for(const wchar *q = s; q < e && !match; q++)
-				if(UpperAscii(*q) == key && (keyPos == 0 || q - s + 1 == keyPos))
-					match = q;
-		if(match) {
-			if(match > s) {
-				w.DrawTextW(pen, y, s, font, ink, int(match - s));
-				pen += GetTextSize(s, font, int(match - s)).cx;
-			}
-			Font underlined = font;
-			underlined.Underline();
-			w.DrawTextW(pen, y, match, underlined, ink, 1);
-			pen += GetTextSize(match, underlined, 1).cx;
-			key = 0;
-			s = match + 1;
-			if(s < e) {
-				w.DrawTextW(pen, y, s, font, ink, int(e - s));
-				pen += GetTextSize(s, font, int(e - s)).cx;
-			}
+		w.DrawTextW(pen, y, s, font, ink, int(e - s));
+		if(key >= s && key < e) {
+			int a = font.GetAscent();
+			int t = std::max(a / 16, 1);
+			int left = pen + GetTextSize(s, font, int(key - s)).cx;
+			w.FillRect(left, y + a + t, GetTextSize(key, font, 1).cx, t, ink);
 		}
-		else {
-			w.DrawTextW(pen, y, s, font, ink, int(e - s));
-			pen += GetTextSize(s, font, int(e - s)).cx;
-		}
+		pen += GetTextSize(s, font, int(e - s)).cx;
 		s = e;
 	}
 }

@@ -284,29 +284,42 @@ TEST(TextLayout, MultiLineSize) {
 
 TEST(TextLayout, MultiLineDrawingAndAccessKeys) {
 	Font f = Font(Font::SANSSERIF, 13);
-	Font u = Font(f).Underline();
 	int lh = f.GetAscent() + f.GetDescent(), tab = 2 * lh;
 	ASSERT_LT(W(f, L"Kill"), tab);
 	ASSERT_GT(W(f, L"Open"), tab); // its tab goes to the second stop
 	ASSERT_LT(W(f, L"Open"), 2 * tab);
+	// The runs are drawn as without a key; the key gets a bar of its own below the baseline.
+	int t = std::max(f.GetAscent() / 16, 1), under = f.GetAscent() + t;
+	auto bar = [&](int x, int y, int cx) {
+		return "FillRect " + SpyDraw::R(Rect(x, y + under, x + cx, y + under + t)) + " " + SpyDraw::C(INK);
+	};
 	struct {
 		const wchar             *text;
 		dword                    key;
 		std::vector<std::string> runs;
+		std::vector<std::string> bars;
 	} cases[] = {
-		{L"Open\tFile\nSave", 'F',
-		 {At(100, 50, "Open", f), At(100 + 2 * tab, 50, "F", u), At(100 + 2 * tab + W(f, 'F'), 50, "ile", f), At(100, 50 + lh, "Save", f)}},
-		{L"FooF", 'F', {At(100, 50, "F", u), At(100 + W(f, 'F'), 50, "ooF", f)}},
-		{L"Kill\tIdle", 'I' | 2 << 16,
-		 {At(100, 50, "K", f), At(100 + W(f, 'K'), 50, "i", u), At(100 + W(f, L"Ki"), 50, "ll", f), At(100 + tab, 50, "Idle", f)}},
-		{L"ab\tcI", 'I' | 2 << 16, {At(100, 50, "ab", f), At(100 + tab, 50, "c", f), At(100 + tab + W(f, 'c'), 50, "I", u)}},
-		{L"\xE9x", 'E', {"100,50 U+233 " + std::string(u.ToString().Begin()), At(100 + W(f, 0xE9), 50, "x", f)}},
-		{L"plain", 0, {At(100, 50, "plain", f)}},
+		{L"Open\tFile\nSave", 'F', {At(100, 50, "Open", f), At(100 + 2 * tab, 50, "File", f), At(100, 50 + lh, "Save", f)},
+		 {bar(100 + 2 * tab, 50, W(f, 'F'))}},
+		{L"FooF", 'F', {At(100, 50, "FooF", f)}, {bar(100, 50, W(f, 'F'))}},
+		{L"Kill\tIdle", 'I' | 2 << 16, {At(100, 50, "Kill", f), At(100 + tab, 50, "Idle", f)},
+		 {bar(100 + W(f, 'K'), 50, W(f, 'i'))}},
+		{L"ab\tcI", 'I' | 2 << 16, {At(100, 50, "ab", f), At(100 + tab, 50, "cI", f)},
+		 {bar(100 + tab + W(f, 'c'), 50, W(f, 'I'))}},
+		// The position counts in the whole text; a position that does not match falls back
+		// to the first matching character.
+		{L"ab\tIx\nyI", 'I' | 8 << 16, {At(100, 50, "ab", f), At(100 + tab, 50, "Ix", f), At(100, 50 + lh, "yI", f)},
+		 {bar(100 + W(f, 'y'), 50 + lh, W(f, 'I'))}},
+		{L"ab\tIx", 'I' | 9 << 16, {At(100, 50, "ab", f), At(100 + tab, 50, "Ix", f)}, {bar(100 + tab, 50, W(f, 'I'))}},
+		{L"\xE9x", 'E', {"100,50 U+233x " + std::string(f.ToString().Begin())}, {bar(100, 50, W(f, 0xE9))}},
+		{L"plain", 0, {At(100, 50, "plain", f)}, {}},
+		{L"plain", 'Q', {At(100, 50, "plain", f)}, {}},
 	};
 	for(const auto& c : cases) {
 		SpyDraw w(Draw::NATIVE);
 		DrawMultiLineText(w, 100, 50, c.text, f, INK, c.key);
 		EXPECT_EQ(Runs(w), c.runs) << WString(c.text).ToString().Begin();
+		EXPECT_EQ(w.Fills(), c.bars) << WString(c.text).ToString().Begin();
 	}
 	// Tab stops count from x: a tab at a stop moves a whole step on.
 	SpyDraw w(Draw::NATIVE);

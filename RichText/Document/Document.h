@@ -32,8 +32,8 @@ public:
 	void OverrideStyles(const RichStyleMap& styles, bool match_names, bool keep_missing);
 
 	// The QTF of the page header and footer; a change lays everything out again.
-	void SetHeaderQtf(const String& qtf)             { header_qtf = qtf; change_level = 4; }
-	void SetFooterQtf(const String& qtf)             { footer_qtf = qtf; change_level = 4; }
+	void SetHeaderQtf(const String& qtf);
+	void SetFooterQtf(const String& qtf);
 
 	const String& GetPageNumberFormat() const        { return page_number_format; }
 	void          SetPageNumberFormat(const String& f) { page_number_format = f; }
@@ -42,6 +42,27 @@ public:
 
 	// Held by every layout, measuring, painting and position query of the document.
 	Mutex& GetLock() const                           { return lock; }
+
+	// Layout, painting and position queries (Document/DocumentLayout.cpp); each takes the
+	// lock and lays the text out afresh (the paragraphs' caches make that cheap).
+	PagePos   GetHeightOnPage(const Rect& page) const;
+	PagePos   GetHeightFrom(PagePos start, const Rect& page) const;
+	int       GetHeightAtWidth(int cx) const;
+	int       GetHeight(Zoom z, int cx) const;
+	int       GetWidth() const;
+	void      PaintOnPages(PageDraw& pw, PagePos start, const Rect& page, const RichPaintInfo& pi) const;
+	void      Paint(PageDraw& pw, const Rect& page, const RichPaintInfo& pi) const;
+	void      PaintOnDraw(Draw& w, int x, int y, int cx, const RichPaintInfo& pi) const;
+	void      PaintAt(Zoom z, Draw& w, int x, int y, int cx) const;
+	void      PaintPlain(Draw& w, int x, int y, int cx) const;
+	void      PaintPageFurniture(PageDraw& pw, const Rect& page, PagePos start, const RichPaintInfo& pi,
+	                             int firstpage, int lastpage) const;
+	RichCaret CaretAt(int pos, const Rect& page) const;
+	int       PositionAt(int x, PagePos p, const Rect& page) const;
+	int       VerticalMove(int pos, int x, const Rect& page, int dir) const;
+	RichHotSpot HotPos(int x, PagePos p, int tolerance, const Rect& page) const;
+	Vector<RichIndexEntry> GatherIndexEntries(const Rect& page, int kind = 1) const;
+	void      ScaleByZoom(Zoom z);
 
 	// The operations that follow a style change through the paragraphs.
 	class StyleChangeOp : public ParaOp {
@@ -76,6 +97,9 @@ private:
 
 	void InstallDefaultStyle();
 };
+
+// Evaluates the text's fields with PAGENUMBER = page + 1 and PAGECOUNT = count.
+RichText& SubstitutePageFields(RichText& text, int page, int count);
 
 // One paragraph per line of the text, each in the given format; characters below 32 other
 // than the tab are dropped.

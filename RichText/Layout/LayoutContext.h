@@ -31,11 +31,21 @@ public:
 	RichTextLayoutTracer *tracer = nullptr;
 };
 
+// A page target that paints every page on one Draw.
+class SimplePageDraw : public PageDraw {
+public:
+	explicit SimplePageDraw(Draw& w) : w(w) {}
+	Draw& PageAt(int) override { return w; }
+
+private:
+	Draw& w;
+};
+
 struct RichLayoutContext {
 	const RichText     *text = nullptr;
 	const RichStyleMap *styles = nullptr;
-	const RichText     *header = nullptr;
-	const RichText     *footer = nullptr;
+	RichText           *header = nullptr;   // their page fields are filled in place
+	RichText           *footer = nullptr;
 	int                 headercy = 0;
 	int                 footercy = 0;
 	int                 currentheadercy = 0;
@@ -51,6 +61,10 @@ struct RichLayoutContext {
 	void NextPage();
 	// For table interiors: the first page's rectangle, then the following pages' rectangle.
 	void Set(int firstpage, const Rect& first, const Rect& next, PagePos p);
+	// The text, the page, the position and the header and footer, whose heights apply at once.
+	void Init(const RichText& text, const Rect& page, PagePos p, RichText *header, RichText *footer);
+	// Installs and measures a header and footer; they take room from the next page on.
+	void SetHeaderFooter(RichText *header, RichText *footer);
 
 	int  GetWidth() const  { return page.right - page.left; }
 	int  GetHeight() const { return page.bottom - page.top; }

@@ -20,7 +20,7 @@ struct RichPaintInfo {
 	int          selection_start = 0;
 	int          selection_end = 0;
 	int          table_counter = 0;
-	int          reserved[4];          // carried along by the painting, never initialised
+	Rect         selected_cells;       // first column, first row, last column, last row
 	PagePos      top = PagePos(0, 0);
 	PagePos      bottom = PagePos(INT_MAX, INT_MAX);
 	Color        hyperlink_ink;

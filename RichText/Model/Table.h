@@ -48,7 +48,26 @@ struct RichCell {
 
 	void ClearText();
 	void ClearTextWithFormat(const RichParaFormat& format, const RichStyleMap& styles);
+
+	// Layout, painting and queries inside the cell's frame (Layout/CellLayout.cpp); the
+	// context's page is the cell's column span, its position where the cell starts.
+	bool      ContentRect(RichLayoutContext& rc) const;
+	PagePos   GetTop(RichLayoutContext rc) const;
+	PagePos   LayoutEnd(RichLayoutContext rc) const;
+	RichLayoutContext TextOrigin(RichLayoutContext rc, int page, int bottom) const;
+	void      Paint(PageDraw& pw, RichLayoutContext rc, int endpage, int bottom, const Rect& first,
+	                const Rect& next, int top, int bottomy, const RichPaintInfo& pi, bool selected) const;
+	void      DrawCell(Draw& w, int left, int right, int top, int bottom, const Rect& border,
+	                   const Rect& margin, const RichPaintInfo& pi) const;
+	RichCaret GetCaret(int pos, RichLayoutContext rc, int page, int bottom) const;
+	int       GetPos(int x, PagePos p, RichLayoutContext rc, int page, int bottom) const;
+	RichHotSpot GetHotPos(int x, PagePos p, int tolerance, RichLayoutContext rc, int page, int bottom) const;
+	void      Gather(Vector<RichIndexEntry>& out, RichLayoutContext rc, int page, int bottom, int pos,
+	                 bool index) const;
 };
+
+// A line width in target units: 0 stays 0, anything else is at least 1.
+int  ZoomLineWidth(Zoom z, int width);
 
 // Where a table found by its document-order number lies.
 struct RichTablePos {
@@ -121,6 +140,53 @@ public:
 	int   GetTracker() const                       { return tracker; }
 	Point GetTracked() const                       { return tracked; }
 
+	// Layout over pages (Layout/TableLayout.cpp), cached until its keys change.
+	struct CellLayout : Moveable<CellLayout> {
+		int     left = 0, right = 0;
+		int     innerleft = 0, innerright = 0;
+		PagePos end;            // where the content ends, in the row where the span ends
+		bool    valid = true;
+		bool    spanend = false;
+	};
+	struct RowLayout : Moveable<RowLayout> {
+		PagePos            py, pyy, pyend;
+		Vector<CellLayout> cell;
+		bool               first = false;
+	};
+	struct Layout {
+		Vector<RowLayout> row;
+		PagePos           pyend;
+		bool              headervalid = false;
+		Vector<RowLayout> header;
+		Rect              page0, page;      // the inner rectangles of the first and following pages
+		int               columns = -1, rows = -1;
+		PagePos           start;
+		Rect              key0, key;        // the rectangles the layout was made for
+		Rect              hpage;            // the rectangle of the header rows
+		int               startpage = 0;    // the page the table begins on
+	};
+	const Layout& GetLayout(const RichLayoutContext& rc) const;
+	Vector<RowLayout> LayoutRows(PagePos start, const RichLayoutContext& rc, int count, bool header,
+	                             const Layout& l, PagePos& end) const;
+	PagePos LayoutEnd(const RichLayoutContext& rc) const;
+	PagePos FirstLinePagePos(const RichLayoutContext& rc) const;
+	bool    InnerRect(Rect& r) const;
+	void    PageRects(const RichLayoutContext& rc, Rect& first, Rect& next) const;
+	void    InvalidateLayout() const                { layout.columns = -1; }
+	// The header and footer parsed from the format's markup; null when it is empty.
+	RichText *GetHeaderText() const;
+	RichText *GetFooterText() const;
+
+	// Painting and queries (Paint/TablePaint.cpp, Layout/TableCaret.cpp).
+	void        Paint(PageDraw& pw, RichLayoutContext& rc, const RichPaintInfo& pi, bool baselevel) const;
+	RichCaret   GetCaret(int pos, RichLayoutContext rc) const;
+	int         PositionAt(int x, PagePos p, RichLayoutContext rc) const;
+	int         VertMove(int pos, int x, RichLayoutContext rc, int dir) const;
+	RichHotSpot HotSpotAt(int x, PagePos p, int tolerance, RichLayoutContext rc) const;
+	void        Gather(Vector<RichIndexEntry>& out, RichLayoutContext rc, int pos, bool index) const;
+	int         NaturalWidth(const RichStyleMap& styles) const;
+	void        ApplyZoom(int m, int d, const RichStyleMap& oldstyles, const RichStyleMap& newstyles);
+
 private:
 	struct SpanEntry : Moveable<SpanEntry> {
 		bool master = true;
@@ -134,6 +200,15 @@ private:
 	mutable int                      table_count = -1;
 	int                              tracker = DIRTY;
 	Point                            tracked = Point(0, 0);
+	mutable Layout                   layout;
+	mutable String                   parsed_header_qtf, parsed_footer_qtf;
+	mutable std::shared_ptr<RichText> header_text, footer_text;
+
+	bool PaintRow(PageDraw& pw, const RichLayoutContext& rc, const Layout& l, const Vector<RowLayout>& rows,
+	              bool header, int r, Rect first, Rect next, HashMap<int, Rect>& bounds, RichPaintInfo& pi,
+	              int pageoffset, bool sel) const;
+	RichLayoutContext CellContext(const RichLayoutContext& rc, const Layout& l, const CellLayout& c,
+	                              PagePos at, bool header) const;
 
 	void EnsureCell(int i, int j);
 	void InitCell(RichCell& c, const RichCell& neighbour, const RichStyleMap& styles, bool vspan, bool hspan);

@@ -46,6 +46,8 @@ RichTxt& RichTxt::operator=(const RichTxt& src) {
 		RichTxt copy(src);
 		copy.header_qtf = header_qtf;
 		copy.footer_qtf = footer_qtf;
+		copy.header_text = header_text;
+		copy.footer_text = footer_text;
 		*this = std::move(copy);
 	}
 	return *this;
@@ -64,6 +66,8 @@ void RichTxt::Take(RichTxt& src) {
 	src.parts.Clear();
 	header_qtf = std::move(src.header_qtf);
 	footer_qtf = std::move(src.footer_qtf);
+	header_text = std::move(src.header_text);
+	footer_text = std::move(src.footer_text);
 	length_cache = src.length_cache;
 	table_count_cache = src.table_count_cache;
 	change_level = src.change_level;

@@ -6,7 +6,23 @@
 namespace Qel {
 
 class RichTable;
+class RichText;
 struct RichTablePos;
+struct RichLayoutContext;
+struct RichPaintInfo;
+struct RichCaret;
+struct RichIndexEntry;
+class PageDraw;
+
+// The table column edge under a point: the table's number in document order (0 for none),
+// the column (Null for none) and what the table adds.
+struct RichHotSpot {
+	int table = 0;
+	int column = INT_NULL; // -1 the left frame edge, -2 the right one, c the right edge of column c
+	int delta = 0;         // x minus the edge
+	int left = 0, width = 0;
+	int textleft = 0, textwidth = 0;
+};
 
 class RichTxt {
 public:
@@ -31,6 +47,7 @@ public:
 		bool                   has_label_or_index = false;
 		bool                   new_header_footer = false;
 		String                 header_qtf, footer_qtf;
+		std::shared_ptr<RichText> header, footer; // parsed from the markup above; none when empty
 		One<RichParaFormat>    number_format; // the numbering part only
 
 		Para()                                      { Touch(); }
@@ -119,6 +136,28 @@ public:
 
 	const String& GetHeaderQtf() const              { return header_qtf; }
 	const String& GetFooterQtf() const              { return footer_qtf; }
+	RichText     *GetHeaderText() const             { return header_text.get(); }
+	RichText     *GetFooterText() const             { return footer_text.get(); }
+
+	// Layout over pages, painting and the position queries (Layout/TxtLayout.cpp). The stored
+	// paragraphs' layout caches are filled on the way; they are not content.
+	void        AdvancePart(int i, RichLayoutContext& rc, RichLayoutContext& begin) const;
+	PagePos     LayoutToEnd(RichLayoutContext& rc) const;
+	RichLayoutContext LayoutUpTo(int count, RichLayoutContext rc) const;
+	RichLayoutContext LayoutPartFrom(int i, RichLayoutContext rc) const;
+	const Para& ParaLayoutAt(int i, const RichLayoutContext& rc) const;
+	void        UpdateParaLayout(const Para& p, int i, const RichLayoutContext& rc) const;
+	bool        LineBreaksPage(const Para& p, int i, PagePos py, const Rect& page) const;
+	int         NaturalWidth(const RichStyleMap& styles) const;
+	void        PaintParts(PageDraw& pw, RichLayoutContext& rc, const RichPaintInfo& pi, bool baselevel) const;
+	bool        IsSpanVisible(PageDraw& pw, Zoom z, const Rect& page, PagePos a, PagePos b) const;
+	RichCaret   CaretOf(int pos, RichLayoutContext& rc) const;
+	int         PositionOf(int x, PagePos p, RichLayoutContext& rc) const;
+	int         VertMove(int pos, int x, RichLayoutContext& rc, int dir) const;
+	RichHotSpot TableHotSpotAt(int x, PagePos p, int tolerance, RichLayoutContext& rc) const;
+	void        GatherAnchors(Vector<RichIndexEntry>& out, RichLayoutContext& rc, int pos, int kind) const;
+	PagePos     FirstLinePagePos(RichLayoutContext rc) const;
+	void        ApplyZoom(int m, int d, const RichStyleMap& oldstyles, const RichStyleMap& newstyles);
 
 protected:
 	struct PartHolder : Moveable<PartHolder> {
@@ -128,6 +167,7 @@ protected:
 
 	Vector<PartHolder> parts;
 	String             header_qtf, footer_qtf;
+	std::shared_ptr<RichText> header_text, footer_text; // parsed from the markup
 	mutable int        length_cache = 0;
 	mutable int        table_count_cache = 0;
 	int                change_level = 4;

@@ -1,5 +1,5 @@
 // The test program of the walker. Fatal messages go to standard error.
-#include <Core/Core.h>
+#include <Sitewalker/Sitewalker.h>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {

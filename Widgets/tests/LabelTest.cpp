@@ -211,3 +211,44 @@ TEST(LabelImages, DisabledPicturesFade)
 }
 
 } // namespace
+
+namespace {
+
+// The columns in which two pictures of the same size differ.
+std::vector<int> DifferingColumns(const Image& a, const Image& b)
+{
+	std::vector<int> columns;
+	for(int x = 0; x < a.GetWidth(); x++)
+		for(int y = 0; y < a.GetHeight(); y++)
+			if(At(a, x, y) != At(b, x, y)) {
+				columns.push_back(x);
+				break;
+			}
+	return columns;
+}
+
+} // namespace
+
+// Alt shows the underlines: only the key's own letter may change, no letter after it moves.
+TEST(LabelText, TheAccessKeyUnderlineMovesNoLetter)
+{
+	struct Case {
+		const char *text;
+		int         key;   // 1-based position of the key in the text
+	} cases[] = {{"Save", 1}, {"Open file", 6}, {"Exit", 2}, {"Wide", 1}, {"Taller", 6}};
+	for(Font font : {StdFont(), Font(Font::SANSSERIF, 13), Font(Font::SERIF, 17).Bold(), Font(Font::SANSSERIF, 12).Italic()})
+		for(const Case& c : cases) {
+			WString text = String(c.text).ToWString();
+			dword key = dword(::toupper(c.text[c.key - 1])) | c.key << 16;
+			auto draw = [&](dword k) {
+				return Painted(200, 40, [&](Draw& w) { DrawLabelText(w, 5, 5, 190, c.text, font, Color(0, 0, 0), k); });
+			};
+			Image plain = draw(0), keyed = draw(key);
+			int from = 5 + GetTextSize(text.Begin(), font, c.key - 1).cx;
+			int to = 5 + GetTextSize(text.Begin(), font, c.key).cx;
+			std::vector<int> columns = DifferingColumns(plain, keyed);
+			ASSERT_FALSE(columns.empty()) << c.text << ": no underline";
+			EXPECT_GE(columns.front(), from - 1) << c.text << " " << font.ToString().Begin();
+			EXPECT_LE(columns.back(), to) << c.text << " " << font.ToString().Begin();
+		}
+}

@@ -1,0 +1,213 @@
+// The walker as its user meets it, in-process: the window and its tables, the URLs a page
+// adds, the path of a finished URL, opening a URL, and walks over nginx on loopback.
+#include "WalkerFixtures.h"
+
+#include <string>
+#include <vector>
+
+using namespace Qel;
+using namespace QelTest;
+
+namespace {
+
+std::vector<std::string> Texts(ArrayCtrl& table, int index) {
+	std::vector<std::string> r;
+	for(int i = 0; i < table.RowCount(); i++)
+		r.push_back(table.CellValue(i, index).ToString().Begin());
+	return r;
+}
+
+std::vector<std::string> Headers(ArrayCtrl& table) {
+	std::vector<std::string> r;
+	for(int i = 0; i < table.GetHeader().GetCount(); i++)
+		r.push_back(table.GetHeader().TabAt(i).GetText().Begin());
+	return r;
+}
+
+int msecs() { return (int)GetTickCount(); }
+
+std::vector<std::string> recordedUrls;
+
+intptr_t RecordUrl(const wchar *url) {
+	recordedUrls.push_back(Utf16ToUtf8(WString(url)).Begin());
+	return 33;
+}
+
+} // namespace
+
+TEST(Walker, WindowWithThreeEmptyTablesAtTheirPlaces) {
+	TestWalker w;
+	EXPECT_EQ(Utf16ToUtf8(w.GetTitle()), "Sitewalker");
+	EXPECT_EQ(w.GetLayoutId(), "WalkerLayout");
+	struct {
+		ArrayCtrl& table;
+		const char *id;
+		int x, y, cx, cy;
+		std::vector<std::string> headers;
+	} tables[] = {
+		{w.work, "work", 4, 4, 356, 500, {"URL", "Status"}},
+		{w.finished, "finished", 364, 4, 312, 324, {"Finished", "Response"}},
+		{w.path, "path", 364, 332, 312, 172, {"Path"}},
+	};
+	w.PlaceRect(Rect(0, 0, 1000, 800)); // enlarged: the tables keep their places
+	for(auto& t : tables) {
+		Size pos = LayoutZoomSize(t.x, t.y), size = LayoutZoomSize(t.cx, t.cy);
+		EXPECT_EQ(t.table.PlacedRect(), Rect(pos.cx, pos.cy, pos.cx + size.cx, pos.cy + size.cy)) << t.id;
+		EXPECT_EQ(t.table.GetLayoutId(), t.id);
+		EXPECT_EQ(Headers(t.table), t.headers) << t.id;
+		EXPECT_EQ(t.table.RowCount(), 0) << t.id;
+	}
+	Size size = LayoutZoomSize(WALKER_LAYOUT_CX, WALKER_LAYOUT_CY);
+	EXPECT_GE(w.MinimumSize().cx, size.cx);
+	EXPECT_GE(w.MinimumSize().cy, size.cy);
+}
+
+TEST(Walker, PageAddsEachNewUrlOnceWithItsParent) {
+	TestWalker w;
+	w.Seed("http://127.0.0.1:1/");
+	w.queue.DropHead();
+	w.ExtractUrls("<a href=\"https://a.b/c?q=1\">x</a> http://d.e/f http://d.e/f", 0);
+	w.ExtractUrls("http://d.e/f https://a.b/c http:// x", 1);
+	w.ExtractUrls("http:/", 2);
+	w.ExtractUrls("", 2);
+	std::vector<std::string> keys;
+	std::vector<int> parents, queued;
+	for(int i = 0; i < w.urls.GetCount(); i++) {
+		keys.push_back(w.urls.GetKey(i).Begin());
+		parents.push_back(i ? w.urls[i] : -1);
+	}
+	while(!w.queue.IsEmpty()) {
+		queued.push_back(w.queue.Head());
+		w.queue.DropHead();
+	}
+	EXPECT_EQ(keys, (std::vector<std::string>{"http://127.0.0.1:1/", "https://a.b/c", "http://d.e/f", "http://"}));
+	EXPECT_EQ(parents, (std::vector<int>{-1, 0, 0, 1}));
+	EXPECT_EQ(queued, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(Walker, SelectedRowShowsThePathFromTheSeed) {
+	TestWalker w;
+	w.Seed("http://s/");
+	w.ExtractUrls("http://a/ http://b/", 0);
+	w.ExtractUrls("http://c/", 2);
+	w.finished.AppendRow3("http://c/", "200 OK (1 bytes)", 3);
+	w.finished.AppendRow3("http://s/", "200 OK (1 bytes)", 0);
+	w.finished.AppendRow3("http://a/", "200 OK (1 bytes)", 1);
+	w.finished.SetCursor(0);
+	EXPECT_EQ(Texts(w.path, 0), (std::vector<std::string>{"http://s/", "http://b/", "http://c/"}));
+	w.finished.SetCursor(1);
+	EXPECT_EQ(Texts(w.path, 0), (std::vector<std::string>{"http://s/"}));
+	w.finished.SetCursor(2);
+	EXPECT_EQ(Texts(w.path, 0), (std::vector<std::string>{"http://s/", "http://a/"}));
+	w.finished.DropCursor();
+	EXPECT_EQ(w.path.RowCount(), 0);
+}
+
+TEST(Walker, OpeningAUrlPutsItOnTheClipboardAndHandsItToTheBrowser) {
+	TestWalker w;
+	w.path.AppendRow1("http://127.0.0.1:9/a");
+	w.path.AppendRow1("https://127.0.0.1:9/b");
+	w.path.SetCursor(1);
+	recordedUrls.clear();
+	ShellOpener__ old = SetShellOpener__(RecordUrl);
+	w.OpenUrl(w.path);
+	w.path.DropCursor();
+	w.OpenUrl(w.path);
+	SetShellOpener__(old);
+	EXPECT_EQ(ReadClipboardText(), "");
+	EXPECT_EQ(recordedUrls, (std::vector<std::string>{"https://127.0.0.1:9/b", ""}));
+	w.path.SetCursor(0);
+	SetShellOpener__(RecordUrl);
+	w.OpenUrl(w.path);
+	SetShellOpener__(old);
+	EXPECT_EQ(ReadClipboardText(), "http://127.0.0.1:9/a");
+}
+
+// The seed links to 100 pages at once: 60 of them run, the others start as requests end,
+// in the order found. A 404 page's links are not followed.
+TEST(Walker, AtMostSixtyRequestsRunAndTheRestFollowInOrder) {
+	WalkerSite site;
+	ASSERT_NE(site.server.port, 0);
+	ASSERT_EQ(site.Make(130), 0);
+	ASSERT_EQ(site.dir.Shell(("printf '<a href=\"" + site.Base() + "/p/1.html\">1</a>' > html/404.html").c_str()), 0);
+	TestWalker w;
+	w.Seed(site.Seed());
+	int started = 0; // URL numbers below it have started
+	for(int start = msecs(); !w.Idle() && msecs() - start < 60000;) {
+		w.Pass();
+		ASSERT_LE(w.work.RowCount(), 60);
+		ASSERT_EQ(w.work.RowCount(), w.requests.GetCount());
+		for(PageRequest& r : w.requests)
+			if(r.urlNumber >= started) {
+				ASSERT_EQ(r.urlNumber, started);
+				started++;
+			}
+	}
+	EXPECT_TRUE(w.Idle());
+	EXPECT_EQ(w.maxWorkRows, 60);
+	EXPECT_EQ(started, w.urls.GetCount());
+	EXPECT_EQ(w.finished.RowCount(), w.urls.GetCount());
+	EXPECT_EQ(Utf16ToUtf8(w.GetTitle()), Sprintf("%d URLs found", w.urls.GetCount()));
+	EXPECT_EQ(Headers(w.finished), (std::vector<std::string>{
+		Sprintf("Finished (%d)", w.finished.RowCount()).Begin(),
+		Sprintf("Response (%d KB)", int(w.totalBytes >> 10)).Begin()}));
+	int missing = 0;
+	for(int i = 0; i < w.finished.RowCount(); i++)
+		if(w.finished.CellValue(i, 1).ToString().StartsWith("404 Not Found (")) {
+			int n = w.finished.CellValue(i, 2).GetInt();
+			for(int k = 0; k < w.urls.GetCount(); k++)
+				EXPECT_NE(k && w.urls[k] == n, true) << "a URL from 404 page " << n;
+			missing++;
+		}
+	EXPECT_GT(missing, 0);
+}
+
+// Closing the window with 60 requests in flight: the walker is gone at once and every
+// connection with it.
+TEST(Walker, DestroyedWithSixtyRequestsInFlightClosesThemAtOnce) {
+	WalkerSite site;
+	ASSERT_NE(site.server.port, 0);
+	ASSERT_EQ(site.dir.Shell(("mkdir -p html/slow && for i in $(seq 0 99); do head -c 200000 /dev/zero | tr '\\0' x"
+	                          " > html/slow/$i.html; printf '<a href=\"" + site.Base() +
+	                          "/slow/%d.html\">x</a>\\n' $i >> html/index.html; done").c_str()), 0);
+	auto *w = new TestWalker;
+	w->Seed(site.Seed());
+	w->OpenUnowned();
+	for(int start = msecs(); msecs() - start < 30000 && site.Connections() < 60;)
+		for(int i = 0; i < 20; i++)
+			w->Pass();
+	ASSERT_EQ(w->requests.GetCount(), 60);
+	EXPECT_EQ(site.Connections(), 60);
+	w->CloseWindow();
+	EXPECT_FALSE(w->IsWindowOpen());
+	int start = msecs();
+	delete w;
+	EXPECT_LT(msecs() - start, 1000);
+	int open = 60;
+	for(int t = msecs(); msecs() - t < 5000 && (open = site.Connections()) > 0;)
+		Sleep(50);
+	EXPECT_EQ(open, 0);
+}
+
+// With nothing in flight a pass used to poll without waiting, spinning a core; it now
+// waits for window input, briefly.
+TEST(Walker, IdlePassesWaitInsteadOfSpinning) {
+	TestWalker w;
+	w.OpenUnowned();
+	auto cpu = [] {
+		FILETIME created, exited, kernel, user;
+		GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+		auto s = [](const FILETIME& t) { return (((uint64)t.dwHighDateTime << 32) | t.dwLowDateTime) / 1e4; };
+		return s(kernel) + s(user); // ms
+	};
+	double used = cpu();
+	int start = msecs(), passes = 0;
+	while(msecs() - start < 500) {
+		w.Pass();
+		passes++;
+	}
+	double share = (cpu() - used) / (msecs() - start);
+	EXPECT_LT(share, 0.25) << passes << " passes";
+	EXPECT_LT(passes, 500);
+	w.CloseWindow();
+}

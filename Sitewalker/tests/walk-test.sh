@@ -1,0 +1,180 @@
+#!/bin/sh
+# The walker end to end, as its user meets it, on the test's own X server: nginx serves a
+# generated site on loopback over http and https (a test root through SSL_CERT_FILE), with
+# gzip and chunked bodies, redirects, 404s, a refused port and a slow page. xdotool cancels
+# the seed prompt once (the program ends with 0 and opens no window), then types the seed
+# and presses Enter; when the walk is exhausted the tables must equal those of walkcheck.py's
+# own breadth-first walk. A click shows a path, double clicks copy a URL to the clipboard
+# and hand it to the browser (the prefix's recorder), and the log holds no cookie value and
+# was rotated at its size limit. walk-test.sh EXE SCREENSHOT.
+exe=$(realpath "$1")
+shot=$(realpath -m "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+tools=$here/../../tools
+dir=$(mktemp -d "${TMPDIR:-/tmp}/qel-walk.XXXXXX") || exit 1
+nginx=
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$nginx" ] && kill "$nginx" 2>/dev/null && wait "$nginx" 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Three free loopback ports: http, https and one where nothing listens.
+set -- $(python3 -c '
+import socket
+s = [socket.socket() for _ in range(3)]
+for x in s: x.bind(("127.0.0.1", 0))
+print(*[x.getsockname()[1] for x in s])')
+http=$1 https=$2 refused=$3
+base=http://127.0.0.1:$http
+seed=$base/
+
+cd "$dir" || exit 1
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout ca.key -out ca.pem \
+  -subj /CN=walker-test-root -days 2 -addext basicConstraints=critical,CA:TRUE \
+  -addext keyUsage=critical,keyCertSign >/dev/null 2>&1 &&
+openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout leaf.key -out leaf.csr \
+  -subj /CN=127.0.0.1 >/dev/null 2>&1 &&
+printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n' >leaf.ext &&
+openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out leaf.pem -days 2 \
+  -extfile leaf.ext >/dev/null 2>&1 || fail "no certificates"
+python3 "$here/../site/makesite.py" site/html 150 "$base" "https://127.0.0.1:$https" \
+  --refused "http://127.0.0.1:$refused" --slow || fail "no site"
+"$here/../site/serve" site "$http" "$https" "$dir/leaf.pem" "$dir/leaf.key" cookie >nginx.log 2>&1 &
+nginx=$!
+for i in $(seq 1 100); do
+  ss -Htln "sport = :$https" | grep -q . && break
+  sleep 0.1
+done
+
+cp "$exe" Sitewalker.exe
+winedir=$(winepath -w "$dir" 2>/dev/null)
+printf 'Sitewalker_Seed=http://127.0.0.1:%s/\r\nSitewalker_TableDump=%s\\tables.txt\r\nSitewalker_LogSizeLimit=100000\r\n' \
+  "$refused" "$winedir" >q.ini
+export SSL_CERT_FILE="$winedir\\ca.pem"
+recorder=${QEL_CACHE:-/var/cache/qel}/wine/drive_c/qel/opened-urls.txt
+
+start() {
+  "$tools/wine-run" "$dir/Sitewalker.exe" &
+  pid=$!
+  prompt=$(timeout 60 xdotool search --sync --onlyvisible --name '^Trailscout$' | head -n 1)
+  [ -n "$prompt" ] || fail "no seed prompt"
+  xdotool windowactivate --sync "$prompt" >/dev/null 2>&1 || xdotool windowfocus --sync "$prompt"
+  sleep 0.5
+}
+finish() { # waits for the program's end; its exit code must be 0
+  for i in $(seq 1 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "still running after $1"
+  wait "$pid"
+  rc=$?
+  pid=
+  [ "$rc" = 0 ] || fail "exit code $rc after $1"
+}
+dumped() { # waits until the tables were written with a change count other than $1
+  for i in $(seq 1 ${2:-100}); do
+    c=$(sed -n 's/^changes\t//p' tables.txt 2>/dev/null)
+    [ -n "$c" ] && [ "$c" != "$1" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "ended while walking"
+    sleep 0.1
+  done
+  fail "no table dump"
+}
+field() { sed -n "s/^$1\t//p" tables.txt; }
+
+# Cancelled: code 0, no window, nothing fetched.
+start
+xdotool key Escape
+finish "cancel"
+[ -f tables.txt ] && fail "the walk ran after cancel"
+[ -z "$(xdotool search --name '^Sitewalker$' 2>/dev/null)" ] || fail "window opened after cancel"
+
+# The walk.
+start
+xdotool key End
+for i in $(seq 1 40); do xdotool key BackSpace; done
+xdotool type --delay 20 "$seed"
+xdotool key Return
+dumped "" 1200
+python3 "$here/walkcheck.py" tables.txt "$seed" "$dir/ca.pem" || fail "tables differ from the walk"
+import -window root "$shot" 2>/dev/null
+
+window=$(xdotool search --name 'URLs found$' | head -n 1)
+[ -n "$window" ] || fail "no walker window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# Places in the window scale with it (the layout zoom); 34 pixels below a table's top is
+# in its first or second row.
+row_x=$((X + WIDTH * 420 / 680))
+finished_y=$((Y + HEIGHT * 4 / 508 + 34))
+path_y=$((Y + HEIGHT * 332 / 508 + 34))
+
+# A click on a finished row shows its path.
+c=$(field changes)
+xdotool mousemove "$row_x" "$finished_y" click 1
+dumped "$c"
+python3 - tables.txt <<'PY' || fail "path"
+import sys
+rows, urls, path, cursor = [], {}, [], None
+for line in open(sys.argv[1], encoding="utf-8").read().split("\n"):
+    t = line.split("\t")
+    if t[0] == "finished": rows.append((t[1], int(t[3])))
+    elif t[0] == "url": urls[int(t[1])] = (t[2], int(t[3]))
+    elif t[0] == "path": path.append(t[1])
+    elif t[0] == "cursor": cursor = int(t[1])
+assert cursor is not None and cursor >= 0, "no cursor"
+n, chain = rows[cursor][1], []
+while True:
+    chain.insert(0, urls[n][0])
+    if n == 0: break
+    n = urls[n][1]
+assert path == chain, (path, chain)
+PY
+cursor=$(field cursor | cut -f1)
+selected=$(grep '^finished' tables.txt | sed -n "$((cursor + 1))p" | cut -f2)
+
+# Double clicks: the URL goes to the clipboard and to the browser.
+recorded() { tr -d "\r" <"$recorder" 2>/dev/null | grep -cxF "$1"; }
+opened() { # waits until the recorder has the URL more than $2 times
+  for i in $(seq 1 100); do
+    [ "$(recorded "$1")" -gt "${2:-0}" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+clear_clipboard() { printf none | xclip -selection clipboard; }
+before=$(recorded "$selected")
+clear_clipboard
+xdotool mousemove "$row_x" "$finished_y" click --repeat 2 --delay 80 1
+sleep 1
+[ "$(xclip -o -selection clipboard 2>/dev/null)" = "$selected" ] || fail "clipboard: $(xclip -o -selection clipboard) instead of $selected"
+opened "$selected" "$before" || fail "$selected not opened"
+# The same place in path is the same row: the seed, or the row after it.
+[ "$(field path | head -n 1)" = "$seed" ] || fail "the path does not start with the seed"
+expected=$(field path | sed -n "$((cursor + 1))p")
+[ -n "$expected" ] || fail "no path row $cursor"
+before=$(recorded "$expected")
+clear_clipboard
+xdotool mousemove "$row_x" "$path_y" click --repeat 2 --delay 80 1
+sleep 1
+[ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ] || fail "clipboard after the path: $(xclip -o -selection clipboard) instead of $expected"
+opened "$expected" "$before" || fail "$expected not opened"
+
+# Closing the window ends the program: a click gives it the focus, Alt+F4 closes it.
+xdotool mousemove $((X + 100)) $((Y + HEIGHT - 60)) click 1
+sleep 0.5
+xdotool key alt+F4
+finish "closing the window"
+
+# The log: rotated at its limit, no cookie value in either copy.
+[ -f Sitewalker.log ] && [ -f Sitewalker.log.1 ] || fail "the log was not rotated"
+for f in Sitewalker.log Sitewalker.log.1; do
+  [ "$(stat -c %s "$f")" -le 101000 ] || fail "$f is larger than its limit"
+  grep -q cookievalue "$f" && fail "$f holds a cookie value"
+done
+grep -q '<redacted>' Sitewalker.log Sitewalker.log.1 || fail "no redacted cookie in the log"
+echo "walk, path, clipboard, browser and log as expected"
