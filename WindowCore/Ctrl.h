@@ -623,12 +623,6 @@ private:
 	Vector<PteHandle<Ctrl>> disabled;
 };
 
-// A ctrl that runs a nested event loop of its own.
-class LocalLoop : public Ctrl {
-public:
-	void StopLoop() { SetInLoop(false); }
-};
-
 // Focus traversal in document order; true when the focus moved.
 bool FocusNextInTree(Ctrl *ctrl, Ctrl *container, bool deep = false, bool initialOnly = false, bool force = false);
 bool FocusPrevInTree(Ctrl *ctrl, Ctrl *container, bool deep = false, bool force = false);

@@ -1,0 +1,63 @@
+// The nested loop over a master ctrl and the point looper.
+#include <Widgets/Widgets.h>
+
+namespace Qel {
+
+void LocalLoop::Run()
+{
+	if(!master)
+		return;
+	PteHandle<Ctrl> focus(GetFocusCtrl());
+	master->AppendChild(*this);
+	AnchorFill();
+	SetWantsFocus();
+	GrabPointer();
+	ForceFocus();
+	EventLoop(this);
+	ReleasePointer();
+	Detach();
+	if(focus)
+		focus->TakeFocus();
+}
+
+void PointLooper::LeftRelease(Point, dword)
+{
+	result = true;
+	StopLoop();
+}
+
+Image PointLooper::PointerImage(Point, dword)
+{
+	if(!images || images->IsEmpty())
+		return ArrowCursorImage();
+	int step = interval > 0 ? interval : 1;
+	return (*images)[unsigned(LastTimerTick()) / unsigned(step) % unsigned(images->GetCount())];
+}
+
+bool PointLooper::KeyInput(dword key, int)
+{
+	if(key == K_ESCAPE) {
+		result = false;
+		StopLoop();
+	}
+	return true;
+}
+
+bool PointLoop(Ctrl& master, const Vector<Image>& images, int interval)
+{
+	PointLooper p;
+	p.SetMaster(master);
+	p.SetImages(images);
+	p.SetInterval(interval);
+	p.Run();
+	return p.GetResult();
+}
+
+bool PointLoop(Ctrl& master, const Image& image)
+{
+	Vector<Image> v;
+	v.Add(image);
+	return PointLoop(master, v, 1);
+}
+
+} // namespace Qel
