@@ -15,6 +15,7 @@
 #include "Model/Style.h"
 #include "Model/Txt.h"
 #include "Model/Table.h"
+#include "Model/FormatInfo.h"
 #include "Layout/ParaLines.h"
 #include "Layout/LayoutContext.h"
 #include "Layout/Caret.h"

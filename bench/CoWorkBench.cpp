@@ -1,5 +1,6 @@
-// CoWork against the Windows thread pool and std::async: a fan-out of many small jobs and
-// a group of 1 ms jobs, each waited for as a whole, as speed ratios.
+// CoWork against the Windows thread pool and std::async: a fan-out of many small jobs, a
+// group of 1 ms jobs, and nested groups started by one and by six threads at once, as speed
+// ratios (the nested ones with the processor time each side took).
 #include <Core/Core.h>
 
 #include "Timing.h"
@@ -8,6 +9,7 @@
 
 #include <future>
 #include <stdio.h>
+#include <thread>
 #include <vector>
 
 using namespace Qel;
@@ -99,11 +101,145 @@ void Compare(const char *name, int count, double jobSeconds, int runs, int async
 	       CoWork::GetPoolSize());
 }
 
+// Processor time of the whole process (every thread, user and kernel), in seconds.
+double ProcessCpu() {
+	FILETIME c, e, k, u;
+	GetProcessTimes(GetCurrentProcess(), &c, &e, &k, &u);
+	auto s = [](FILETIME f) { return (((unsigned long long)f.dwHighDateTime << 32) | f.dwLowDateTime) * 1e-7; };
+	return s(k) + s(u);
+}
+
+// Several threads at once start groups whose jobs start groups of their own: each caller
+// runs rounds of `outer` jobs, each job a nested group of `inner` leaf jobs.
+struct Nested {
+	int callers, rounds, outer, inner, steps;
+	std::vector<std::vector<unsigned>> results; // per caller, one per leaf of a round
+
+	int Leaves() const { return outer * inner; }
+	long Jobs() const { return (long)callers * rounds * (outer + Leaves()); }
+};
+
+void CoWorkNestedCaller(Nested& n, int c) {
+	std::vector<unsigned>& r = n.results[c];
+	for(int round = 0; round < n.rounds; round++) {
+		CoWork outer;
+		for(int o = 0; o < n.outer; o++)
+			outer.Do([&n, &r, o] {
+				CoWork inner;
+				for(int i = 0; i < n.inner; i++) {
+					int k = o * n.inner + i;
+					inner.Do([&n, &r, k] { r[k] = Arithmetic(k, n.steps); });
+				}
+				inner.Finish();
+			});
+		outer.Finish();
+	}
+}
+
+// The thread pool's cheapest form of the same work: an outer callback submits its leaves,
+// which count down the round; the caller waits for the round's event. No callback blocks.
+struct PoolRound {
+	Nested        *n;
+	int            caller;
+	volatile LONG  left;
+	HANDLE         done;
+};
+
+struct PoolItem {
+	PoolRound *round;
+	int        index; // outer job, or leaf
+};
+
+void CALLBACK PoolLeaf(PTP_CALLBACK_INSTANCE, void *context) {
+	PoolItem& it = *(PoolItem *)context;
+	PoolRound& r = *it.round;
+	r.n->results[r.caller][it.index] = Arithmetic(it.index, r.n->steps);
+	if(InterlockedDecrement(&r.left) == 0)
+		SetEvent(r.done);
+}
+
+void CALLBACK PoolOuter(PTP_CALLBACK_INSTANCE, void *context);
+
+struct PoolCaller {
+	PoolRound             round;
+	std::vector<PoolItem> outers, leaves;
+};
+
+void CALLBACK PoolOuter(PTP_CALLBACK_INSTANCE, void *context) {
+	PoolItem& it = *(PoolItem *)context;
+	PoolCaller& pc = *(PoolCaller *)it.round; // round is the first member
+	Nested& n = *pc.round.n;
+	for(int i = 0; i < n.inner; i++) {
+		PoolItem& leaf = pc.leaves[it.index * n.inner + i];
+		if(!TrySubmitThreadpoolCallback(PoolLeaf, &leaf, nullptr))
+			PoolLeaf(nullptr, &leaf);
+	}
+	if(InterlockedDecrement(&pc.round.left) == 0)
+		SetEvent(pc.round.done);
+}
+
+void PoolNestedCaller(Nested& n, int c) {
+	PoolCaller pc;
+	pc.round.n = &n;
+	pc.round.caller = c;
+	pc.round.done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+	pc.outers.resize(n.outer);
+	pc.leaves.resize(n.Leaves());
+	for(int i = 0; i < n.outer; i++)
+		pc.outers[i] = {&pc.round, i};
+	for(int i = 0; i < n.Leaves(); i++)
+		pc.leaves[i] = {&pc.round, i};
+	for(int round = 0; round < n.rounds; round++) {
+		pc.round.left = n.outer + n.Leaves();
+		for(PoolItem& it : pc.outers)
+			if(!TrySubmitThreadpoolCallback(PoolOuter, &it, nullptr))
+				PoolOuter(nullptr, &it);
+		WaitForSingleObject(pc.round.done, INFINITE);
+	}
+	CloseHandle(pc.round.done);
+}
+
+// Wall and processor time of the callers running body(caller) at once.
+template <class B>
+void RunCallers(int callers, B body, double& wall, double& cpu) {
+	std::vector<std::thread> threads;
+	double c0 = ProcessCpu(), t0 = QelBench::Now();
+	for(int c = 0; c < callers; c++)
+		threads.emplace_back([&body, c] { body(c); });
+	for(std::thread& t : threads)
+		t.join();
+	wall = QelBench::Now() - t0;
+	cpu = ProcessCpu() - c0;
+}
+
+void CompareNested(int callers, int rounds) {
+	Nested n{callers, rounds, 20, 20, CalibrateSteps(1e-6), {}};
+	n.results.assign(callers, std::vector<unsigned>(n.Leaves()));
+	double wall = 1e9, cpu = 0, poolWall = 1e9, poolCpu = 0;
+	for(int run = 0; run < 3; run++) { // in turns, the best of each
+		double w, c;
+		RunCallers(callers, [&](int k) { CoWorkNestedCaller(n, k); }, w, c);
+		if(w < wall)
+			wall = w, cpu = c;
+		RunCallers(callers, [&](int k) { PoolNestedCaller(n, k); }, w, c);
+		if(w < poolWall)
+			poolWall = w, poolCpu = c;
+	}
+	SYSTEM_INFO si;
+	GetSystemInfo(&si);
+	printf("cowork nested groups from %d threads (%ld jobs of 1 us): %.2fx Windows thread pool "
+	       "(%.0f ms, CPU %.1fx wall; pool %.0f ms, CPU %.1fx wall; %d cores, %d workers)\n",
+	       callers, n.Jobs(), poolWall / wall, wall * 1e3, cpu / wall, poolWall * 1e3, poolCpu / poolWall,
+	       (int)si.dwNumberOfProcessors, CoWork::GetPoolSize());
+}
+
 } // namespace
 
 int main() {
 	CoWork::GetPoolSize(); // the pool's workers exist before anything is timed
 	Compare("10000 jobs of 0.3 us", 10000, 0.3e-6, 7, 2);
 	Compare("100 jobs of 1 ms", 100, 1e-3, 5, 5);
+	CompareNested(1, 476);  // 200,000 jobs
+	CompareNested(6, 190);  // 478,800 jobs
 	return 0;
 }

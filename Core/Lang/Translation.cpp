@@ -249,6 +249,8 @@ String TranslateTextCached(const char *key) {
 }
 
 void SetTranslationLanguage(int lang) {
+	static const char *keys[3] = {"date-format\a%2:02d/%3:02d/%1:4d", "date-scan\amdy", "date-filter\aA/\a .-"};
+	String texts[3];
 	{
 		Mutex::Lock __(lock);
 		Registry& r = Reg();
@@ -275,13 +277,13 @@ void SetTranslationLanguage(int lang) {
 			}
 		}
 		RefreshCurrentLanguageInfo();
+		// Copied under the lock: another thread's switch may flush the arena they live in.
+		for(int i = 0; i < 3; i++)
+			texts[i] = TranslateText(keys[i]);
 	}
-	static const char *keys[3] = {"date-format\a%2:02d/%3:02d/%1:4d", "date-scan\amdy", "date-filter\aA/\a .-"};
 	void (*setters[3])(const char *) = {SetDateFormat, SetDateScan, SetDateFilter};
-	for(int i = 0; i < 3; i++) {
-		String text = TranslateText(keys[i]); // copied: a later switch may free it
-		setters[i](text);
-	}
+	for(int i = 0; i < 3; i++)
+		setters[i](texts[i]);
 }
 
 static HashIndex<int> Languages(const char *module) {

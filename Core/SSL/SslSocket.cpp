@@ -10,6 +10,8 @@ struct TcpSocket::SSLImp : TcpSocket::SSL {
 	SslContext context;
 	::SSL *ssl = nullptr;
 	SslCertificate peer;
+	String server;          // the name, address and port that sessions are kept under
+	bool   resumable = false; // a client whose session is not looked up yet
 
 	explicit SSLImp(TcpSocket& socket) : socket(socket) {}
 	~SSLImp() override;
@@ -25,6 +27,7 @@ struct TcpSocket::SSLImp : TcpSocket::SSL {
 	void SetSslIoError(const char *context, int r);
 	bool IsAgain(int r) const;
 	void FillInfo();
+	bool ResumeSession();
 };
 
 namespace {
@@ -62,23 +65,20 @@ TcpSocket::SSLImp::~SSLImp() {
 bool TcpSocket::SSLImp::Start() {
 	ERR_clear_error();
 	bool client = socket.mode == CONNECTED;
-	context.Set(SSL_CTX_new(client ? TLS_client_method() : TLS_server_method()));
+	context.Set(client ? SslSharedClientContext(socket.cert, socket.pkey, socket.asn1) : SSL_CTX_new(TLS_server_method()));
 	SSL_CTX *ctx = context.Get();
 	if(!ctx) {
 		SetSslError("Start: SSL context.");
 		return false;
 	}
-	// A server may end a page by closing the connection without a close notification.
-	SSL_CTX_set_options(ctx, SSL_OP_IGNORE_UNEXPECTED_EOF);
-	// Put retries a write from a moved position and takes what was sent.
-	SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-	if(client) {
-		if(X509_STORE *trust = SslTrustStore())
-			SSL_CTX_set1_cert_store(ctx, trust);
-		SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
+	if(!client) {
+		// A peer may end by closing the connection without a close notification.
+		SSL_CTX_set_options(ctx, SSL_OP_IGNORE_UNEXPECTED_EOF);
+		// Put retries a write from a moved position and takes what was sent.
+		SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+		if(!socket.cert.IsEmpty()) // a bad certificate or key fails the handshake
+			context.UseCertificate(socket.cert, socket.pkey, socket.asn1);
 	}
-	if(!socket.cert.IsEmpty()) // a bad certificate or key fails the handshake
-		context.UseCertificate(socket.cert, socket.pkey, socket.asn1);
 	ssl = SSL_new(ctx);
 	if(!ssl) {
 		SetSslError("Start: SSL_new");
@@ -104,14 +104,43 @@ bool TcpSocket::SSLImp::Start() {
 		SetSslError("Start: SSL_set_fd");
 		return false;
 	}
+	resumable = client;
+	return true;
+}
+
+// The session is looked up once the connection stands: its key holds the peer's address and
+// port, beside the name the certificate is checked against.
+bool TcpSocket::SSLImp::ResumeSession() {
+	sockaddr_storage a;
+	int n = sizeof(a);
+	char text[INET6_ADDRSTRLEN] = "";
+	if(getpeername(socket.socket, (sockaddr *)&a, &n) != 0)
+		return WSAGetLastError() != WSAENOTCONN; // a failed connect fails the handshake
+	int port;
+	if(a.ss_family == AF_INET6) {
+		inet_ntop(AF_INET6, &((sockaddr_in6 *)&a)->sin6_addr, text, sizeof(text));
+		port = ntohs(((sockaddr_in6 *)&a)->sin6_port);
+	}
+	else {
+		inet_ntop(AF_INET, &((sockaddr_in *)&a)->sin_addr, text, sizeof(text));
+		port = ntohs(((sockaddr_in *)&a)->sin_port);
+	}
+	server = socket.sni + '\n' + text + ':' + FormatIntDecimal(port);
+	SslResumeSession(ssl, &server);
 	return true;
 }
 
 int TcpSocket::SSLImp::Handshake() {
 	ERR_clear_error();
 	int r;
-	if(socket.mode == CONNECTED)
+	if(socket.mode == CONNECTED) {
+		if(resumable) {
+			if(!ResumeSession())
+				return WAIT_WRITE; // still connecting
+			resumable = false;
+		}
 		r = SSL_connect(ssl);
+	}
 	else if(socket.mode == ACCEPTED)
 		r = SSL_accept(ssl);
 	else

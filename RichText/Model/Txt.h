@@ -12,6 +12,8 @@ struct RichLayoutContext;
 struct RichPaintInfo;
 struct RichCaret;
 struct RichIndexEntry;
+struct RichFormatInfo;
+struct RichFormatting;
 class PageDraw;
 
 // The table column edge under a point: the table's number in document order (0 for none),
@@ -132,6 +134,22 @@ public:
 	bool UpdateParagraphs(UpdateIterator& it, int pos, const RichStyleMap& styles);
 	bool EvaluateFields(const RichStyleMap& styles, const HashMap<String, Value>& vars);
 	bool ApplyParaOp(ParaOp& op);
+
+	// Operations over every paragraph, table cells included (Model/TxtOps.cpp).
+	void            GatherLanguages(HashIndex<int>& out) const;
+	Vector<int>     AllLanguages() const;
+	const RichTxt&  ReadContainerAt(int& pos) const;
+	RichTxt&        UpdateContainerAt(int& pos);
+	const RichTable& ReadTableByNumber(int number) const;
+	RichTable&      UpdateTableByNumber(int number);
+	RichTxt&        TableUpdateText(int number, int& part);
+	void            GatherFormatInfo(RichFormatInfo& info, int first, int end, bool& firstflag,
+	                                 const RichStyleMap& styles) const;
+	void            ApplyFormatInfo(const RichFormatInfo& info, int first, int end, const RichStyleMap& styles);
+	void            SaveFormat(RichFormatting& out, int first, int last, const RichStyleMap& styles) const;
+	void            RestoreFormat(int first, const RichFormatting& saved, int& entry, const RichStyleMap& styles);
+	WString         ExtractPlainText(bool crlf) const;
+	void            EnsureParaEnds();
 	void ClearParaMarks();
 
 	const String& GetHeaderQtf() const              { return header_qtf; }

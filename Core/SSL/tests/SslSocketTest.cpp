@@ -57,6 +57,41 @@ TEST(SslSocket, AVerifiedHandshakeFillsTheConnectionInfo) {
 	EXPECT_TRUE(TlsConnect(byAddress, good.Port(), "127.0.0.1")) << byAddress.GetErrorDesc().Begin();
 }
 
+// A second connection to the same server under the same name resumes the first one's
+// session, with the verified certificate it had; another name starts a session of its own.
+TEST(SslSocket, ConnectionsResumeTheServersSession) {
+	// s_server's status page tells whether the session was reused.
+	PeerServer www = Peers::Get().Start({"openssl", "s_server", "-accept", "127.0.0.1:{port}", "-cert", "good.pem",
+	                                     "-key", "good.key", "-www"}, "ACCEPT");
+	ASSERT_TRUE(www.port);
+	auto fetch = [&](const char *host, TcpSocket& s) {
+		if(!TlsConnect(s, www.port, host) || !s.PutAll("GET / HTTP/1.0\r\n\r\n"))
+			return std::string("failed: ") + s.GetErrorDesc().Begin();
+		std::string page;
+		s.SetTimeout(5000);
+		for(;;) { // the tickets come with the page
+			String part = s.Get(4096);
+			if(part.IsEmpty())
+				break;
+			page.append(part.Begin(), part.GetLength());
+		}
+		return page;
+	};
+	struct {
+		const char *host;
+		const char *session;
+	} steps[] = {{"localhost", "New, "}, {"localhost", "Reused, "}, {"127.0.0.1", "New, "}, {"localhost", "Reused, "}};
+	for(const auto& step : steps) {
+		TcpSocket s;
+		std::string page = fetch(step.host, s);
+		EXPECT_NE(page.find(std::string("---\n") + step.session), std::string::npos) << step.host << ": " << page;
+		ASSERT_TRUE(s.GetSslInfo());
+		EXPECT_TRUE(s.GetSslInfo()->cert_verified);
+		EXPECT_EQ(s.GetSslInfo()->cert_subject, "/CN=localhost");
+	}
+	Peers::Get().Stop(www);
+}
+
 TEST(SslSocket, PeersThatDoNotVerifyFailTheHandshake) {
 	struct Case {
 		const char *cert;
