@@ -52,7 +52,9 @@ void Sitewalker::StartRequests() {
 void Sitewalker::WaitForSockets() {
 	// select answers at once for a set without sockets; while no request has one to wait
 	// on (none in flight, or all of them resolving their host) the loop would spin a core,
-	// so it waits for window input instead, as briefly.
+	// so it waits for window input instead. Input ends that wait at once; timed calls come
+	// due at most 20 ms late, and the wakes of a 10 ms wait alone would cost about 1 % of a
+	// core under Wine.
 	bool sockets = false;
 	SocketWaitSet set;
 	for(PageRequest& r : requests) {
@@ -63,7 +65,7 @@ void Sitewalker::WaitForSockets() {
 	if(sockets)
 		set.Wait(10);
 	else
-		WaitForEvents(10);
+		WaitForEvents(20);
 }
 
 void Sitewalker::StepRequests() {
@@ -127,10 +129,10 @@ void Sitewalker::ExtractUrls(const String& body, int parent) {
 void Sitewalker::DumpWhenIdle() {
 	if(!requests.IsEmpty() || !queue.IsEmpty() || changes == dumped)
 		return;
+	dumped = changes;
 	String file = Sitewalker_TableDump;
 	if(file.IsEmpty())
 		return;
-	dumped = changes;
 	String s;
 	auto line = [&s](std::initializer_list<String> fields) {
 		for(const String& f : fields) {

@@ -26,6 +26,7 @@
 #include "Splitter/Splitter.h"
 #include "Scroll/ScrollBar.h"
 #include "Scroll/ScrollBars.h"
+#include "Bar/Bar.h"
 #include "Edit/EditField.h"
 #include "Edit/EditValue.h"
 #include "Edit/FlatSpin.h"

@@ -1,7 +1,8 @@
 // The application's walk loop (60 HttpRequests, one 10 ms wait and one Step each per pass)
 // over nginx serving the tests' 2,000-page site, over http and then https, against
 // `curl --parallel --parallel-max 60` fetching the URL list the walk found from the same
-// server, and (over http) against a minimal non-blocking Winsock select loop fetching that
+// server (reusing its connections, and with a new connection per URL as the walk makes), and
+// (over http) against a minimal non-blocking Winsock select loop fetching that
 // list: pages per second as ratios, and the CPU time per page.
 #include <Core/SSL/SSL.h>
 
@@ -10,6 +11,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <windows.h>
 
 using namespace Qel;
@@ -92,14 +94,16 @@ Run OurLoop(const std::vector<std::string>& urls, int chunk = 4096) {
 }
 
 // curl on the host: every URL of the list to /dev/null, redirects followed, gzip decoded.
-Run Curl(PeerFolder& dir, const std::vector<std::string>& urls, const std::string& cacert) {
+// With close, a new connection per URL (as HttpRequest makes), else curl reuses them.
+Run Curl(PeerFolder& dir, const std::vector<std::string>& urls, const std::string& cacert, bool close = false) {
 	String config;
 	for(const std::string& u : urls)
 		config.Cat(("url = \"" + u + "\"\noutput = \"/dev/null\"\n").c_str());
 	SaveFile(dir("urls.cfg"), config);
 	String out;
 	std::string script = "TIMEFORMAT='%U %S'; time curl --parallel --parallel-max " + Num(IN_FLIGHT) +
-	                     " -s -S --compressed -L -K urls.cfg" + (cacert.empty() ? "" : " --cacert " + cacert);
+	                     " -s -S --compressed -L -K urls.cfg" + (cacert.empty() ? "" : " --cacert " + cacert) +
+	                     (close ? " -H 'Connection: close'" : "");
 	Run r;
 	double t = Now();
 	if(dir.Shell(("exec bash -c \"" + script + "\"").c_str(), &out) != 0)
@@ -196,10 +200,11 @@ void Measure(const char *what, const std::string& seed, PeerFolder& dir, const s
              bool plain) {
 	std::vector<std::string> urls, finals;
 	OurWalk(seed, &urls, &finals); // warms the server's file cache; gives the lists
-	Run walk, curl, ours, wide, loop;
+	Run walk, curl, closing, ours, wide, loop;
 	for(int run = 0; run < 5; run++) {
 		Best(walk, OurWalk(seed));
 		Best(curl, Curl(dir, urls, cacert));
+		Best(closing, Curl(dir, urls, cacert, true));
 		if(plain) {
 			Best(ours, OurLoop(finals));
 			Best(wide, OurLoop(finals, 65536));
@@ -207,6 +212,7 @@ void Measure(const char *what, const std::string& seed, PeerFolder& dir, const s
 		}
 	}
 	Report(what, walk, curl, "curl --parallel (host) on the URLs it found");
+	Report(what, walk, closing, "the same curl with a new connection per URL (Connection: close)");
 	if(plain) {
 		Report("loop over the final URLs (no redirects)", ours, loop, "plain Winsock select loop");
 		Report("the same with 64 KB read steps (the plain loop's)", wide, loop, "plain Winsock select loop");
@@ -215,7 +221,24 @@ void Measure(const char *what, const std::string& seed, PeerFolder& dir, const s
 
 } // namespace
 
-int main() {
+// `HttpBench calls`: each http loop once over the same list, between marks on stderr, for
+// counting the system calls of each under a tracer (WINEDEBUG=+winsock, strace).
+int CountCalls() {
+	NginxSite site("bench-calls", PAGES, false);
+	std::vector<std::string> urls, finals;
+	OurWalk(site.Seed(), &urls, &finals);
+	finals.resize(std::min<size_t>(finals.size(), 500));
+	fprintf(stderr, "== HttpRequest loop, %d pages\n", (int)finals.size());
+	OurLoop(finals);
+	fprintf(stderr, "== plain loop, %d pages\n", (int)finals.size());
+	PlainLoop(finals);
+	fprintf(stderr, "== end\n");
+	return 0;
+}
+
+int main(int argc, char **argv) {
+	if(argc > 1 && !strcmp(argv[1], "calls"))
+		return CountCalls();
 	std::string out;
 	if(Peers::Get().Run({"/usr/bin/python3", QEL_SSL_PEERS "/makecerts.py"}, &out) != 0) {
 		printf("makecerts failed: %s\n", out.c_str());

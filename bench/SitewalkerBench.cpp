@@ -141,17 +141,25 @@ void IdleCpu() {
 	while(!w.Idle())
 		w.Pass();
 	double cpu = CpuSeconds(), t = Now();
-	while(Now() - t < 3)
+	while(Now() - t < 10)
 		w.Pass();
 	double ours = (CpuSeconds() - cpu) / (Now() - t);
+	// The Part's loop: the empty wait set answers at once.
 	cpu = CpuSeconds(), t = Now();
 	while(Now() - t < 1) {
 		ProcessEvents();
 		SocketWaitSet().Wait(10);
 	}
 	double polling = (CpuSeconds() - cpu) / (Now() - t);
-	printf("CPU with the queue exhausted: %.2f%% of a core (goal under 1%%); the polling loop %.0f%%\n",
-	       ours * 100, polling * 100);
+	// An event loop alone, woken every 10 ms (the period of the window system's timer).
+	cpu = CpuSeconds(), t = Now();
+	while(Now() - t < 5) {
+		ProcessEvents();
+		WaitForEvents(10);
+	}
+	double events = (CpuSeconds() - cpu) / (Now() - t);
+	printf("CPU with the queue exhausted: %.2f%% of a core (goal under 1%%); the polling loop %.0f%%, "
+	       "an event loop with 10 ms waits %.2f%%\n", ours * 100, polling * 100, events * 100);
 }
 
 // 100,000 URLs met and finished: the URL map, the queue and the rows, less the texts.

@@ -92,8 +92,10 @@ bool TcpSocket::Wait(dword flags, int endtime) {
 
 int TcpSocket::RawSend(const void *data, int length) {
 	int n = send(socket, (const char *)data, length, 0);
-	if(n > 0)
+	if(n > 0) {
+		connect_start = NO_TIME; // bytes went out: the connection stands
 		return n;
+	}
 	if(n == 0) {
 		SetSockError("send");
 		return 0;
@@ -163,6 +165,17 @@ int TcpSocket::RecvOnce(void *buffer, int length) {
 
 void TcpSocket::FillBuffer(int endtime) {
 	ptr = end = buffer;
+	// On a connection known to stand, a receive comes first, and only one that got nothing
+	// is followed by a wait (none with time-out 0: the caller waits for the socket itself).
+	// Before that the wait comes first: it sees a connect that failed.
+	if(connect_start == NO_TIME && !is_eof) {
+		int n = RecvOnce(buffer, sizeof(buffer));
+		if(n > 0 || is_eof || is_error || timeout == 0) {
+			end += std::max(n, 0);
+			is_timeout = n <= 0 && !is_eof && !is_error;
+			return;
+		}
+	}
 	if(Wait(WAIT_READ, endtime)) {
 		int n = RecvOnce(buffer, sizeof(buffer));
 		if(n > 0)
@@ -202,9 +215,9 @@ int TcpSocket::Get(void *data, int length) {
 	ptr = end = buffer;
 	done = buffered;
 	int endtime = GetEndTime();
-	// Once a wait has seen the connection ready, receiving comes first and a wait only
-	// follows a receive that got nothing: a select per piece would halve the throughput.
-	// With timeout 0 it is one pass: a receive, or a wait and a receive.
+	// Once a wait or a send has seen the connection stand, receiving comes first and a wait
+	// only follows a receive that got nothing: a select per piece would halve the throughput.
+	// With timeout 0 it is one pass: a receive, or (before that) a wait and a receive.
 	bool wait = connect_start != NO_TIME;
 	is_timeout = false;
 	for(;;) {
@@ -212,7 +225,6 @@ int TcpSocket::Get(void *data, int length) {
 			break;
 		if(wait && !Wait(WAIT_READ, endtime))
 			break;
-		bool waited = wait;
 		wait = true;
 		if(!SslHandshake()) {
 			int n = ssl.IsEmpty() ? RawRecv(dst + done, length - done) : ssl->Recv(dst + done, length - done);
@@ -221,8 +233,10 @@ int TcpSocket::Get(void *data, int length) {
 				wait = false;
 			}
 		}
-		if(timeout == 0 && (waited || !wait))
+		if(timeout == 0) { // a receive that got nothing is not followed by a wait
+			is_timeout = wait;
 			break;
+		}
 	}
 	return done;
 }
@@ -324,6 +338,8 @@ int TcpSocket::SslHandshake() {
 		SetError("wait", -1000000, "Timeout");
 		return 0;
 	}
+	if(timeout == 0) // the caller waits for the socket: no select and second try at once
+		return r;
 	Wait(r, GetEndTime());
 	return ssl->Handshake();
 }

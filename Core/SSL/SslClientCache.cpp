@@ -52,6 +52,8 @@ SSL_CTX *NewClientContext(const String& cert, const String& pkey, bool asn1) {
 	SSL_CTX_set_options(ctx, SSL_OP_IGNORE_UNEXPECTED_EOF);
 	// Put retries a write from a moved position and takes what was sent.
 	SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+	// Whatever the socket has in one receive, not a record header and then its body.
+	SSL_CTX_set_read_ahead(ctx, 1);
 	if(X509_STORE *trust = SslTrustStore())
 		SSL_CTX_set1_cert_store(ctx, trust);
 	SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);

@@ -178,8 +178,8 @@ void TcpSocket::SSLImp::FillInfo() {
 }
 
 bool TcpSocket::SSLImp::Wait(dword flags, int end) {
-	// Bytes already decrypted inside OpenSSL are invisible to select.
-	if((flags & WAIT_READ) && SSL_pending(ssl) > 0)
+	// Bytes already received by OpenSSL (decrypted or not) are invisible to select.
+	if((flags & WAIT_READ) && SSL_has_pending(ssl))
 		return true;
 	return socket.RawWait(flags, end);
 }

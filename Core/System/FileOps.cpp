@@ -119,15 +119,61 @@ static bool sIsDotName(const String& name) {
 	return name == "." || name == "..";
 }
 
+// The path the system resolves a file or folder to, with every link on the way followed;
+// empty where it cannot be opened.
+static WString sFinalPath(const char *path) {
+	HANDLE h = CreateFileW(ToWide(path).Begin(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+	                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+	if(h == INVALID_HANDLE_VALUE)
+		return WString();
+	wchar_t buffer[MAX_PATH + 8];
+	DWORD n = GetFinalPathNameByHandleW(h, buffer, MAX_PATH + 8, FILE_NAME_NORMALIZED);
+	WString r;
+	if(n > MAX_PATH + 8) {
+		RawBuffer<wchar_t> large(n);
+		n = GetFinalPathNameByHandleW(h, large, n, FILE_NAME_NORMALIZED);
+		r = WString(large, n);
+	}
+	else
+		r = WString(buffer, n);
+	CloseHandle(h);
+	return r;
+}
+
+// The entries of one folder, each told apart as a link or not. A reparse point is a link;
+// so is an entry the system resolves to a path other than its own, which is how a Unix
+// link to a file shows under Wine (plain attributes, its target's path when opened).
+struct FolderLinks {
+	WString folder; // the folder's own resolved path, with a separator at the end
+
+	explicit FolderLinks(const char *path) {
+		folder = sFinalPath(path);
+		if(folder.GetLength() && folder[folder.GetLength() - 1] != '\\')
+			folder.Cat('\\');
+	}
+	bool IsLink(const FindFile& ff, const char *full) const {
+		if(ff.IsReparsePoint())
+			return true;
+		if(folder.IsEmpty())
+			return false;
+		WString own = folder + ToWide(ff.GetName()), resolved = sFinalPath(full);
+		return resolved.GetLength() && CompareStringOrdinal(own.Begin(), own.GetLength(), resolved.Begin(),
+		                                                   resolved.GetLength(), TRUE) != CSTR_EQUAL;
+	}
+};
+
 bool DeleteFolderDeep(const char *path) {
 	// A path that is itself a link is removed as the links inside are, never entered.
 	DWORD a = GetFileAttributesW(ToWide(path).Begin());
 	if(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT))
 		return (a & FILE_ATTRIBUTE_DIRECTORY) ? RemoveFolder(path) : RemoveFile(path);
 	{
+		FolderLinks links(path);
 		FindFile ff;
 		for(bool more = ff.Search(AppendFileName(path, "*.*")); more; more = ff.Next()) {
 			String name = ff.GetName();
+			if(sIsDotName(name))
+				continue;
 			String full = AppendFileName(path, name);
 			if(ff.IsReparsePoint()) {
 				// A junction or a symbolic link: entering it would delete what it points
@@ -137,10 +183,12 @@ bool DeleteFolderDeep(const char *path) {
 				else
 					RemoveFile(full);
 			}
-			else if(ff.IsDirectory() && !ff.IsSymLink()) {
-				if(!sIsDotName(name))
-					DeleteFolderDeep(full);
+			else if(links.IsLink(ff, full)) {
+				// A link the system shows as its target: deleting it would delete the
+				// target, so it stays (and so does this folder).
 			}
+			else if(ff.IsDirectory() && !ff.IsSymLink())
+				DeleteFolderDeep(full);
 			else
 				RemoveFile(full);
 		}
@@ -150,18 +198,23 @@ bool DeleteFolderDeep(const char *path) {
 
 void CopyFolder(const char *destination, const char *source) {
 	RealizeFolder(destination);
+	FolderLinks links(source);
 	FindFile ff;
 	for(bool more = ff.Search(String(source) + "/*.*"); more; more = ff.Next()) {
 		String name = ff.GetName();
+		if(sIsDotName(name))
+			continue;
 		String from = AppendFileName(source, name);
 		String to = AppendFileName(destination, name);
+		// A link is not copied: its content lies elsewhere, and a linked folder that leads
+		// back into the source would never end.
+		if(links.IsLink(ff, from))
+			continue;
 		if(ff.IsDirectory()) {
-			// A linked folder is not copied: its tree lies elsewhere, and a link back into
-			// the source would never end.
-			if(ff.IsFolder() && name[0] != '.' && !ff.IsReparsePoint())
+			if(name[0] != '.')
 				CopyFolder(to, from);
 		}
-		else if(!ff.IsReparsePoint()) { // a file link: its content lies elsewhere, as a linked folder's
+		else {
 			FileIn in(from);
 			if(in.IsOpen()) { // an unreadable source leaves the destination alone
 				FileOut out(to);

@@ -169,28 +169,45 @@ ValueMap::Data *ValueMap::Copy(const Data& d) {
 	return r;
 }
 
+// A map built from no entries is the shared empty record, the only Null map, as a default one is.
+ValueMap::Data *ValueMap::NewData(int count) {
+	if(count)
+		return NewData();
+	Data& e = GetEmptyValueMapData();
+	e.Retain();
+	return &e;
+}
+
 ValueMap::ValueMap(HashIndex<Value>&& keys, Vector<Value>&& values) {
-	data = NewData();
-	data->key = std::move(keys);
-	data->value = ValueArray(std::move(values));
+	data = NewData(keys.GetCount());
+	if(keys.GetCount()) {
+		data->key = std::move(keys);
+		data->value = ValueArray(std::move(values));
+	}
 }
 
 ValueMap::ValueMap(const HashIndex<Value>& keys, const Vector<Value>& values) {
-	data = NewData();
-	data->key = keys;
-	data->value = ValueArray(values);
+	data = NewData(keys.GetCount());
+	if(keys.GetCount()) {
+		data->key = keys;
+		data->value = ValueArray(values);
+	}
 }
 
 ValueMap::ValueMap(HashMap<Value, Value>&& m) {
-	data = NewData();
-	data->key = HashIndex<Value>(m.PickIndex().PickKeys());
-	data->value = ValueArray(m.PickValues());
+	data = NewData(m.GetCount());
+	if(m.GetCount()) {
+		data->key = HashIndex<Value>(m.PickIndex().PickKeys());
+		data->value = ValueArray(m.PickValues());
+	}
 }
 
 ValueMap::ValueMap(const HashMap<Value, Value>& m) {
-	data = NewData();
-	data->key = HashIndex<Value>(Vector<Value>(m.GetKeys()));
-	data->value = ValueArray(m.GetValues());
+	data = NewData(m.GetCount());
+	if(m.GetCount()) {
+		data->key = HashIndex<Value>(Vector<Value>(m.GetKeys()));
+		data->value = ValueArray(m.GetValues());
+	}
 }
 
 void ValueMap::Assign(const ValueMap& m) {

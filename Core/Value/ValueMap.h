@@ -100,6 +100,7 @@ private:
 	explicit ValueMap(Data *d) : data(d)                    { d->Retain(); } // shares d
 
 	static Data *NewData();
+	static Data *NewData(int count); // the shared empty record for no entries
 	static Data *Copy(const Data& d); // keys copied, values shared
 	void Unshare();
 

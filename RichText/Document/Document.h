@@ -64,6 +64,23 @@ public:
 	Vector<RichIndexEntry> GatherIndexEntries(const Rect& page, int kind = 1) const;
 	void      ScaleByZoom(Zoom z);
 
+	// Ranges and positions (Document/DocumentEdit.cpp). The reading ones take the lock.
+	using RichTxt::ApplyFormatInfo;
+	using RichTxt::SaveFormat;
+	using RichTxt::RestoreFormat;
+	RichPosInfo    PositionInfo(int pos, int max_level = INT_MAX) const;
+	int            ConstrainCursor(int anchor, int cursor) const;
+	void           RemoveText(int pos, int count);
+	void           Insert(int pos, const RichText& text);
+	RichText       Copy(int pos, int count) const;
+	RichFormatInfo GetFormatInfo(int pos, int count) const;
+	void           ApplyFormatInfo(int pos, const RichFormatInfo& info, int count);
+	void           SetParaStyle(int pos, const Uuid& style);
+	void           SetParaStyleId(int pos, const Uuid& style);
+	RichFormatting SaveFormat(int pos, int count) const;
+	void           RestoreFormat(int pos, const RichFormatting& saved);
+	void           AppendText(RichText&& text);
+
 	// The operations that follow a style change through the paragraphs.
 	class StyleChangeOp : public ParaOp {
 	public:

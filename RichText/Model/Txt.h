@@ -13,6 +13,7 @@ struct RichPaintInfo;
 struct RichCaret;
 struct RichIndexEntry;
 struct RichFormatInfo;
+struct RichPosInfo;
 struct RichFormatting;
 class PageDraw;
 
@@ -149,6 +150,8 @@ public:
 	void            SaveFormat(RichFormatting& out, int first, int last, const RichStyleMap& styles) const;
 	void            RestoreFormat(int first, const RichFormatting& saved, int& entry, const RichStyleMap& styles);
 	WString         ExtractPlainText(bool crlf) const;
+	void            FillPosInfo(int pos, RichPosInfo& info, int table_base, int max_level,
+	                            const RichStyleMap& styles) const;
 	void            EnsureParaEnds();
 	void ClearParaMarks();
 

@@ -2,6 +2,7 @@
 // adds, the path of a finished URL, opening a URL, and walks over nginx on loopback.
 #include "WalkerFixtures.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,20 @@ std::vector<std::string> Headers(ArrayCtrl& table) {
 }
 
 int msecs() { return (int)GetTickCount(); }
+
+// The highest of n new handles, the table's lowest free slots (Wine reports no handle
+// count): a handle that leaked takes a slot and pushes it up.
+uintptr_t HandleRoom(int n = 1000) {
+	std::vector<HANDLE> h(n);
+	for(HANDLE& e : h)
+		e = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+	uintptr_t top = 0;
+	for(HANDLE e : h) {
+		top = std::max(top, (uintptr_t)e);
+		CloseHandle(e);
+	}
+	return top;
+}
 
 std::vector<std::string> recordedUrls;
 
@@ -163,13 +178,14 @@ TEST(Walker, AtMostSixtyRequestsRunAndTheRestFollowInOrder) {
 }
 
 // Closing the window with 60 requests in flight: the walker is gone at once and every
-// connection with it.
+// connection and handle with it.
 TEST(Walker, DestroyedWithSixtyRequestsInFlightClosesThemAtOnce) {
 	WalkerSite site;
 	ASSERT_NE(site.server.port, 0);
 	ASSERT_EQ(site.dir.Shell(("mkdir -p html/slow && for i in $(seq 0 99); do head -c 200000 /dev/zero | tr '\\0' x"
 	                          " > html/slow/$i.html; printf '<a href=\"" + site.Base() +
 	                          "/slow/%d.html\">x</a>\\n' $i >> html/index.html; done").c_str()), 0);
+	uintptr_t room = HandleRoom();
 	auto *w = new TestWalker;
 	w->Seed(site.Seed());
 	w->OpenUnowned();
@@ -178,6 +194,7 @@ TEST(Walker, DestroyedWithSixtyRequestsInFlightClosesThemAtOnce) {
 			w->Pass();
 	ASSERT_EQ(w->requests.GetCount(), 60);
 	EXPECT_EQ(site.Connections(), 60);
+	EXPECT_GE(HandleRoom(), room + 60 * sizeof(HANDLE)); // the probe sees the sockets
 	w->CloseWindow();
 	EXPECT_FALSE(w->IsWindowOpen());
 	int start = msecs();
@@ -187,6 +204,7 @@ TEST(Walker, DestroyedWithSixtyRequestsInFlightClosesThemAtOnce) {
 	for(int t = msecs(); msecs() - t < 5000 && (open = site.Connections()) > 0;)
 		Sleep(50);
 	EXPECT_EQ(open, 0);
+	EXPECT_LE(HandleRoom(), room);
 }
 
 // With nothing in flight a pass used to poll without waiting, spinning a core; it now

@@ -17,7 +17,7 @@ void ArrayCtrl::HeaderSlot::FrameAddSize(Size& sz) { sz.cy += GetStdFontSize().c
 ArrayCtrl::ArrayCtrl() {
 	headerSlot.table = this;
 	Reset();
-	SetFrame(FieldFrame());
+	SetFrame(EditFieldLookFrame());
 	AppendFrame(headerSlot);
 	AppendChild(header);
 	header.SetWantsFocus(false);

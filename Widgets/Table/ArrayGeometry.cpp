@@ -30,16 +30,22 @@ int64 ArrayCtrl::TotalRowsHeight() const {
 	return IsRowVisible(n - 1) ? y + GetRowHeight(n - 1) + Grid() : y;
 }
 
+// The last row whose top is not below y: a hidden row shares its top with the next shown one,
+// which is the row found. Rows past the geometry table are found by arithmetic, rows in it
+// by a binary search over its tops.
 int ArrayCtrl::RowAtY(int64 y) const {
 	int n = RowCount();
 	if (y < 0 || n == 0 || y >= TotalRowsHeight())
 		return INT_NULL;
-	// The last row whose top is not below y: a hidden row shares its top with the next shown
-	// one, which is the row found.
-	int lo = 0, hi = n;
+	int table = min(linePositions.GetCount(), n);
+	int64 end = GetLineY(table);
+	if (y >= end)
+		return min(table + int((y - end) / RowStep()), n - 1);
+	const LinePos *p = linePositions.begin();
+	int lo = 0, hi = table;
 	while (lo < hi) {
 		int mid = lo + (hi - lo) / 2;
-		if (GetLineY(mid) <= y)
+		if (p[mid].y <= y)
 			lo = mid + 1;
 		else
 			hi = mid;

@@ -152,7 +152,7 @@ int ArrayCtrl::PaintRows(Draw& w, Size area, bool sample, int& usedHeight) {
 	int first = sample ? 0 : RowAtY(sy);
 	if (IsNull(first))
 		first = n;
-	int y = 0, maxRight = 0;
+	int y = 0, maxRight = 0, gridTop = INT_NULL;
 	for (int r = first; r < n; r++) {
 		if (!IsRowVisible(r))
 			continue;
@@ -186,17 +186,17 @@ int ArrayCtrl::PaintRows(Draw& w, Size area, bool sample, int& usedHeight) {
 				if (flags & spanWideCells)
 					SpanCellWidth(d, v, m, cw, cell, r, t);
 				bool editorOpen = (flags & editing) && r == cursor && columns[c].editor.Get();
-				if (cw < 2 * m || editorOpen)
+				// The background under the margins is painted with the whole cell: the display
+				// paints the part between them again with the value.
+				if (cw < 2 * m || editorOpen || m > 0)
 					d.PaintBackground(w, cell, v, ink, paper, style);
-				else {
-					d.PaintBackground(w, Rect(cell.left, cell.top, cell.left + m, cell.bottom), v, ink, paper, style);
-					d.PaintBackground(w, Rect(cell.right - m, cell.top, cell.right, cell.bottom), v, ink, paper, style);
+				if (cw >= 2 * m && !editorOpen) {
 					Rect inner(cell.left + m, cell.top, cell.right - m, cell.bottom);
 					w.PushClip(inner.left, inner.top, RectWidth(inner), RectHeight(inner));
 					d.Paint(w, inner, v, ink, paper, style);
 					w.PopState();
 				}
-				if (flags & vertGrid)
+				if ((flags & (vertGrid | spanWideCells)) == (vertGrid | spanWideCells))
 					w.FillRect(x + cw - 1, y, 1, cy, gridColour);
 				x += cw;
 			}
@@ -214,8 +214,17 @@ int ArrayCtrl::PaintRows(Draw& w, Size area, bool sample, int& usedHeight) {
 		if (r == dropRow && dropColumn == -1)
 			DrawHorzDropMarker(w, 0, r > 0 ? y - 1 : y, area.cx);
 		maxRight = max(maxRight, x);
+		if (IsNull(gridTop))
+			gridTop = y;
 		y = bottom;
 	}
+	// One vertical grid line per column over all painted rows, as the rows leave no gap (wide
+	// cells cover the lines of the cells they spill over, so each row draws its own then).
+	if ((flags & (vertGrid | spanWideCells)) == vertGrid && !IsNull(gridTop) && y > gridTop)
+		for (int t = firstTab, x = firstX; t < tabs && x <= area.cx; t++) {
+			x += header.TabPixelWidth(t);
+			w.FillRect(x - 1, gridTop, 1, y - gridTop - Grid(), gridColour);
+		}
 	if (!sample) {
 		int64 end = TotalRowsHeight() - sy;
 		y = ClampToInt(max<int64>(end, 0));

@@ -346,3 +346,36 @@ TEST_F(TableCase, CachedTextsFollowTheirRows) {
 }
 
 } // namespace
+
+namespace {
+
+// Painting into an image: grid lines, the cursor row of an unfocused table and the back of
+// rows past the data, for two columns 100 pixels wide.
+TEST(TablePaint, GridLinesAndTheCursorRow) {
+	ArrayCtrl t;
+	t.AppendColumn("A", 1);
+	t.AppendColumn("B", 1);
+	t.SetFrame(GetNullFrame());
+	t.PlaceRect(Rect(0, 0, 200, 100));
+	t.ArrangeChildren();
+	t.SetDefaultRowHeight(13);
+	t.SetGridColor(Color(255, 0, 0));
+	t.SetEvenRowColours(Color(255, 255, 255), Color(0, 0, 0));
+	t.SetOddRowColours(Color(255, 255, 255), Color(0, 0, 0));
+	for (int i = 0; i < 3; i++)
+		t.AppendRow2("", "");
+	t.SetCursor(1);
+	Size sz = t.ViewSize();
+	Image img = QelTest::Painted(sz.cx, sz.cy, [&](Draw& w) { t.PaintView(w); });
+	Color red(255, 0, 0);
+	EXPECT_EQ(QelTest::At(img, 99, 5), red);
+	EXPECT_EQ(QelTest::At(img, 199, 5), red);
+	EXPECT_EQ(QelTest::At(img, 50, 13), red);  // under row 0
+	EXPECT_EQ(QelTest::At(img, 50, 27), red);  // under row 1
+	EXPECT_EQ(QelTest::At(img, 98, 5), Color(255, 255, 255));
+	EXPECT_EQ(QelTest::At(img, 50, 20), BlendColors(StyleDisabled(), StylePaper(), 128));
+	EXPECT_EQ(QelTest::At(img, 150, 20), BlendColors(StyleDisabled(), StylePaper(), 128));
+	EXPECT_EQ(QelTest::At(img, 50, 60), StylePaper()); // below the rows
+}
+
+} // namespace

@@ -66,6 +66,22 @@ TEST(JsonRead, Values) {
 	EXPECT_EQ(ParseJson("[1,{\"k\":true}]")[1].MapGetText("k"), Value(true));
 }
 
+TEST(JsonRead, EmptyContainersAreNull) {
+	// An object without members is the shared empty map, as an empty array is the empty array.
+	for(const char *text : {"{}", "[]", "{ /* none */ }"}) {
+		SCOPED_TRACE(text);
+		Value v = ParseJson(text);
+		EXPECT_TRUE(v.IsNull());
+		EXPECT_EQ(v, text[0] == '[' ? Value(ValueArray()) : Value(ValueMap()));
+		JsonMapper m;
+		v.Jsonize(m);
+		EXPECT_EQ(AsJson(m.GetResult()), "null") << "the form of every Null Value";
+	}
+	EXPECT_TRUE(ParseJson("{\"a\":{}}").MapGetText("a").IsNull());
+	EXPECT_FALSE(ParseJson("{\"a\":1}").IsNull());
+	EXPECT_TRUE(ValueMap(HashMap<Value, Value>()).IsNull());
+}
+
 TEST(JsonRead, UnicodeEscapesBecomeUtf8) {
 	struct Case {
 		const char *text;

@@ -65,7 +65,10 @@ TEST(Jsonize, Numbers) {
 	EXPECT_EQ(Load("\"\"", d), "");
 	EXPECT_EQ(d, DOUBLE_NULL);
 	EXPECT_EQ(Load("\"x\"", d), "number expected");
-	EXPECT_EQ(Load("{}", d), "number expected");
+	EXPECT_EQ(Load("{\"a\":1}", d), "number expected");
+	d = 0;
+	EXPECT_EQ(Load("{}", d), "") << "an empty object is Null, as an empty array is";
+	EXPECT_EQ(d, DOUBLE_NULL);
 	byte b = 0;
 	EXPECT_EQ(Load("255", b), "");
 	EXPECT_EQ(b, 255);

@@ -95,16 +95,44 @@ void RemoveDirectoryLink(const String& link) {
 	}
 }
 
-// Makes link a file link (a symbolic link) to target, where the system lets a program make
-// one and shows it as a reparse point. Wine 8 does neither: a Unix link to a file looks like
-// the file itself there.
+bool IsFileReparsePoint(const String& path) {
+	DWORD a = GetFileAttributesW(ToWide(path).Begin());
+	return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Makes link a file link (a symbolic link) to target. Where the system lets a program make
+// one it shows as a reparse point; Wine 8 makes none, so there the link is a Unix one, which
+// looks like a plain file (attributes 0x20) to Win32 programs.
 bool MakeFileLink(const String& link, const String& target) {
 	WString wlink = ToWide(link), wtarget = ToWide(target);
 	const DWORD unprivileged = 2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
 	if(!CreateSymbolicLinkW(wlink.Begin(), wtarget.Begin(), unprivileged))
 		CreateSymbolicLinkW(wlink.Begin(), wtarget.Begin(), 0);
-	DWORD a = GetFileAttributesW(wlink.Begin());
-	return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) && !(a & FILE_ATTRIBUTE_DIRECTORY);
+	if(IsFileReparsePoint(link))
+		return true;
+	WineUnixFileName unix = GetWineUnixFileName();
+	if(!unix)
+		return false;
+	char *ulink = unix(wlink.Begin()), *utarget = unix(wtarget.Begin());
+	if(ulink && utarget)
+		LinuxSystemCall(LINUX_SYMLINK, utarget, ulink);
+	HeapFree(GetProcessHeap(), 0, ulink);
+	HeapFree(GetProcessHeap(), 0, utarget);
+	return LoadFile(link) == LoadFile(target);
+}
+
+// Removes a file link. Through Win32, Wine 8 deletes (or moves) a Unix link's target instead.
+void RemoveFileLink(const String& link) {
+	if(IsFileReparsePoint(link)) {
+		RemoveFile(link);
+		return;
+	}
+	if(WineUnixFileName unix = GetWineUnixFileName()) {
+		char *ulink = unix(ToWide(link).Begin());
+		if(ulink)
+			LinuxSystemCall(LINUX_UNLINK, ulink, nullptr);
+		HeapFree(GetProcessHeap(), 0, ulink);
+	}
 }
 
 // The links a test made, removed when it ends however it ends (before its temporary folder).
@@ -353,6 +381,30 @@ TEST(FileOps, CopyFolderSkipsFileLinks) {
 	CopyFolder(dst, src);
 	EXPECT_EQ(LoadFile(AppendFileName(dst, "plain.txt")), "P");
 	EXPECT_FALSE(FileExists(AppendFileName(dst, "outside.txt"))) << "its content lies outside the tree";
-	RemoveFile(AppendFileName(src, "outside.txt"));
+	RemoveFileLink(AppendFileName(src, "outside.txt"));
+	EXPECT_TRUE(victim.IsWhole());
+}
+
+TEST(FileOps, DeleteFolderDeepRemovesFileLinksNotTheirTargets) {
+	QelTest::TempFolder temp;
+	Victim victim(temp("victim"));
+	String tree = temp("tree");
+	ASSERT_TRUE(RealizeFolder(AppendFileName(tree, "sub")));
+	Touch(AppendFileName(tree, "plain.txt"), "P");
+	String out = AppendFileName(tree, "sub\\outside.txt"), in = AppendFileName(tree, "inside.txt");
+	if(!MakeFileLink(out, AppendFileName(victim.folder, "keep.txt")) || !MakeFileLink(in, AppendFileName(tree, "plain.txt")))
+		GTEST_SKIP() << "no file links on this system";
+	bool links = IsFileReparsePoint(out);
+	bool deleted = DeleteFolderDeep(tree);
+	EXPECT_TRUE(victim.IsWhole());
+	EXPECT_FALSE(FileExists(AppendFileName(tree, "plain.txt")));
+	// Wine 8 cannot remove a Unix link through Win32 (it would delete the target): the
+	// link stays, and so do its folders, and the call says so.
+	EXPECT_EQ(deleted, links);
+	RemoveFileLink(out);
+	RemoveFileLink(in);
+	if(DirectoryExists(tree)) {
+		EXPECT_TRUE(DeleteFolderDeep(tree));
+	}
 	EXPECT_TRUE(victim.IsWhole());
 }

@@ -1,0 +1,136 @@
+// The bar's pane: item records in adding order, laid out in rows along the main axis with
+// row breaks, stretch gaps and fixed gaps.
+#include <Widgets/Widgets.h>
+
+namespace Qel {
+
+BarPane::BarPane()
+{
+	SetWantsFocus(false);
+}
+
+BarPane::~BarPane()
+{
+	WhenLeftPress.Clear();
+}
+
+void BarPane::AddItemRecord(Ctrl *ctrl, int gap)
+{
+	ItemRecord& r = items.Add();
+	r.ctrl = ctrl;
+	r.gap = gap;
+	if(ctrl)
+		AppendChild(*ctrl);
+}
+
+void BarPane::ClearItems()
+{
+	for(const ItemRecord& r : items)
+		if(r.ctrl && r.ctrl->GetParent() == this)
+			r.ctrl->Detach();
+	items.Clear();
+	hotItem = nullptr;
+}
+
+void BarPane::LeftPress(Point, dword)
+{
+	if(WhenLeftPress)
+		WhenLeftPress();
+}
+
+// Placement words hold 15 bits: a control that asks for the rest of an unlimited row gets
+// what they can carry.
+static int PlacementValue(int64 v)
+{
+	return int(std::clamp<int64>(v, -16384, 16383));
+}
+
+Size BarPane::PlaceItems(bool h, int limit, bool place)
+{
+	int mm = h ? hmargin : vmargin;
+	int cm = h ? vmargin : hmargin;
+	if(place) {
+		horizontal = h;
+		breaks.Clear();
+	}
+	auto result = [&](int64 main, int64 cross) {
+		int a = int(std::min<int64>(main, INT_MAX)), b = int(std::min<int64>(cross, INT_MAX));
+		return h ? Size(a, b) : Size(b, a);
+	};
+	if(items.IsEmpty())
+		return result(2 * mm, 2 * cm);
+	// An unlimited row ends only at a break or a stretch gap, whatever the margins.
+	bool unlimited = limit == INT_MAX;
+	int64 avail = int64(limit) - 2 * mm;
+	auto isFixedGap = [&](const ItemRecord& r) { return !r.ctrl && !IsNull(r.gap) && r.gap != INT_MAX; };
+	auto mainOf = [&](Ctrl *c) { Size m = c->MinimumSize(); return h ? m.cx : m.cy; };
+	auto crossOf = [&](Ctrl *c) { Size m = c->MinimumSize(); return h ? m.cy : m.cx; };
+	int64 longest = 0, c = cm;
+	Vector<Ctrl *> row;
+	int n = items.GetCount();
+	for(int i = 0; i < n;) {
+		int64 p = 0;
+		int e = 0;
+		row.Clear();
+		while(i < n) {
+			const ItemRecord& r = items[i];
+			bool stretch = !r.ctrl && r.gap == INT_MAX;
+			if(!r.ctrl && IsNull(r.gap)) {
+				i++;
+				break;
+			}
+			if(stretch && unlimited) {
+				i++;
+				break;
+			}
+			int64 length;
+			int cross = 0;
+			if(stretch) {
+				int64 s = 0;
+				for(int j = i + 1; j < n && items[j].ctrl; j++)
+					s += mainOf(items[j].ctrl);
+				length = s > avail ? 0 : avail - s - p >= 0 ? avail - s - p : avail - s;
+			}
+			else if(!r.ctrl)
+				length = r.gap;
+			else {
+				int m = mainOf(r.ctrl);
+				length = m == INT_MAX ? avail - p : m;
+				cross = crossOf(r.ctrl);
+			}
+			if(p > 0 && p + length > avail) {
+				if(!r.ctrl && !stretch)   // a fixed gap at the wrap goes, with those after it
+					while(i < n && isFixedGap(items[i]))
+						i++;
+				break;
+			}
+			e = std::max(e, cross);
+			if(r.ctrl) {
+				if(h)
+					r.ctrl->AnchorLeft(PlacementValue(mm + p), PlacementValue(length));
+				else
+					r.ctrl->AnchorTop(PlacementValue(mm + p), PlacementValue(length));
+				row.Add(r.ctrl);
+			}
+			p += length;
+			i++;
+		}
+		if(c > cm) {
+			if(place)
+				breaks.Add(int(c + cm));
+			c += 2 * cm + 2;
+		}
+		if(place)
+			for(Ctrl *q : row) {
+				if(h)
+					q->AnchorTop(PlacementValue(c), e);
+				else
+					q->AnchorLeft(PlacementValue(c), e);
+			}
+		c += e;
+		longest = std::max(longest, p);
+	}
+	return result(longest + 2 * mm, c + cm);
+}
+
+} // namespace Qel
