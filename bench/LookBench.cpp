@@ -1,6 +1,7 @@
 // Look painting of a button face (a 12 x 12 nine-patch with margins 3) into a 100 x 24 image
 // target, against GDI drawing the same nine parts, cut beforehand, with AlphaBlend from a
-// memory bitmap: repeated paints at one size, as a button repaints.
+// memory bitmap: repeated paints at one size, as a button repaints. Once with an opaque face,
+// once with a face whose corners are cut round by alpha, as skinned buttons have.
 #include <Widgets/Widgets.h>
 #include "Timing.h"
 
@@ -14,7 +15,7 @@ namespace {
 const int N = 3000;
 
 // A face with a shaded centre, so that the centre is scaled and not filled.
-Image Face()
+Image Face(bool roundCorners)
 {
 	ImageBuffer b(12, 12);
 	for(int y = 0; y < 12; y++)
@@ -22,6 +23,11 @@ Image Face()
 			bool edge = x == 0 || y == 0 || x == 11 || y == 11;
 			byte v = edge ? 90 : (byte)(200 + 4 * y);
 			b[y][x] = RGBA{v, v, v, 255};
+			int cx = std::min(x, 11 - x), cy = std::min(y, 11 - y);
+			if(roundCorners && cx + cy < 2) {
+				byte a = cx + cy == 0 ? 0 : 128; // premultiplied
+				b[y][x] = RGBA{byte(v * a / 255), byte(v * a / 255), byte(v * a / 255), a};
+			}
 		}
 	b.SetHotSpot(Point(3, 3));
 	return Image(b);
@@ -55,11 +61,8 @@ struct GdiBitmap {
 	}
 };
 
-} // namespace
-
-int main()
+void Compare(const char *what, const Image& face)
 {
-	Image face = Face();
 	Size sz(100, 24);
 	double ours, peer;
 	ImageDraw target(sz);
@@ -94,12 +97,20 @@ int main()
 		    GdiFlush();
 	    },
 	    ours, peer);
-	printf("PaintLook of a 100 x 24 nine-patch face: %.2f x the time of GDI AlphaBlend of its "
+	printf("PaintLook of a 100 x 24 nine-patch face (%s): %.2f x the time of GDI AlphaBlend of its "
 	       "nine parts (%.1f us against %.1f us)\n",
-	       ours / peer, ours / N * 1e6, peer / N * 1e6);
+	       what, ours / peer, ours / N * 1e6, peer / N * 1e6);
 	SelectObject(dest, prior);
 	DeleteObject(destBitmap);
 	DeleteDC(dest);
 	ReleaseDC(NULL, screen);
+}
+
+} // namespace
+
+int main()
+{
+	Compare("opaque", Face(false));
+	Compare("round corners", Face(true));
 	return 0;
 }

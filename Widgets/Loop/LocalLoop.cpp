@@ -11,7 +11,11 @@ void LocalLoop::Run()
 	master->AppendChild(*this);
 	AnchorFill();
 	SetWantsFocus();
-	GrabPointer();
+	// The window core ends a capture at the first mouse event with every button up (and
+	// cancels the tracking with it): held only during a drag, as covering the master is
+	// enough to see its clicks.
+	if(GetKeyFlags() & (K_MOUSELEFT | K_MOUSERIGHT | K_MOUSEMIDDLE))
+		GrabPointer();
 	ForceFocus();
 	EventLoop(this);
 	ReleasePointer();

@@ -577,6 +577,12 @@ private:
 	int   FindCellCtrlRow(const Ctrl *ctrl) const;
 	void  ClearCellEntries();
 
+	// Sorting (ArraySort.cpp): the shown values a column sort compares are made by
+	// sortPrepare in the calling thread before the comparisons start on the worker pool.
+	Function<void()> sortPrepare;
+	void  SaveCellCtrlValues();
+	void  ApplyRowOrder(const Vector<int>& order);
+
 	friend class ArrayOption;
 };
 

@@ -5,6 +5,9 @@
 
 namespace Qel {
 
+// The images whose GDI copies SystemDraw keeps for blending.
+int   ImageSysDataCacheCount();
+
 Image ImageFromHIcon(HICON icon);            // destroys the icon
 HICON ImageToHIcon(const Image& img, bool cursor);
 
