@@ -23,13 +23,15 @@
 
 namespace Qel {
 
-// Installs the painter's hooks into the drawing layer; runs once, from every unit that
-// includes this.
+// Installs the painter's hooks into the drawing layer and hands the window core's
+// InitPainterHooks its work; runs once, from every unit that includes this.
+void InitPainterPackage();
+// The window core's once-only initialiser of the painter hooks, which runs the above.
 void InitPainterHooks();
 
 namespace {
 struct PainterInit__ {
-	PainterInit__() { InitPainterHooks(); }
+	PainterInit__() { InitPainterPackage(); }
 } painterInit__;
 } // namespace
 

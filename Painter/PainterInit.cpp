@@ -5,7 +5,7 @@ namespace Qel {
 
 void InstallPainterHooks();
 
-void InitPainterHooks()
+void InitPainterPackage()
 {
 	static LazyMutex lock;
 	static volatile bool done;
@@ -14,6 +14,7 @@ void InitPainterHooks()
 	Mutex::Lock l(lock);
 	if(done)
 		return;
+	SetPainterHooksInstaller(InitPainterPackage);
 	InstallPainterHooks();
 	done = true;
 }

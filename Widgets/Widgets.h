@@ -4,6 +4,7 @@
 
 #include <WindowCore/WindowCore.h>
 #include <Painter/Painter.h>
+#include <RichText/RichText.h>
 
 #include <functional>
 
@@ -33,6 +34,7 @@
 #include "Prompt/Prompt.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
+#include "Print/Print.h"
 
 namespace Qel {
 

@@ -78,4 +78,19 @@ void DrawImageForPrint(Draw& w, int x, int y, const Image& img)
 	}
 }
 
+namespace {
+void (*volatile sPainterHooksInstaller)();
+}
+
+void SetPainterHooksInstaller(void (*installer)())
+{
+	sPainterHooksInstaller = installer;
+}
+
+void RunPainterHooksInstaller()
+{
+	if(void (*f)() = sPainterHooksInstaller)
+		f();
+}
+
 } // namespace Qel

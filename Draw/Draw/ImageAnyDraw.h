@@ -12,6 +12,11 @@ void SetImageAnyDrawFactory(ImageAnyDrawCreateFn create, ImageAnyDrawGetImageFn 
 void SetImageAnyDrawFactoryIfNone(ImageAnyDrawCreateFn create, ImageAnyDrawGetImageFn getImage);
 bool HasImageAnyDrawFactory();
 
+// The painter's initialiser, registered by the painter from its static initialisers so that
+// the window core (which has no painter of its own) can run it: InitPainterHooks.
+void SetPainterHooksInstaller(void (*installer)());
+void RunPainterHooksInstaller();
+
 // The inner target gets the state, clip and drawing operations; the page, native-pixel,
 // escape and default-ink operations keep the base's behaviour (following the inner target's
 // capabilities).

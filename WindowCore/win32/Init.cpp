@@ -22,8 +22,6 @@ void Once(byte& done, LazyMutex& lock, F work)
 
 byte      richImageTypesDone;
 LazyMutex richImageTypesLock;
-byte      painterHooksDone;
-LazyMutex painterHooksLock;
 byte      zoomDone;
 LazyMutex zoomLock;
 Zoom      richTextZoom;
@@ -44,11 +42,12 @@ void InitRichImageTypes()
 	Once(richImageTypesDone, richImageTypesLock, [] {});
 }
 
-// The renderer's painting hooks and its ImageAnyDraw factory are installed here once the
-// renderer exists; until then the GDI image target's offer stands.
+// The renderer's painting hooks and its ImageAnyDraw factory are installed by the renderer's
+// own initialiser, registered with the drawing layer; without a renderer the GDI image
+// target's offer stands.
 void InitPainterHooks()
 {
-	Once(painterHooksDone, painterHooksLock, [] {});
+	RunPainterHooksInstaller();
 }
 
 Zoom *RichTextZoomValue()

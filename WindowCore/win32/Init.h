@@ -8,6 +8,8 @@ namespace Qel {
 // codec, the rich-text image types, the painter's hooks and the window core.
 void InitWin32Unit();
 void InitRichImageTypes();
+// Runs the painter's initialiser once the painter has registered it (it does so from its
+// own static initialisers); the window core itself has no painter.
 void InitPainterHooks();
 
 // A ratio by which rich text maps dots (1/600 inch) to a target's units.
