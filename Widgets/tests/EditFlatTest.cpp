@@ -7,7 +7,7 @@ namespace {
 
 struct Flat : FlatButton {
 	Flat() {
-		SetImage(QelTest::Picture(4, 4, [](int, int) { return Color(0, 0, 0); }));
+		SetImage(QelTest::PictureOf(4, 4, [](int, int) { return Color(0, 0, 0); }));
 		SetHighlight(false);
 		PlaceRect(Rect(0, 0, 10, 10));
 	}
