@@ -110,7 +110,7 @@ TEST(LabelBase, NotifiesOnlyRealChangesWhereItCompares)
 	EXPECT_EQ(l.updates, 6);
 }
 
-Image Square(int n, Color c) { return Picture(n, n, [=](int, int) { return c; }); }
+Image Square(int n, Color c) { return PictureOf(n, n, [=](int, int) { return c; }); }
 
 TEST(LabelRecord, DropsPicturesThatLeaveNoRoom)
 {
