@@ -95,6 +95,20 @@ TEST_F(TableCase, NamedIndexesResolveOnceTheyExist) {
 	EXPECT_EQ(u.GetRowMap(0).GetCount(), 1);
 }
 
+TEST_F(TableCase, ResetLeavesANewTable) {
+	Rows(3);
+	t.SetCursor(1);
+	t.MultiSelect().HorzGrid(false);
+	t.Reset();
+	EXPECT_EQ(t.ColumnCount(), 0);
+	EXPECT_EQ(t.IndexCount(), 0);
+	EXPECT_EQ(t.RowCount(), 0);
+	EXPECT_EQ(t.GetHeader().GetCount(), 0);
+	EXPECT_EQ(t.GetCursor(), -1);
+	EXPECT_TRUE(t.HasFlag(ArrayCtrl::horzGrid | ArrayCtrl::vertGrid));
+	EXPECT_FALSE(t.HasFlag(ArrayCtrl::multiSelect));
+}
+
 TEST_F(TableCase, VirtualRowsAreEmptyAndEnabled) {
 	ArrayCtrl u;
 	u.AppendColumn("A");
@@ -290,9 +304,11 @@ TEST_F(TableCase, AnOpenEditStaysWithItsRow) {
 	EXPECT_TRUE(t.CommitEditors());
 	EXPECT_EQ(t.GetStoredCell(3, 1), Value("edited"));
 	EXPECT_EQ(t.GetStoredCell(3, 0), Value(4));
-	for (int r = 0; r < 5; r++)
-		if (r != 3)
-			EXPECT_EQ(t.GetStoredCell(r, 1), Value("row " + FormatIntDecimal(r + 1))) << r;
+	for (int r = 0; r < 5; r++) {
+		if (r == 3)
+			continue;
+		EXPECT_EQ(t.GetStoredCell(r, 1), Value("row " + FormatIntDecimal(r + 1))) << r;
+	}
 }
 
 TEST_F(TableCase, EditsAreAcceptedOnlyWhenEveryoneAgrees) {
