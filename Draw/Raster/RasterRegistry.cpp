@@ -27,12 +27,27 @@ bool StreamRaster::OpenStream(Stream& s)
 	return !error;
 }
 
+// Every failure of a decoder gives the empty image: an error it reports, and an exception
+// of the stream or of an allocation on the way (data from outside may say anything).
+template <class F>
+static Image sDecoded(F decode)
+{
+	try {
+		return decode();
+	}
+	catch(...) {
+		return Image();
+	}
+}
+
 Image StreamRaster::Load(Stream& s, ProgressCallback progress)
 {
-	if(!OpenStream(s))
-		return Image();
-	Image img = ReadRasterImage(*this, progress);
-	return IsError() ? Image() : img;
+	return sDecoded([&] {
+		if(!OpenStream(s))
+			return Image();
+		Image img = ReadRasterImage(*this, progress);
+		return IsError() ? Image() : img;
+	});
 }
 
 Image StreamRaster::LoadFile(const char *path, ProgressCallback progress)
@@ -58,24 +73,25 @@ StreamRaster *CreateStreamRaster(Stream& s)
 	Mutex::Lock __(registryLock);
 	for(StreamRaster::Factory factory : Factories()) {
 		int64 pos = s.GetPos();
-		StreamRaster *r = factory();
+		One<StreamRaster> r(factory()); // released also when the decoder throws
 		s.ClearError();
 		if(r->OpenStream(s))
-			return r;
+			return r.Detach();
 		s.ClearError();
 		s.Seek(pos);
-		delete r;
 	}
 	return nullptr;
 }
 
 Image LoadImageStream(Stream& s, ProgressCallback progress)
 {
-	One<StreamRaster> r(CreateStreamRaster(s));
-	if(r.IsEmpty())
-		return Image();
-	Image img = ReadRasterImage(*r, progress);
-	return r->IsError() ? Image() : img;
+	return sDecoded([&] {
+		One<StreamRaster> r(CreateStreamRaster(s));
+		if(r.IsEmpty())
+			return Image();
+		Image img = ReadRasterImage(*r, progress);
+		return r->IsError() ? Image() : img;
+	});
 }
 
 Image LoadImageFile(const char *path, ProgressCallback progress)

@@ -275,11 +275,12 @@ void BufferPainter::DoColorStop(double pos, const RGBA& color)
 {
 	pos = std::clamp(pos, 0.0, 1.0);
 	SetAttr([&](Attr& a) {
-		// Before the first stop at pos or beyond.
+		// After the last stop at pos or before: of stops at one position the later one
+		// gives the colour beyond it, so that equal positions make a hard edge.
 		int lo = 0, hi = a.stops.GetCount();
 		while(lo < hi) {
 			int m = (lo + hi) / 2;
-			if(a.stops[m].pos < pos)
+			if(a.stops[m].pos <= pos)
 				lo = m + 1;
 			else
 				hi = m;

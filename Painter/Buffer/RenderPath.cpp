@@ -30,6 +30,33 @@ struct OnPathTarget : LinearPathConsumer {
 	}
 };
 
+// A fill covers the area of closed loops: every sub-path is closed, not only the last one
+// (an open one would leave its edges unbalanced and spill its coverage along the rows).
+struct SubPathCloser : LinearPathFilter {
+	Pointf start, last;
+	bool   open = false;
+
+	void Close() {
+		if(open && last != start)
+			target->Line(start);
+		open = false;
+	}
+	void Move(const Pointf& p) override {
+		Close();
+		target->Move(p);
+		start = last = p;
+		open = true;
+	}
+	void Line(const Pointf& p) override {
+		target->Line(p);
+		last = p;
+	}
+	void End() override {
+		Close();
+		target->End();
+	}
+};
+
 // Points through an optional transform into the head of the pipeline.
 struct Feeder : LinearPathConsumer {
 	LinearPathConsumer *head;
@@ -146,11 +173,16 @@ BufferPainter::ClipLines BufferPainter::RenderPath(double width, const SpanMaker
 	}
 	if(width == -3)
 		head = &onpathtarget;
+	SubPathCloser closer;
+	if(width == -1 || width == -2) {
+		closer.target = head;
+		head = &closer;
+	}
 	if(width > 0) {
 		stroker.Init(width, pathattr.miter_limit, tolerance, pathattr.cap, pathattr.join, preclip);
 		stroker.target = head;
 		if(pathattr.dash) {
-			dasher.Init(pathattr.dash->dash, pathattr.dash->start);
+			dasher.Init(pathattr.dash->dash, pathattr.dash->start, tolerance);
 			dasher.target = &stroker;
 			head = &dasher;
 		}

@@ -5,6 +5,9 @@ namespace Qel {
 
 void ArcToCubics(Painter& sw, double a, double s, const Xform2D& m)
 {
+	// However large the sweep, the arc covers one ellipse at most: the segments stay few.
+	if(!(fabs(s) <= 2 * M_PI))
+		s = std::isnan(s) ? 0 : s < 0 ? -2 * M_PI : 2 * M_PI;
 	int n = (int)ceil(fabs(s / 1.5717963267948964));
 	for(int i = 0; i < n; i++) {
 		double a1 = a + i * s / n, a2 = a + (i + 1) * s / n;

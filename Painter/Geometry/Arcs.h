@@ -5,7 +5,7 @@
 namespace Qel {
 
 // Segments of at most a right angle (plus 0.001 rad) of the unit circle from angle a
-// through sweep s, mapped by m.
+// through sweep s (at most a full turn), mapped by m.
 void ArcToCubics(Painter& sw, double a, double s, const Xform2D& m);
 // A line to the arc's start, then the arc of the ellipse with centre c and radii r.
 void ArcPath(Painter& sw, const Pointf& c, const Pointf& r, double a, double s);

@@ -179,14 +179,17 @@ void Stroker::End()
 	target->End();
 }
 
-void Dasher::Init(const Vector<double>& pattern_, double start)
+void Dasher::Init(const Vector<double>& pattern_, double start, double tolerance)
 {
 	pattern = &pattern_;
 	sum = 0;
-	for(double d : pattern_)
+	bool negative = false;
+	for(double d : pattern_) {
 		sum += d;
+		negative |= d < 0;
+	}
 	last = Pointf(0, 0);
-	if(pattern_.IsEmpty() || !(sum > 0) || !std::isfinite(sum)) {
+	if(pattern_.IsEmpty() || negative || !(sum > 0) || sum < tolerance || !std::isfinite(sum)) {
 		sum = 0;
 		return;
 	}

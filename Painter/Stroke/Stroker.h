@@ -35,8 +35,9 @@ private:
 
 class Dasher : public LinearPathFilter {
 public:
-	// An empty pattern, or one that sums to 0, passes the path through.
-	void Init(const Vector<double>& pattern, double start);
+	// An empty pattern, one with a negative length, or one whose period is below the
+	// tolerance (dashes too fine to see, and without number) passes the path through.
+	void Init(const Vector<double>& pattern, double start, double tolerance = 0);
 
 	void Move(const Pointf& p) override;
 	void Line(const Pointf& p) override;

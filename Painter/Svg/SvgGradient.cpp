@@ -85,47 +85,58 @@ void SvgLoader::ReadGradient(const XmlTreeNode& n, bool radial)
 		double o = Number(s.GetAttr("offset"));
 		if(!IsNull(o))
 			offset = o;
+		// A stop before the one ahead of it stands at that one's offset.
+		if(g.stops.GetCount())
+			offset = std::max(offset, g.stops.Top().offset);
 		g.stops.Add(SvgGradientStop{offset, ColorAlphaToRGBA(alpha, color)});
 	}
 }
 
 void SvgLoader::InheritGradient(int i)
 {
-	SvgGradient& g = *gradient[i];
-	if(g.resolved || g.link.GetLength() < 2)
-		return;
-	g.resolved = true;
-	int j = gradient_id.Find(g.link.Mid(1));
-	if(j >= 0) {
-		InheritGradient(j);
-		const SvgGradient& l = *gradient[j];
-		if(&g != &l && g.stops.IsEmpty())
-			g.stops = l.stops;
-		for(auto f : {&SvgGradient::x1, &SvgGradient::y1, &SvgGradient::x2, &SvgGradient::y2, &SvgGradient::cx,
-		              &SvgGradient::cy, &SvgGradient::r, &SvgGradient::fx, &SvgGradient::fy})
-			if(IsNull(g.*f))
-				g.*f = l.*f;
-		if(g.transform.IsEmpty())
-			g.transform = l.transform;
-		if(IsNull(g.spread))
-			g.spread = l.spread;
+	// The chain of links is walked without recursion (a document may chain thousands), then
+	// resolved from its far end, each gradient from the one it links to.
+	Vector<int> chain;
+	for(int k = i; k >= 0; k = gradient_id.Find(gradient[k]->link.Mid(1))) {
+		SvgGradient& g = *gradient[k];
+		if(g.resolved || g.link.GetLength() < 2)
+			break;
+		g.resolved = true;
+		chain.Add(k);
 	}
-	// What neither the gradient nor its link gives takes the values of a gradient without one.
-	for(auto f : {&SvgGradient::x1, &SvgGradient::y1, &SvgGradient::y2})
-		if(IsNull(g.*f))
-			g.*f = 0;
-	if(IsNull(g.cx))
-		g.cx = 0.5;
-	if(IsNull(g.cy))
-		g.cy = 0.5;
-	if(IsNull(g.fx))
-		g.fx = g.cx;
-	if(IsNull(g.fy))
-		g.fy = g.cy;
-	if(IsNull(g.r))
-		g.r = 1;
-	if(IsNull(g.spread))
-		g.spread = 0;
+	for(int c = chain.GetCount() - 1; c >= 0; c--) {
+		SvgGradient& g = *gradient[chain[c]];
+		int j = gradient_id.Find(g.link.Mid(1));
+		if(j >= 0) {
+			const SvgGradient& l = *gradient[j];
+			if(&g != &l && g.stops.IsEmpty())
+				g.stops = l.stops;
+			for(auto f : {&SvgGradient::x1, &SvgGradient::y1, &SvgGradient::x2, &SvgGradient::y2, &SvgGradient::cx,
+			              &SvgGradient::cy, &SvgGradient::r, &SvgGradient::fx, &SvgGradient::fy})
+				if(IsNull(g.*f))
+					g.*f = l.*f;
+			if(g.transform.IsEmpty())
+				g.transform = l.transform;
+			if(IsNull(g.spread))
+				g.spread = l.spread;
+		}
+		// What neither the gradient nor its link gives takes the values of a gradient without one.
+		for(auto f : {&SvgGradient::x1, &SvgGradient::y1, &SvgGradient::y2})
+			if(IsNull(g.*f))
+				g.*f = 0;
+		if(IsNull(g.cx))
+			g.cx = 0.5;
+		if(IsNull(g.cy))
+			g.cy = 0.5;
+		if(IsNull(g.fx))
+			g.fx = g.cx;
+		if(IsNull(g.fy))
+			g.fy = g.cy;
+		if(IsNull(g.r))
+			g.r = 1;
+		if(IsNull(g.spread))
+			g.spread = 0;
+	}
 }
 
 void SvgLoader::PaintGradient(int i, bool stroke)

@@ -148,12 +148,15 @@ void SvgLoader::ReadStyleSheet(const XmlTreeNode& n)
 
 void SvgLoader::ReadElement(const XmlTreeNode& n, int depth, bool via_use)
 {
-	if(depth > 100 || !n.IsTag())
+	// Every level of elements counts toward the depth, so that a "use" back into its own
+	// ancestors ends within the limit; and the elements drawn through "use" are bounded, so
+	// that references that fan out (each level using the one below twice) end too.
+	if(depth > 100 || !n.IsTag() || (in_use && ++used > MAX_USED))
 		return;
 	const String& tag = n.GetTag();
 	auto children = [&](int d) {
 		for(int i = 0; i < n.GetCount(); i++)
-			ReadElement(n[i], d, false);
+			ReadElement(n[i], d + 1, false);
 	};
 	if(tag == "defs") {
 		for(int i = 0; i < n.GetCount(); i++)
@@ -240,7 +243,9 @@ void SvgLoader::ReadElement(const XmlTreeNode& n, int depth, bool via_use)
 			bp.Scale(sz.cx / (vb.right - vb.left), sz.cy / (vb.bottom - vb.top));
 			bp.Translate(-vb.left, -vb.top);
 		}
+		in_use++;
 		ReadElement(ref, depth + 1, true);
+		in_use--;
 		CloseElement();
 	}
 	else if(tag == "svg") {

@@ -63,6 +63,9 @@ private:
 	bool                      painted = false;
 	HashMap<String, const XmlTreeNode *> ids;
 	HashMap<String, String>   classes;
+	int                       in_use = 0; // the "use" elements being drawn
+	int                       used = 0;   // the elements drawn through them
+	enum { MAX_USED = 500000 };
 
 	SvgState& Top() { return state.Top(); }
 	double AttrNumber(const char *name, double def = 0) const;

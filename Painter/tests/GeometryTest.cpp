@@ -138,7 +138,9 @@ TEST(Arcs, SegmentCountsAndEnds) {
 	struct Case {
 		double sweep;
 		int cubics;
-	} cases[] = {{2 * M_PI, 4}, {M_PI / 2, 1}, {M_PI / 2 + 0.002, 2}, {0, 0}, {-3 * M_PI, 6}};
+	} cases[] = {{2 * M_PI, 4}, {M_PI / 2, 1}, {M_PI / 2 + 0.002, 2}, {0, 0},
+	             // A sweep beyond a full turn draws the one ellipse it covers.
+	             {-3 * M_PI, 4}, {1e7, 4}, {-1e300, 4}, {INFINITY, 4}, {NAN, 0}};
 	for(const Case& c : cases) {
 		SCOPED_TRACE(c.sweep);
 		RecordingPainter p;

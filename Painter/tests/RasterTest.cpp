@@ -362,4 +362,22 @@ TEST(Dasher, PatternsAndPhase) {
 	d.Init(none, 3);
 	d.Line(Pointf(1, 1));
 	EXPECT_EQ(log.log, "L 1,1\n");
+	// A period below the flattening tolerance, or a negative length, strokes the path solid.
+	struct Solid {
+		Vector<double> pattern;
+		double tolerance;
+	} solid[] = {{{1e-6}, 0.3}, {{1e-20}, 0.3}, {{-1, 1.000001}, 0.3}, {{-1, 3}, 0.3}, {{0.2, 0.05}, 0.3},
+	             {{3, -1}, 0.001}};
+	for(const Solid& c : solid) {
+		log.log.clear();
+		d.Init(c.pattern, 0, c.tolerance);
+		d.Move(Pointf(0, 0));
+		d.Line(Pointf(1e6, 0));
+		EXPECT_EQ(log.log, "M 0,0\nL 1e+06,0\n") << c.pattern[0];
+	}
+	log.log.clear();
+	d.Init(pattern, 0, 9); // a period of 10 is above it
+	d.Move(Pointf(0, 0));
+	d.Line(Pointf(20, 0));
+	EXPECT_EQ(log.log, cases[0].want);
 }

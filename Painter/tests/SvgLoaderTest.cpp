@@ -182,6 +182,41 @@ TEST(SvgLoader, Gradients) {
 	EXPECT_NEAR(e.r, 127, 6);
 }
 
+// Small documents that would exhaust the process: each ends, with a drawing.
+TEST(SvgLoader, HostileDocumentsEnd) {
+	auto n = [](int i) { return std::to_string(i); };
+	// A "use" back to the outermost of 100 nested groups.
+	std::string nested = "<g id='top'><rect width='10' height='10' fill='red'/>";
+	for(int i = 0; i < 100; i++)
+		nested += "<g>";
+	nested += "<use xlink:href='#top'/>";
+	for(int i = 0; i < 100; i++)
+		nested += "</g>";
+	nested += "</g>";
+	EXPECT_EQ(At(Paint(nested.c_str()), 5, 5), RED);
+	// A chain of 20,000 gradient links.
+	std::string chain = "<linearGradient id='g0'><stop stop-color='red'/><stop offset='1' stop-color='red'/>"
+	                    "</linearGradient>";
+	for(int i = 1; i < 20000; i++)
+		chain += "<linearGradient id='g" + n(i) + "' xlink:href='#g" + n(i - 1) + "'/>";
+	chain += "<rect width='50' height='50' fill='url(#g19999)'/>";
+	EXPECT_EQ(At(Paint(chain.c_str()), 25, 25), RED);
+	// 30 levels, each using the level below twice: 2^30 rectangles unless bounded.
+	std::string fan = "<defs><rect id='l0' width='7' height='3'/>";
+	for(int i = 1; i <= 30; i++)
+		fan += "<g id='l" + n(i) + "'><use xlink:href='#l" + n(i - 1) + "'/><use xlink:href='#l" + n(i - 1) + "'/></g>";
+	fan += "</defs><use xlink:href='#l30'/>";
+	ExpectBox(GetSVGBox(Svg(fan.c_str()).Begin()), 0, 0, 7, 3);
+	// Dash periods too fine to draw: the stroke is solid.
+	for(const char *dash : {"1e-6", "1e-20", "-1 1.000001", "-1 3"}) {
+		SCOPED_TRACE(dash);
+		Image img = Paint(String("<path d='M 10 50 L 90 50' stroke='black' stroke-width='4' stroke-dasharray='") +
+		                  dash + "'/>");
+		for(int x = 12; x < 89; x += 5)
+			EXPECT_EQ(At(img, x, 50), BLACK) << x;
+	}
+}
+
 // Whole pictures against rsvg-convert; the loader ignores the document's size, so every
 // fixture fills its canvas with a background rectangle and is drawn at 1:1.
 TEST(SvgLoader, AgainstRsvg) {
@@ -195,6 +230,15 @@ TEST(SvgLoader, AgainstRsvg) {
 		"width='100' height='60' fill='url(#g)'/>",
 		"<rect width='120' height='80' fill='white'/><polyline points='10,70 40,10 70,70 100,10' fill='none' "
 		"stroke='teal' stroke-width='6' stroke-linejoin='round' stroke-linecap='round'/>",
+		// A fill closes every sub-path, not only the last.
+		"<rect width='120' height='80' fill='white'/><path d='M 10 10 L 110 10 L 110 35 M 10 45 L 60 45 L 60 70 "
+		"M 70 45 L 110 45 L 110 70 L 70 70 z' fill='navy'/>",
+		// Stops at one offset make a hard edge: the later stop gives the colour beyond it;
+		// a stop before the one ahead of it stands at that one's offset.
+		"<rect width='120' height='80' fill='white'/><linearGradient id='h'><stop offset='0' stop-color='red'/>"
+		"<stop offset='0.5' stop-color='red'/><stop offset='0.5' stop-color='blue'/><stop offset='0.7' "
+		"stop-color='blue'/><stop offset='0.2' stop-color='lime'/><stop offset='1' stop-color='lime'/>"
+		"</linearGradient><rect x='10' y='10' width='100' height='60' fill='url(#h)'/>",
 	};
 	PeerFolder tmp("svg");
 	int i = 0;

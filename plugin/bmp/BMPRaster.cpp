@@ -10,6 +10,16 @@ bool ReadExactly(Stream& s, void *data, int n)
 	return s.Get(data, n) == n; // not GetAll: a stream that throws on load errors stays quiet
 }
 
+// Skips n bytes that the stream holds. Never past its end: a memory stream would grow to
+// reach a size read from the file.
+bool Skip(Stream& s, int64 n)
+{
+	if(n > s.GetSize() - s.GetPos())
+		return false;
+	s.Seek(s.GetPos() + n);
+	return true;
+}
+
 bool IsByteMask(dword m)
 {
 	return m == 0xFF || m == 0xFF00 || m == 0xFF0000 || m == 0xFF000000;
@@ -51,7 +61,8 @@ bool ReadBMPHeader(Stream& s, BMPHeader& h, bool fileHeader)
 			return false;
 		h.sizeImage = (dword)n;
 	}
-	s.Seek(s.GetPos() + (h.size - 40));
+	if(!Skip(s, (int64)h.size - 40))
+		return false;
 	if(bits <= 8) {
 		if(h.clrUsed > 256) // more than the colour-table area holds
 			return false;
@@ -61,8 +72,8 @@ bool ReadBMPHeader(Stream& s, BMPHeader& h, bool fileHeader)
 	}
 	if((bits == 16 || bits == 32) && h.compression == 3 && !ReadExactly(s, h.palette, 12))
 		return false;
-	if(bits >= 16 && h.clrUsed)
-		s.Seek(s.GetPos() + 4 * (int64)h.clrUsed);
+	if(bits >= 16 && !Skip(s, 4 * (int64)h.clrUsed))
+		return false;
 	return !s.IsError();
 }
 
@@ -240,8 +251,10 @@ Raster::Line BMPRaster::GetLine(int i)
 	if(IsError() || i < 0 || i >= size.cy)
 		memset(row, 0, rowBytes);
 	else {
-		s.Seek(firstRow + (int64)(topDown ? i : size.cy - 1 - i) * rowBytes);
-		if(!ReadExactly(s, row, rowBytes)) {
+		int64 at = firstRow + (int64)(topDown ? i : size.cy - 1 - i) * rowBytes;
+		if(at + rowBytes <= s.GetSize())
+			s.Seek(at);
+		if(at + rowBytes > s.GetSize() || !ReadExactly(s, row, rowBytes)) {
 			SetError();
 			memset(row, 0, rowBytes);
 		}

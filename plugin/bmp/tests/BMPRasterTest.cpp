@@ -173,6 +173,14 @@ String Bmp(int width, int height, int bits, int compression, const String& extra
 	return h + extra + data;
 }
 
+// The same file with another info-header size.
+String WithHeaderSize(const String& file, dword size) {
+	StringBuffer b(file.GetLength());
+	memcpy(b.Begin(), file.Begin(), file.GetLength());
+	memcpy(b.Begin() + 14, &size, 4);
+	return String(b);
+}
+
 // The same file with other pixels-per-metre fields.
 String WithDensity(const String& file, int x, int y) {
 	StringBuffer b(file.GetLength());
@@ -328,6 +336,11 @@ TEST(BMPRaster, HeadersThatAreRefused) {
 	    {"16 bits RLE", Bmp(1, 1, 16, 1, String(), rows, 0, 8)},
 	    {"short header", String("BM") + Repeat(12, 0) + Bytes("28000000 01000000")},
 	    {"short colour table", Bmp(1, 1, 8, 0, Palette(3), String())},
+	    // Sizes that lie past the end of the data: nothing is skipped or allocated for them.
+	    {"huge colours used at 24 bits", Bmp(1, 1, 24, 0, String(), rows, 0x40000001)},
+	    {"colours used past the end at 24 bits", Bmp(1, 1, 24, 0, String(), rows, 3)},
+	    {"huge info header", WithHeaderSize(Bmp(1, 1, 24, 0, String(), rows), 0x7FFFFFF0)},
+	    {"huge info header at 8 bits", WithHeaderSize(Bmp(1, 1, 8, 0, Palette(256), rows), 0xFFFFFFFF)},
 	};
 	for(const Case& k : cases) {
 		SCOPED_TRACE(k.name);
@@ -344,4 +357,16 @@ TEST(BMPRaster, HeadersThatAreRefused) {
 	EXPECT_TRUE(r.IsError());
 	EXPECT_EQ(top.GetRGBA()[0], (RGBA{0, 0, 0, 255}));
 	EXPECT_TRUE(LoadImageString(cut).IsEmpty());
+	// Rows far past the end: the row reads as zeros, and the stream is not grown to reach it.
+	String far = Bmp(4000, 4000, 24, 0, String(), rows);
+	StringStream fs(far);
+	BMPRaster fr;
+	ASSERT_TRUE(fr.OpenStream(fs));
+	fr.GetLine(0);
+	EXPECT_TRUE(fr.IsError());
+	EXPECT_EQ(fs.GetSize(), far.GetLength());
+	// A stream that throws on a short read: the loaders give the empty image.
+	StringStream throwing(cut);
+	throwing.LoadThrowing();
+	EXPECT_TRUE(LoadImageStream(throwing).IsEmpty());
 }
