@@ -4,6 +4,7 @@
 #pragma once
 
 #include <WindowCore/WindowCore.h>
+#include <Painter/Painter.h>
 
 #include <cmath>
 #include <memory>

@@ -318,13 +318,24 @@ int64 ZlibProcessStreams(Stream& out, Stream& in, int64 size, Function<bool (int
 	return filter.GetCount();
 }
 
+// Straight through the decoder, in the pieces the stream copy would take: a string stream
+// between them would copy every output byte once more.
 String ZlibProcessMemory(const void *data, int64 size, Function<bool (int64, int64)> progress)
 {
-	MemReadStream in(data, size);
-	StringStream out;
-	if(ZlibProcessStreams(out, in, size, progress) < 0)
+	Zlib zlib;
+	zlib.Decompress();
+	const char *p = (const char *)data;
+	for(int64 done = 0; done < size;) {
+		int n = (int)std::min<int64>(size - done, 65536);
+		zlib.Put(p + done, n);
+		done += n;
+		if(zlib.IsError() || (progress && progress(done, size)))
+			return String::GetNullMarker();
+	}
+	zlib.End();
+	if(zlib.IsError())
 		return String::GetNullMarker();
-	return out.GetResult();
+	return zlib.GetOutput();
 }
 
 // A cancelled or failed run must not leave a well-formed gzip of part of the source (the

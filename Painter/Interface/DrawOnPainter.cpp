@@ -129,12 +129,13 @@ void Painter::DoPolygons(const Point *vertices, int vertexCount, const int *subp
 			ib[i / 8][i % 8] = (pattern >> i) & 1 ? c : RGBA{0, 0, 0, 0};
 		fill = Image(ib);
 	}
+	// Each disjunct count is the number of consecutive sub-polygons (outline, then holes) that
+	// form one polygon; each sub-polygon count is its number of vertices.
 	const Point *v = vertices, *end = vertices + vertexCount;
 	const int *sub = subpolygonCounts, *subEnd = subpolygonCounts + subpolygonCountCount;
-	for(int i = 0; i < disjunctPolygonCountCount; i++) {
-		const Point *polyEnd = v + std::min(disjunctPolygonCounts[i], (int)(end - v));
-		while(v < polyEnd && sub < subEnd) {
-			int n = std::min(*sub++, (int)(polyEnd - v));
+	for(int i = 0; i < disjunctPolygonCountCount && sub < subEnd; i++) {
+		for(int k = 0; k < disjunctPolygonCounts[i] && sub < subEnd; k++) {
+			int n = std::min(*sub++, (int)(end - v));
 			if(n <= 0)
 				continue;
 			Move(v->x, v->y);
@@ -143,7 +144,6 @@ void Painter::DoPolygons(const Point *vertices, int vertexCount, const int *subp
 			Close();
 			v += n;
 		}
-		v = polyEnd;
 		if(!fill.IsEmpty())
 			DoFillImage(fill, Xform2D(), FILL_REPEAT);
 		else if(!IsNull(color))

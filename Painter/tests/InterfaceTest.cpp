@@ -134,11 +134,21 @@ TEST(DrawOnPainter, PolygonsWithPatternAndOutline) {
 	RecordingPainter p;
 	Point v[] = {{0, 0}, {10, 0}, {0, 10}, {20, 20}, {30, 20}, {20, 30}};
 	int sub[] = {3, 3};
-	int disj[] = {3, 3};
+	int disj[] = {1, 1}; // each disjunct polygon is one sub-polygon
 	p.DrawPolygonsWithHoles(v, 6, sub, 2, disj, 2, Color(255, 0, 0), 2, Color(0, 0, 255), 0x8000000000000001ull);
 	std::string one = "M 0,0\nL 10,0\nL 0,10\nZ\nfillimage 8x8 0,0 1,1 10\npush\ncap 2\nstroke 2 0\npop\n";
 	std::string two = "M 20,20\nL 30,20\nL 20,30\nZ\nfillimage 8x8 0,0 1,1 10\npush\ncap 2\nstroke 2 0\npop\n";
 	EXPECT_EQ(p.log, one + two);
+
+	// One polygon of two sub-polygons (an outline and a hole) is filled once, and a single
+	// polygon gets its vertices (the disjunct count counts sub-polygons, not vertices).
+	p.log.clear();
+	int holes[] = {2};
+	p.DrawPolygonsWithHoles(v, 6, sub, 2, holes, 1, Color(255, 0, 0), 0, Color(), 0);
+	EXPECT_EQ(p.log, "M 0,0\nL 10,0\nL 0,10\nZ\nM 20,20\nL 30,20\nL 20,30\nZ\nfill 255,255\n");
+	p.log.clear();
+	p.DrawPolygon(v, 3, Color(255, 0, 0), 0, Color());
+	EXPECT_EQ(p.log, "M 0,0\nL 10,0\nL 0,10\nZ\nfill 255,255\n");
 
 	// The pattern's bit i is pixel i, row by row, least significant bit first.
 	struct Grab : NilPainter {

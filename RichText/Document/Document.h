@@ -115,6 +115,38 @@ private:
 	void InstallDefaultStyle();
 };
 
+// QTF values shown in lists and tables: the text parsed, scaled to the screen and painted
+// in the ink given; the centred form centres it vertically.
+class QTFDisplayCls : public Display {
+public:
+	void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const override;
+	Size GetStdSize(const Value& q) const override;
+	Size RatioSize(const Value& q, int cx, int cy) const override;
+};
+
+class QTFDisplayCCls : public QTFDisplayCls {
+public:
+	void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const override;
+};
+
+const Display& GetQtfDisplay();
+const Display& GetQtfDisplayCentered();
+
+// A recording target per page: pages never painted hold an empty drawing.
+class DrawingPageDraw__ : public DrawingDraw, public PageDraw {
+public:
+	Draw& PageAt(int page) override;
+	void  Flush();
+
+	Size            page_size;
+	int             current_page = -1;
+	Vector<Drawing> pages;
+};
+
+Vector<Drawing> PaginateToDrawings(const RichText& text, Size page);
+// The pages handed to the page-render hook; an empty Value without a hook or pages.
+Value RunPagesHandler(const RichText& text, Size page, int a, bool flag, int b);
+
 // Evaluates the text's fields with PAGENUMBER = page + 1 and PAGECOUNT = count.
 RichText& SubstitutePageFields(RichText& text, int page, int count);
 

@@ -125,23 +125,49 @@ String RichRawImage::EncodeData(const Value& data) const {
 	return TextOf(data);
 }
 
+// Bytes no raster decoder takes are an SVG drawing when they look like one.
+static bool IsSvgData(const String& bytes) {
+	return LooksLikeSVG(bytes.Begin());
+}
+
 Size RichRawImage::PixelSize(const Value& data) const {
-	StringStream ss(TextOf(data));
+	String bytes = TextOf(data);
+	StringStream ss(bytes);
 	One<StreamRaster> r(CreateStreamRaster(ss));
-	return r.IsEmpty() ? Size(0, 0) : r->GetSize();
+	if(!r.IsEmpty())
+		return r->GetSize();
+	if(IsSvgData(bytes)) {
+		Rectf b = GetSVGBox(bytes.Begin());
+		return Size(int(b.right - b.left), int(b.bottom - b.top));
+	}
+	return Size(0, 0);
 }
 
 Size RichRawImage::PhysicalSize(const Value& data) const {
-	StringStream ss(TextOf(data));
+	String bytes = TextOf(data);
+	StringStream ss(bytes);
 	One<StreamRaster> r(CreateStreamRaster(ss));
-	return r.IsEmpty() ? Size(0, 0) : r->GetInfo().dots;
+	if(!r.IsEmpty())
+		return r->GetInfo().dots;
+	if(IsSvgData(bytes)) {
+		Rectf b = GetSVGBox(bytes.Begin());
+		Zoom z = *RichTextZoomValue();
+		if(z.m == 0)
+			return Size(0, 0);
+		return Size(int(z.d * (b.right - b.left) / z.m), int(z.d * (b.bottom - b.top) / z.m));
+	}
+	return Size(0, 0);
 }
 
 void RichRawImage::PaintCtx(const Value& data, Draw& w, Size sz, void *) const {
-	StringStream ss(TextOf(data));
+	String bytes = TextOf(data);
+	StringStream ss(bytes);
 	One<StreamRaster> r(CreateStreamRaster(ss));
-	if(r.IsEmpty())
+	if(r.IsEmpty()) {
+		if(IsSvgData(bytes))
+			w.DrawImage(0, 0, RasterizeSVG(sz, bytes.Begin()));
 		return;
+	}
 	Size rsz = r->GetSize();
 	Image img;
 	if((int64)rsz.cx * rsz.cy > (int64)sz.cx * sz.cy) {
@@ -156,9 +182,12 @@ void RichRawImage::PaintCtx(const Value& data, Draw& w, Size sz, void *) const {
 }
 
 Image RichRawImage::ToImageCtx(const Value& data, Size sz, void *) const {
-	StringStream ss(TextOf(data));
+	String bytes = TextOf(data);
+	StringStream ss(bytes);
 	One<StreamRaster> r(CreateStreamRaster(ss));
-	return r.IsEmpty() ? Image() : RescaleImageWhole(ReadRasterImage(*r), sz);
+	if(r.IsEmpty())
+		return IsSvgData(bytes) ? RasterizeSVG(sz, bytes.Begin()) : Image();
+	return RescaleImageWhole(ReadRasterImage(*r), sz);
 }
 
 Image RichImlImage::GetImlImage(const Value& data) {

@@ -143,48 +143,116 @@ void RichTable::NormalizeSpans() {
 		}
 }
 
+// Drops every row after the first in which no cell both starts and ends, in one pass: the
+// cells over such a row lose it, and those that start in it start in the next row kept.
+// No bottom edge moves, so each row is decided by the cells that start in it or came down
+// to it. False when every row stays.
+bool RichTable::DropCoveredRows() {
+	int rows = GetRows(), columns = GetColumns();
+	Vector<bool> keep;
+	keep.SetCount(rows, true);
+	struct Move {
+		int column, from, to;
+	};
+	Vector<Move> moved;
+	Vector<Point> pending; // masters (column, row) of dropped rows, not in a kept row yet
+	for(int r = 1; r < rows; r++) {
+		bool ends = false;
+		for(int c = 0; c < columns && !ends; c++)
+			ends = span[r][c].master && cell[r][c].vspan == 0;
+		for(int k = 0; k < pending.GetCount() && !ends; k++)
+			ends = pending[k].y + cell[pending[k].y][pending[k].x].vspan == r;
+		if(ends) {
+			for(const Point& p : pending)
+				moved.Add(Move{p.x, p.y, r});
+			pending.Clear();
+			continue;
+		}
+		keep[r] = false;
+		for(int c = 0; c < columns; c++)
+			if(span[r][c].master)
+				pending.Add(Point(c, r));
+	}
+	if(moved.IsEmpty() && std::find(keep.begin(), keep.end(), false) == keep.end())
+		return false;
+	Vector<int> kept; // kept[r]: the rows kept above row r
+	kept.SetCount(rows + 1, 0);
+	for(int r = 0; r < rows; r++)
+		kept[r + 1] = kept[r] + keep[r];
+	auto rowspan = [&](int top, int bottom) { return kept[bottom + 1] - kept[top] - 1; };
+	for(int r = 0; r < rows; r++)
+		if(keep[r])
+			for(int c = 0; c < columns; c++)
+				if(span[r][c].master)
+					cell[r][c].vspan = rowspan(r, r + cell[r][c].vspan);
+	for(const Move& m : moved) {
+		RichCell& to = cell[m.to][m.column];
+		to = cell[m.from][m.column];
+		to.vspan = rowspan(m.to, m.from + to.vspan);
+	}
+	format.header_rows -= std::clamp(format.header_rows, 0, rows) - kept[std::clamp(format.header_rows, 0, rows)];
+	OwnerArray<OwnerArray<RichCell>> rest;
+	for(int r = 0; r < rows; r++)
+		if(keep[r])
+			rest.Add(std::move(cell[r]));
+	cell = std::move(rest);
+	span.Clear();
+	return true;
+}
+
+// Drops every column after the first in which no cell starts, in one pass; its width goes
+// to the column kept before it. False when every column stays.
+bool RichTable::DropCoveredColumns() {
+	int rows = GetRows(), columns = GetColumns();
+	Vector<bool> keep;
+	keep.SetCount(columns, false);
+	if(columns)
+		keep[0] = true;
+	for(int r = 0; r < rows; r++)
+		for(int c = 1; c < columns; c++)
+			keep[c] = keep[c] || span[r][c].master;
+	if(std::find(keep.begin(), keep.end(), false) == keep.end())
+		return false;
+	Vector<int> kept; // kept[c]: the columns kept left of column c
+	kept.SetCount(columns + 1, 0);
+	for(int c = 0; c < columns; c++)
+		kept[c + 1] = kept[c] + keep[c];
+	Vector<int> widths;
+	for(int c = 0; c < columns; c++)
+		if(keep[c])
+			widths.Add(format.column_widths[c]);
+		else
+			widths.Top() += format.column_widths[c];
+	// Each row is compacted in place, its kept cells moved left over the dropped ones.
+	for(int r = 0; r < rows; r++) {
+		OwnerArray<RichCell>& row = cell[r];
+		for(int c = 0; c < columns; c++) {
+			if(!keep[c])
+				continue;
+			RichCell& to = row[kept[c]];
+			RichCell& from = row[c];
+			if(span[r][c].master)
+				from.hspan = kept[c + from.hspan + 1] - kept[c] - 1;
+			if(&to != &from) {
+				to.format = from.format;
+				to.vspan = from.vspan;
+				to.hspan = from.hspan;
+				to.text = std::move(from.text);
+			}
+		}
+		row.Trim(kept[columns]);
+	}
+	format.column_widths = std::move(widths);
+	span.Clear();
+	return true;
+}
+
 void RichTable::Normalize() {
 	NormalizeSpans();
-	for(int r = 1; r < GetRows();) {
-		bool ends = false;
-		for(int c = 0; c < GetColumns() && !ends; c++)
-			ends = span[r][c].master && cell[r][c].vspan == 0;
-		if(ends) {
-			r++;
-			continue;
-		}
-		OwnerArray<RichCell> dropped = std::move(cell[r]);
-		if(r < format.header_rows)
-			format.header_rows--;
-		for(int c = 0; c < GetColumns(); c++) {
-			const SpanEntry& e = span[r][c];
-			if(!e.master && e.column == c)
-				cell[e.row][c].vspan--;
-		}
-		cell.Remove(r);
-		span.Remove(r);
-		// The cells that started in the dropped row (all with further rows) start one row
-		// lower now.
-		for(int c = 0; c < dropped.GetCount() && r < GetRows(); c++)
-			if(dropped[c].vspan > 0) {
-				RichCell& to = cell[r][c];
-				to = dropped[c];
-				to.vspan--;
-			}
+	if(DropCoveredRows())
 		NormalizeSpans();
-	}
-	for(int c = 1; c < GetColumns();) {
-		bool has_master = false;
-		for(int r = 0; r < GetRows() && !has_master; r++)
-			has_master = span[r][c].master;
-		if(has_master) {
-			c++;
-			continue;
-		}
-		format.column_widths[c - 1] += format.column_widths[c];
-		RemoveColumnRaw(c);
+	if(DropCoveredColumns())
 		NormalizeSpans();
-	}
 	Vector<int>& w = format.column_widths;
 	int n = w.GetCount();
 	if(n == 0)

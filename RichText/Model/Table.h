@@ -211,6 +211,8 @@ private:
 	                              PagePos at, bool header) const;
 
 	void EnsureCell(int i, int j);
+	bool DropCoveredRows();
+	bool DropCoveredColumns();
 	void InitCell(RichCell& c, const RichCell& neighbour, const RichStyleMap& styles, bool vspan, bool hspan);
 	template <class F> void ForMasters(F f) const;
 };

@@ -187,6 +187,8 @@ protected:
 	};
 
 	Vector<PartHolder> parts;
+	// Empties a holder without destroying what it held (when parts move between texts).
+	static void DetachPart(PartHolder& h)           { h.para = nullptr; h.table = nullptr; }
 	String             header_qtf, footer_qtf;
 	std::shared_ptr<RichText> header_text, footer_text; // parsed from the markup
 	mutable int        length_cache = 0;

@@ -45,6 +45,8 @@ private:
 	RichTable      pending_table;
 	bool           just_closed = false;
 	bool           page_break = false;
+	int            para_depth = 0;      // the fewest brackets open since the paragraph began
+	bool           closing_taken = false; // an empty paragraph took its format at a "]"
 	int            accesskey = 0;
 	RichParaFormat format;
 	byte           charset;
@@ -80,6 +82,7 @@ private:
 	void   Flush();
 	void   FlushParagraph();
 	void   TakeFormat()                               { paragraph.format = format; }
+	void   CloseBracket();
 	void   NextCell();
 	void   EndTable();
 	void   EndSimpleTable();

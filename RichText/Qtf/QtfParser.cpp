@@ -11,6 +11,9 @@ namespace {
 constexpr int MAX_TABLE_DEPTH = 64;
 // Style numbers index a table: larger ones would ask for a huge one.
 constexpr int MAX_STYLE_NUMBER = 65535;
+// Every row of a table has a cell in every column: a simple table, whose columns come from
+// the edges of all its rows, would otherwise make a huge grid of a small text.
+constexpr int64 MAX_TABLE_CELLS = 1 << 20;
 
 bool IsDigit(int c) {
 	return c >= '0' && c <= '9';
@@ -178,6 +181,8 @@ void RichQtfParser::FlushParagraph() {
 		}
 		pending_table = RichTable();
 		just_closed = false;
+		para_depth = brackets.GetCount();
+		closing_taken = false;
 		return;
 	}
 	Flush();
@@ -187,6 +192,23 @@ void RichQtfParser::FlushParagraph() {
 	paragraph.parts.Clear();
 	paragraph.format = format;
 	page_break = just_closed = false;
+	para_depth = brackets.GetCount();
+	closing_taken = false;
+}
+
+// A paragraph takes its format with its content; an empty one has none, so it takes the
+// format of the first bracket that opened within it and closes (the writer's "[s0* ]"),
+// never that of a bracket around it.
+void RichQtfParser::CloseBracket() {
+	if(!closing_taken && !just_closed && brackets.GetCount() > para_depth && paragraph.parts.IsEmpty() &&
+	   text.IsEmpty()) {
+		TakeFormat();
+		closing_taken = true;
+	}
+	format = brackets.Top().format;
+	charset = brackets.Top().charset;
+	brackets.Drop();
+	para_depth = std::min(para_depth, brackets.GetCount());
 }
 
 void RichQtfParser::Error(const char *message) {
@@ -500,6 +522,7 @@ void RichQtfParser::ReadStyle() {
 		format = brackets.Top().format;
 		charset = brackets.Top().charset;
 		brackets.Drop();
+		para_depth = std::min(para_depth, brackets.GetCount());
 	}
 	target.SetStyle(id, style);
 	if(style_id.GetCount() <= n) {
@@ -792,6 +815,8 @@ void RichQtfParser::EndSimpleTable() {
 	bounds.SetCount(int(std::unique(bounds.begin(), bounds.end()) - bounds.begin()));
 	if(bounds.Top() != 10000)
 		bounds.Add(10000);
+	if((int64)rows * (bounds.GetCount() - 1) > MAX_TABLE_CELLS)
+		Error("Table too large");
 	RichTable t;
 	RichTableFormat tf = s.table.GetFormat();
 	tf.column_widths.Clear();
@@ -913,9 +938,7 @@ void RichQtfParser::Parse(const char *qtf, int key) {
 			Flush();
 			if(brackets.IsEmpty())
 				Error("Unmatched ']'");
-			format = brackets.Top().format;
-			charset = brackets.Top().charset;
-			brackets.Drop();
+			CloseBracket();
 		}
 		else if(Key2('^')) {
 			FlushParagraph();

@@ -44,6 +44,21 @@ String PairText(const String& qtf) {
 	return r + "^^";
 }
 
+// A text that runs to a delimiter (a name, a label, a link): there "&" is a plain character,
+// so a line feed goes as itself, escaped.
+String DelimitedQtf(const String& text) {
+	String r;
+	int from = 0;
+	for(int i = 0; i <= text.GetLength(); i++)
+		if(i == text.GetLength() || text[i] == '\n') {
+			r.Cat(PlainToQtf(text.Mid(from, i - from).Begin()));
+			if(i < text.GetLength())
+				r.Cat("`\n");
+			from = i + 1;
+		}
+	return r;
+}
+
 void NumberCode(String& out, const char *letter, int base, int value) {
 	if(base != value)
 		out << letter << FormatIntDecimal(value) << ";";
@@ -95,12 +110,12 @@ void WriteCharFormat(String& out, const RichCharFormat& base, const RichCharForm
 		if(n.GetFace() >= 0 && n.GetFace() < 5)
 			out.Cat(faces[n.GetFace()]);
 		else
-			out << "!" << PlainToQtf(n.GetFaceName()) << "!";
+			out << "!" << DelimitedQtf(n.GetFaceName()) << "!";
 	}
 	if(base.link != f.link)
-		out << "^" << PlainToQtf(f.link) << "^";
+		out << "^" << DelimitedQtf(f.link) << "^";
 	if(base.index_entry != f.index_entry)
-		out << "I" << PlainToQtf(Utf16ToUtf8(f.index_entry)) << ";";
+		out << "I" << DelimitedQtf(Utf16ToUtf8(f.index_entry)) << ";";
 	if(base.ink != f.ink)
 		out << "@" << QtfColorCode(f.ink);
 	if(base.paper != f.paper)
@@ -147,14 +162,14 @@ void WriteParaFormat(String& out, const RichParaFormat& f, const RichParaFormat&
 		out << "O" << (b == 0 ? "_" : b == 2 ? "1" : b == 3 ? "2" : b == 4 ? "3" : b == 5 ? "9" : "0") << ";";
 	}
 	if(!f.label.IsEmpty())
-		out << ":" << PlainToQtf(f.label) << ":";
+		out << ":" << DelimitedQtf(f.label) << ":";
 	if(f.new_header_footer != base.new_header_footer)
 		out << "tP" << PairText(f.header_qtf) << PairText(f.footer_qtf);
 	if(RichParaFormat::NumberingDiffers(f, base)) {
 		if(f.before_number != base.before_number)
-			out << "n" << PlainToQtf(f.before_number) << ";";
+			out << "n" << DelimitedQtf(f.before_number) << ";";
 		if(f.after_number != base.after_number)
-			out << "m" << PlainToQtf(f.after_number) << ";";
+			out << "m" << DelimitedQtf(f.after_number) << ";";
 		int last = 7;
 		while(last >= 0 && !f.number[last])
 			last--;
@@ -293,7 +308,7 @@ void Writer::Paragraph(String& out, const RichPara& p, const RichParaFormat& bas
 		}
 		if(part.IsField()) {
 			Crlf(out, crlf);
-			out << "{:" << PlainToQtf(part.field_id) << ":" << PlainToQtf(part.field_param) << ":}";
+			out << "{:" << DelimitedQtf(part.field_id) << ":" << DelimitedQtf(part.field_param) << ":}";
 			Crlf(out, crlf);
 			n = 0;
 		}
@@ -483,7 +498,7 @@ String WriteQtf(const RichText& text, byte charset, int flags) {
 			WriteCharFormat(out, def_base.char_format, s.format.char_format);
 			int next = index.Find(s.next);
 			out << " $$" << FormatIntDecimal(m) << "," << FormatIntDecimal(next < 0 ? 0 : next) << "#"
-			    << styles.GetKey(m).ToString() << ":" << PlainToQtf(s.name) << "]";
+			    << styles.GetKey(m).ToString() << ":" << DelimitedQtf(s.name) << "]";
 			Crlf(out, flags & QTF_CRLF);
 		}
 	if((flags & QTF_BODY) && text.GetPartCount()) {

@@ -100,6 +100,23 @@ TEST(RichImageKinds, RawImagesKeepTheirBytes) {
 	EXPECT_TRUE(junk.ToImage(Size(5, 5)).IsEmpty());
 }
 
+TEST(RichImageKinds, RawImagesHoldSvgDrawings) {
+	String svg = "<svg xmlns='http://www.w3.org/2000/svg' width='96' height='48'>"
+	             "<rect x='0' y='0' width='96' height='48' fill='#ff0000'/></svg>";
+	RichObject o = CreateRawImageObject(svg);
+	EXPECT_EQ(o.GetPixelSize(), Size(96, 48));
+	EXPECT_EQ(o.GetPhysicalSize(), Size(600, 300)); // at the default zoom of 96/600
+	Image img = o.ToImage(Size(106, 58)); // the drawing is fitted inside a margin of 5
+	ASSERT_EQ(img.GetSize(), Size(96, 48));
+	RGBA c = img[24][48];
+	EXPECT_EQ(c.r, 255);
+	EXPECT_EQ(c.g, 0);
+	QelTest::SpyDraw w;
+	o.Paint(w, Size(106, 58));
+	ASSERT_FALSE(w.images.empty());
+	EXPECT_EQ(w.images[0].img.GetSize(), Size(96, 48));
+}
+
 TEST(RichImageKinds, ImageListReferencesAreText) {
 	RichObject o("iml", "DrawImg:::threedots");
 	Image img = DrawImg::threedots();

@@ -392,6 +392,30 @@ TEST(QtfParse, HostileMarkupIsRefusedOrClipped) {
 	EXPECT_EQ(big.Get(1).format.left_margin, -INT_MAX);
 }
 
+TEST(QtfParse, SimpleTablesBeyondTheBoundAreRefused) {
+	// A row of 3,000 cells, then 2,999 rows of one cell over all of them: 18 KB of markup
+	// for a grid of 9 million cells.
+	std::string qtf = "++";
+	for(int i = 0; i < 3000; i++)
+		qtf += i ? "||x" : "x";
+	for(int i = 1; i < 3000; i++)
+		qtf += "--x";
+	qtf += "++";
+	RichText doc;
+	EXPECT_FALSE(TryParseQtf(doc, qtf.c_str()));
+	RichText shown = ParseQtf(qtf.c_str());
+	ASSERT_GT(shown.GetPartCount(), 0);
+	EXPECT_TRUE(shown.IsParaPart(shown.GetPartCount() - 1));
+	// A wide simple table within the bound stays.
+	std::string wide = "++";
+	for(int i = 0; i < 300; i++)
+		wide += i ? "||x" : "x";
+	wide += "--x++";
+	ASSERT_TRUE(TryParseQtf(doc, wide.c_str()));
+	ASSERT_TRUE(doc.IsTablePart(0));
+	EXPECT_EQ(doc.GetTable(0).GetColumns(), 300);
+}
+
 TEST(QtfParse, RandomAndMutatedMarkupNeverBreaksTheReader) {
 	const char *corpus[] = {
 		"[* abc]def", "{{1:2 a||b||c}}", "++a||b--c++", "++a::2 ||b++", "[= $$1,1#0123456789ABCDEF0123456789ABCDEF:S][s1; x]",
@@ -427,9 +451,7 @@ TEST(QtfParse, RandomAndMutatedMarkupNeverBreaksTheReader) {
 		String again = WriteQtf(doc);
 		RichText back = ParseQtf(again);
 		EXPECT_EQ(back.TextLength(), doc.TextLength());
-		// The format of an empty last paragraph has nothing in the text to carry it, so the
-		// second writing may differ from the first; from then on the text is a fixed point.
-		String second = WriteQtf(back);
-		EXPECT_EQ(WriteQtf(ParseQtf(second)), second);
+		// What the writer wrote reads back to the same writing.
+		EXPECT_EQ(WriteQtf(back), again);
 	}
 }

@@ -428,6 +428,75 @@ RichTable RandomTable(std::mt19937& rnd, const RichStyleMap& styles, int depth) 
 
 } // namespace
 
+TEST(QtfWrite, EmptyParagraphsAndDelimitedTextsReadBack) {
+	RichParaFormat plain;
+	RichParaFormat page = plain;
+	page.new_page = true;
+	RichParaFormat bold = plain;
+	bold.char_format.font.Bold();
+	RichParaFormat high = plain;
+	high.char_format.font.Height(200);
+	RichParaFormat label = plain;
+	label.label = "one\ntwo&";
+	struct Case {
+		const char *name;
+		RichParaFormat format;
+	} cases[] = {{"page break", page}, {"bold", bold}, {"height", high}, {"label", label}};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		// As the last paragraph of the text, and as the text of a cell.
+		RichText doc;
+		doc.Cat(TextRun(L"first"));
+		RichPara last;
+		last.format = c.format;
+		doc.Cat(last);
+		String qtf = WriteQtf(doc);
+		RichText back = ParseQtf(qtf);
+		ASSERT_EQ(back.GetPartCount(), 2);
+		RichPara p = back.GetPara(1, back.GetStyles());
+		EXPECT_EQ(p.format.new_page, c.format.new_page);
+		EXPECT_EQ(p.format.char_format.font.IsBold(), c.format.char_format.font.IsBold());
+		EXPECT_EQ(p.format.char_format.font.GetHeight(), c.format.char_format.font.GetHeight());
+		EXPECT_EQ(p.format.label, c.format.label);
+		EXPECT_EQ(WriteQtf(back), qtf);
+		RichTable t;
+		t.AddColumn(1);
+		t.AddColumn(1);
+		RichTxt cell;
+		cell.AddPara(last, doc.GetStyles());
+		t.SetPick(0, 0, std::move(cell));
+		RichTxt other;
+		other.AddPara(TextRun(L"cell"), doc.GetStyles());
+		t.SetPick(0, 1, std::move(other));
+		t.Normalize();
+		RichText table;
+		table.AddTable(std::move(t));
+		table.Cat(TextRun(L"after"));
+		String tq = WriteQtf(table);
+		RichText tb = ParseQtf(tq);
+		ASSERT_TRUE(tb.IsTablePart(0));
+		RichPara q = tb.GetTable(0).Get(0, 0).text.GetPara(0, tb.GetStyles());
+		EXPECT_EQ(q.format.char_format.font.IsBold(), c.format.char_format.font.IsBold());
+		EXPECT_EQ(q.format.char_format.font.GetHeight(), c.format.char_format.font.GetHeight());
+		EXPECT_EQ(WriteQtf(tb), tq);
+	}
+	// Line feeds in the names of styles, links and fields.
+	RichText doc;
+	Uuid id;
+	id.Generate();
+	RichStyle style;
+	style.name = "two\nlines";
+	doc.SetStyle(id, style);
+	RichCharFormat linked;
+	linked.link = "a\nb";
+	RichPara p = TextRun(L"x", linked);
+	p.format.style_id = id;
+	doc.Cat(p);
+	RichText back = ParseQtf(WriteQtf(doc));
+	EXPECT_EQ(back.GetStyle(id).name, "two\nlines");
+	EXPECT_EQ(back.GetPara(0, back.GetStyles()).parts[0].format.link, "a\nb");
+}
+
 TEST(QtfWrite, RandomDocumentsReadBackAsWritten) {
 	RegisterFieldType("qtfecho", sEchoField);
 	std::mt19937 rnd(99);
@@ -459,5 +528,6 @@ TEST(QtfWrite, RandomDocumentsReadBackAsWritten) {
 		ASSERT_TRUE(TryParseQtf(back, qtf));
 		EXPECT_EQ(back.GetStyle(sid).name, "Styled");
 		ExpectSameText(doc, back, doc.GetStyles(), back.GetStyles());
+		EXPECT_EQ(WriteQtf(back, CHARSET_UTF8, flags), qtf);
 	}
 }

@@ -127,6 +127,56 @@ TEST(RichTable, RowsAndColumnsNoCellNeedsAreDropped) {
 	EXPECT_EQ(TextOf(c, 1, 1), WString(L"1,2"));
 }
 
+TEST(RichTable, DroppingManyRowsAndColumnsTakesOnePass) {
+	// One cell over 10,000 columns, and one over 10,000 rows beside a column of its own.
+	RichTable wide;
+	for(int j = 0; j < 10000; j++)
+		wide.AddColumn(1);
+	wide.SetPick(0, 0, CellText(L"w"));
+	wide.SetSpan(0, 0, 0, 9999);
+	wide.Normalize();
+	EXPECT_EQ(wide.GetColumns(), 1);
+	EXPECT_EQ(Widths(wide)[0], 10000);
+	EXPECT_EQ(wide.Get(0, 0).hspan, 0);
+	RichTable tall;
+	tall.AddColumn(1);
+	tall.AddColumn(1);
+	tall.SetPick(0, 0, CellText(L"t"));
+	tall.SetSpan(0, 0, 9999, 0);
+	tall.SetSpan(0, 1, 9998, 0);
+	tall.SetPick(9999, 1, CellText(L"end"));
+	tall.Normalize();
+	EXPECT_EQ(tall.GetRows(), 2);
+	EXPECT_EQ(tall.Get(0, 0).vspan, 1);
+	EXPECT_EQ(tall.Get(0, 1).vspan, 0);
+	EXPECT_EQ(TextOf(tall, 1, 1), WString(L"end"));
+	// Cells that start in a dropped row start in the next row kept; the header loses the
+	// rows dropped in it.
+	RichTable moved = Grid(4, 2);
+	RichTableFormat f = moved.GetFormat();
+	f.header_rows = 2;
+	moved.SetFormat(f);
+	moved.SetSpan(0, 0, 1, 0);
+	moved.SetSpan(0, 1, 1, 0);
+	moved.SetSpan(2, 0, 1, 0);
+	moved.SetSpan(2, 1, 1, 0);
+	moved.Normalize();
+	EXPECT_EQ(moved.GetRows(), 2);
+	EXPECT_EQ(moved.GetFormat().header_rows, 1);
+	EXPECT_EQ(TextOf(moved, 1, 1), WString(L"2,1"));
+	// A cell from row 0 over rows 0-1 and one from row 1 over rows 1-2: no cell starts and
+	// ends in row 1, so it goes, and the second cell starts in the row after it.
+	RichTable stair = Grid(3, 2);
+	stair.SetSpan(0, 0, 1, 0);
+	stair.SetSpan(1, 1, 1, 0);
+	stair.Normalize();
+	EXPECT_EQ(stair.GetRows(), 2);
+	EXPECT_EQ(stair.Get(0, 0).vspan, 0);
+	EXPECT_EQ(stair.Get(1, 1).vspan, 0);
+	EXPECT_EQ(TextOf(stair, 1, 1), WString(L"1,1"));
+	EXPECT_EQ(TextOf(stair, 1, 0), WString(L"2,0"));
+}
+
 TEST(RichTable, RemoveAndInsertColumnsAdjustSpans) {
 	RichTable t = Grid(2, 3);
 	t.SetSpan(0, 0, 0, 1);

@@ -64,21 +64,6 @@ struct LinesView : TopWindow {
 	static String At(int x, int y) { return IntToString(ORIGIN.x + x) + " " + IntToString(ORIGIN.y + y); }
 };
 
-bool PumpUntil(const std::function<bool()>& done, int ms = 5000)
-{
-	for(int t = 0; t < ms && !done(); t += 5) {
-		ProcessEvents();
-		Sleep(5);
-	}
-	ProcessEvents();
-	return done();
-}
-
-void Pump(int ms)
-{
-	PumpUntil([] { return false; }, ms);
-}
-
 Point Screen(int x, int y) { return Point(ORIGIN.x + x, ORIGIN.y + y); }
 
 void Xdo(PeerFolder& folder, const String& args)
@@ -106,11 +91,11 @@ struct ScrollInput : ::testing::Test {
 	{
 		SetWheelScrollLines(3);
 		w.OpenUnowned();
-		ASSERT_TRUE(PumpUntil([&] { return w.HasFocus() || w.HasFocusWithin(); }));
-		Pump(100);
+		ASSERT_TRUE(WaitFor([&] { return w.HasFocus() || w.HasFocusWithin(); }));
+		PumpFor(100);
 	}
 	// Waits until the position is the expected one.
-	bool Reaches(int position) { return PumpUntil([&] { return w.Position() == position; }, 3000); }
+	bool Reaches(int position) { return WaitFor([&] { return w.Position() == position; }, 3000); }
 };
 
 TEST_F(ScrollInput, ArrowsTrackWheelKeysAndThumbMoveTheView)
@@ -138,38 +123,67 @@ TEST_F(ScrollInput, ArrowsTrackWheelKeysAndThumbMoveTheView)
 	// The thumb dragged to the bottom of the track: exactly the last page.
 	int middle = 17 + w.sb.y.GetThumbPos() + w.sb.y.GetThumbSize() / 2;
 	Xdo(folder, "mousemove " + w.At(291, middle) + " mousedown 1");
-	Pump(50);
+	PumpFor(50);
 	Xdo(folder, "mousemove " + w.At(291, 150) + " sleep 0.05 mousemove " + w.At(291, 290));
-	Pump(100);
+	PumpFor(100);
 	Xdo(folder, "mouseup 1");
 	EXPECT_TRUE(Reaches(LINES - 18)) << w.Position();
 	EXPECT_EQ(w.sb.y.GetThumbPos() + w.sb.y.GetThumbSize(), w.sb.y.TrackLength());
 
 	// What the screen shows is the last page, scrolled into place and repainted.
-	Pump(200);
+	PumpFor(200);
 	for(int line : {0, 5, 17})
 		EXPECT_EQ(ScreenPixel(folder, Screen(50, line * LINE + 8)), LineColor(LINES - 18 + line)) << line;
 	Xdo(folder, "key Up Up Up");
 	EXPECT_TRUE(Reaches(LINES - 21));
-	Pump(200);
+	PumpFor(200);
 	for(int line : {0, 2, 3, 17})
 		EXPECT_EQ(ScreenPixel(folder, Screen(50, line * LINE + 8)), LineColor(LINES - 21 + line)) << line;
 }
 
+// With a total wider than the view both bars show, with the box in their corner; the side
+// keys and Home and End go to the horizontal bar first.
+TEST_F(ScrollInput, TheHorizontalBarTakesItsArrowsThumbAndTheSideKeys)
+{
+	w.sb.x.SetTotalSize(3000);
+	PumpFor(100);
+	ASSERT_TRUE(w.sb.x.IsVisible());
+	EXPECT_EQ(w.sb.x.PlacedRect(), Rect(0, 283, 283, 300));
+	EXPECT_EQ(w.sb.GetBox()->PlacedRect(), Rect(283, 283, 300, 300));
+	EXPECT_EQ(w.sb.x.GetPageSize(), 283);
+	auto x = [&] { return w.sb.x.GetPosition(); };
+	Xdo(folder, "mousemove " + w.At(274, 291) + " click 1");   // the right arrow
+	EXPECT_TRUE(WaitFor([&] { return x() == 1; })) << x();
+	Xdo(folder, "key Right ctrl+Right");
+	EXPECT_TRUE(WaitFor([&] { return x() == 284; })) << x();
+	Xdo(folder, "key Down");
+	EXPECT_TRUE(Reaches(1));
+	Xdo(folder, "key Home");
+	EXPECT_TRUE(WaitFor([&] { return x() == 0; })) << x();
+	EXPECT_EQ(w.Position(), 1);
+	int middle = 17 + w.sb.x.GetThumbPos() + w.sb.x.GetThumbSize() / 2;
+	Xdo(folder, "mousemove " + w.At(middle, 291) + " mousedown 1");
+	PumpFor(50);
+	Xdo(folder, "mousemove " + w.At(150, 291) + " sleep 0.05 mousemove " + w.At(282, 291));
+	PumpFor(100);
+	Xdo(folder, "mouseup 1");
+	EXPECT_TRUE(WaitFor([&] { return x() == 3000 - 283; })) << x();
+}
+
 TEST_F(ScrollInput, NothingToScrollHidesTheBarAndTheViewTakesItsPlace)
 {
-	Pump(100);
+	PumpFor(100);
 	EXPECT_NE(ScreenPixel(folder, Screen(291, 150)), LineColor(9));
 	w.sb.y.SetTotalSize(10);
 	EXPECT_FALSE(w.sb.y.IsVisible());
-	Pump(200);
+	PumpFor(200);
 	EXPECT_EQ(ScreenPixel(folder, Screen(291, 150)), LineColor(9));
 	// Without auto-hide the bar shows, its arrows disabled.
 	w.sb.y.UseAutoHide(false);
 	EXPECT_TRUE(w.sb.y.IsVisible());
 	EXPECT_FALSE(w.sb.y.FirstChild()->IsEnabled());
 	Xdo(folder, "mousemove " + w.At(291, 291) + " click 1");
-	Pump(200);
+	PumpFor(200);
 	EXPECT_EQ(w.Position(), 0);
 }
 
@@ -189,12 +203,12 @@ TEST_F(ScrollInput, TheTrackRepeatsAtTheSystemsKeyboardPace)
 		SystemParametersInfoA(SPI_SETKEYBOARDSPEED, s.speed, nullptr, 0);
 		int delay = KeyboardDelayMs(), repeat = KeyboardRepeatMs();
 		w.sb.y.ScrollToStart();
-		Pump(50);
+		PumpFor(50);
 		w.steps.clear();
 		Xdo(folder, "mousemove " + w.At(291, 270) + " mousedown 1");
-		Pump(delay + 20 * repeat + 100);
+		PumpFor(delay + 20 * repeat + 100);
 		Xdo(folder, "mouseup 1");
-		Pump(100);
+		PumpFor(100);
 		ASSERT_GE(w.steps.size(), 10u) << "delay " << delay;
 		double first = double(w.steps[1] - w.steps[0]);
 		double rate = double(w.steps.back() - w.steps[1]) / (w.steps.size() - 2);

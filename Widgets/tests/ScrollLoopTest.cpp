@@ -25,16 +25,6 @@ struct Master : TopWindow {
 	~Master() override { CloseWindow(); }
 };
 
-bool PumpUntil(const std::function<bool()>& done, int ms = 5000)
-{
-	for(int t = 0; t < ms && !done(); t += 5) {
-		ProcessEvents();
-		Sleep(5);
-	}
-	ProcessEvents();
-	return done();
-}
-
 // Runs the point loop while xdotool sends the input, a little after the loop has started.
 bool LoopWith(PeerFolder& folder, Master& w, const char *input, int *children = nullptr)
 {
@@ -57,14 +47,14 @@ TEST(ScrollLoop, PointLoopEndsOnAClickOrEscape)
 	Master w;
 	w.OpenUnowned();
 	w.field.ForceFocus();
-	ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+	ASSERT_TRUE(WaitFor([&] { return w.field.HasFocus(); }));
 	int children = 0;
 	EXPECT_TRUE(LoopWith(folder, w, "mousemove 250 250 click 1", &children));
 	EXPECT_EQ(children, 2);                 // the loop ctrl covered the master
 	EXPECT_EQ(w.ChildCount(), 1);           // and is gone again
-	EXPECT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));   // the focus is back
+	EXPECT_TRUE(WaitFor([&] { return w.field.HasFocus(); }));   // the focus is back
 	EXPECT_FALSE(LoopWith(folder, w, "mousemove 250 250 click 3 sleep 0.2 key Escape"));
-	EXPECT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+	EXPECT_TRUE(WaitFor([&] { return w.field.HasFocus(); }));
 }
 
 } // namespace

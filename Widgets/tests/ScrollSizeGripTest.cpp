@@ -39,10 +39,7 @@ void DragWhilePumping(PeerFolder& folder, const String& script)
 		Sleep(5);
 	}
 	t.Wait();
-	for(int i = 0; i < 40; i++) {
-		ProcessEvents();
-		Sleep(5);
-	}
+	PumpFor(200);
 }
 
 TEST(ScrollSizeGrip, DraggingTheGripResizesAResizableWindow)
@@ -51,10 +48,7 @@ TEST(ScrollSizeGrip, DraggingTheGripResizesAResizableWindow)
 	GripWindow w;
 	w.AllowResize();
 	w.OpenUnowned();
-	for(int i = 0; i < 40; i++) {
-		ProcessEvents();
-		Sleep(5);
-	}
+	PumpFor(200);
 	ASSERT_NE(w.sb.GetBox(), nullptr);
 	EXPECT_EQ(w.sb.GetBox()->PlacedRect(), Rect(183, 133, 200, 150));
 	Size before = w.GetSize();

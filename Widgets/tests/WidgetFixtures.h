@@ -66,4 +66,18 @@ struct SkinScope {
 	}
 };
 
+// Answers the window messages until done() holds, for at most ms; whether it held.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+	for(int t = 0; t < ms && !done(); t += 5) {
+		Qel::ProcessEvents();
+		Sleep(5);
+	}
+	Qel::ProcessEvents();
+	return done();
+}
+
+inline void PumpFor(int ms) {
+	WaitFor([] { return false; }, ms);
+}
+
 } // namespace QelTest
