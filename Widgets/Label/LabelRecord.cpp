@@ -2,24 +2,30 @@
 
 namespace Qel {
 
-// Rich captions are laid out by the rich-text painter, which this library does not link yet:
-// until it does, their markup is measured and drawn as plain text without the leading byte.
-static const char *PlainPart(const char *text)
+// A caption whose first byte is 1 is rich text: QTF markup scaled to the screen.
+static RichText ParseCaption(const char *text, int accesskey = 0)
 {
-	return *text == 1 ? text + 1 : text;
+	RichText t = ParseQtf(text + 1, accesskey);
+	t.ScaleByZoom(*RichTextZoomValue());
+	return t;
 }
 
 Size MeasureLabelText(const char *text, Font font, int cx)
 {
-	(void)cx; // plain texts never wrap
-	return GetMultiLineTextSize(ToWString(String(PlainPart(text)), CHARSET_DEFAULT), font);
+	if(*text == 1) {
+		RichText t = ParseCaption(text);
+		int w = std::min(cx, t.GetWidth());
+		return Size(w, t.GetHeight(Zoom(1, 1), w));
+	}
+	return GetMultiLineTextSize(ToWString(String(text), CHARSET_DEFAULT), font); // never wraps
 }
 
 int MeasureLabelTextHeight(const char *text, Font font, int cx)
 {
-	(void)cx;
+	if(*text == 1)
+		return ParseCaption(text).GetHeight(Zoom(1, 1), cx);
 	int lines = 1;
-	for(const char *s = PlainPart(text); *s; s++)
+	for(const char *s = text; *s; s++)
 		lines += *s == '\n';
 	return (font.GetAscent() + font.GetDescent()) * lines;
 }
@@ -27,9 +33,11 @@ int MeasureLabelTextHeight(const char *text, Font font, int cx)
 void DrawLabelText(Draw& w, int x, int y, int cx, const char *text, Font font, Color ink,
                    dword accessKey)
 {
-	(void)cx;
-	DrawMultiLineText(w, x, y, ToWString(String(PlainPart(text)), CHARSET_DEFAULT), font, ink,
-	                  accessKey);
+	if(*text == 1) {
+		ParseCaption(text, accessKey & 0xFFFF).PaintAt(Zoom(1, 1), w, x, y, cx);
+		return;
+	}
+	DrawMultiLineText(w, x, y, ToWString(String(text), CHARSET_DEFAULT), font, ink, accessKey);
 }
 
 Color LabelInkFor(const Ctrl *ctrl)

@@ -99,6 +99,24 @@ private:
 	Image image;
 };
 
+// A recorded drawing scaled into the ctrl, keeping its ratio unless told otherwise.
+class Picture : public Ctrl {
+public:
+	Picture()                                { SetTransparent(false); }
+
+	Picture& Set(const Drawing& d)           { drawing = d; Invalidate(); return *this; }
+	Picture& KeepRatio(bool b = true)        { keepRatio = b; Invalidate(); return *this; }
+	Picture& SetBackground(Color c);
+	const Drawing& Get() const               { return drawing; }
+
+	void PaintView(Draw& w) override;
+
+private:
+	Drawing drawing;
+	Color   background = Color(255, 255, 255);
+	bool    keepRatio = true;
+};
+
 struct SeparatorStyle {
 	Value line1;
 	Value line2;

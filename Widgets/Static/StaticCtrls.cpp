@@ -41,6 +41,39 @@ void ImageCtrl::PaintView(Draw& w)
 	w.DrawImage((sz.cx - isz.cx) / 2, (sz.cy - isz.cy) / 2, image);
 }
 
+Picture& Picture::SetBackground(Color c)
+{
+	background = c;
+	SetTransparent(IsNull(c));
+	Invalidate();
+	return *this;
+}
+
+void Picture::PaintView(Draw& w)
+{
+	Size sz = ViewSize();
+	w.FillRect(0, 0, sz.cx, sz.cy, background);
+	if(IsNull(drawing))
+		return;
+	Rect r(0, 0, sz.cx, sz.cy);
+	Size d = drawing.GetSize();
+	if(keepRatio) {
+		if((int64)sz.cx * d.cy < (int64)sz.cy * d.cx) {
+			int h = d.cx ? int((int64)sz.cx * d.cy / d.cx) : sz.cy;
+			r.top = (sz.cy - h) / 2;
+			r.bottom = r.top + h;
+		}
+		else if(d.cy) {
+			int wd = int((int64)d.cx * sz.cy / d.cy);
+			r.left = (sz.cx - wd) / 2;
+			r.right = r.left + wd;
+		}
+	}
+	w.PushClipOffset(r.left, r.top, r.right - r.left, r.bottom - r.top);
+	w.PlayDrawingIn(0, 0, r.right - r.left, r.bottom - r.top, drawing);
+	w.PopState();
+}
+
 static SeparatorStyle SeparatorDefault()
 {
 	SeparatorStyle s;

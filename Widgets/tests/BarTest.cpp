@@ -42,7 +42,7 @@ KeyBinding OneKey()   { return KeyBinding{"One", {K_F1, 0, 0, 0}}; }
 
 TEST(Bar, EachKindOfBarTakesItsOwnItems)
 {
-	Image img = QelTest::Picture(2, 2, [](int, int) { return Color(1, 2, 3); });
+	Image img = QelTest::PictureOf(2, 2, [](int, int) { return Color(1, 2, 3); });
 	struct Case {
 		bool menu, tool;
 		std::function<void(Bar&)> add;

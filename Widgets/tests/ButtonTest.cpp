@@ -171,7 +171,7 @@ TEST(Button, StyleFollowsPlacementAndRole)
 
 TEST(Button, RoleImagesDoNotReplaceAnImage)
 {
-	Image own = Picture(5, 5, [](int, int) { return Color(1, 2, 3); });
+	Image own = PictureOf(5, 5, [](int, int) { return Color(1, 2, 3); });
 	Button b;
 	b.UseImage(own);
 	b.MakeOk();

@@ -196,7 +196,7 @@ TEST(Frames, ActiveEdge)
 	Image img = FramePainted(edge, 6, 6);
 	EXPECT_EQ(At(img, 0, 0), Color(20, 0, 0));
 	EXPECT_EQ(At(img, 3, 3), White);
-	edge.SetColor(Picture(3, 3, [](int, int) { return Color(0, 0, 0); }, Point(1, 1)), Color(0, 99, 0));
+	edge.SetColor(PictureOf(3, 3, [](int, int) { return Color(0, 0, 0); }, Point(1, 1)), Color(0, 99, 0));
 	img = FramePainted(edge, 6, 6);
 	EXPECT_EQ(At(img, 0, 0), Color(0, 99, 0));
 	EXPECT_EQ(At(img, 3, 3), White);
@@ -208,7 +208,7 @@ TEST(Frames, ActiveEdge)
 	EXPECT_EQ(LaidOut(edge, Rect(0, 0, 50, h + 1)), Rect(1, 0, 49, h + 1));
 	EXPECT_EQ(LaidOut(edge, Rect(0, 0, 50, h + 5)), Rect(1, 1, 49, h + 4));
 	EXPECT_EQ(LaidOut(edge, Rect(0, 0, 50, h - 4)), Rect(1, 0, 49, h - 4));
-	EXPECT_EQ(FieldLookMargins(Image(Picture(10, 10, [](int, int) { return White; }, Point(3, 3))), Rect(0, 0, 50, h + 2)),
+	EXPECT_EQ(FieldLookMargins(Image(PictureOf(10, 10, [](int, int) { return White; }, Point(3, 3))), Rect(0, 0, 50, h + 2)),
 	          Rect(3, 1, 3, 1));
 }
 

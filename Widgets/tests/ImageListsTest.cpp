@@ -59,7 +59,7 @@ TEST(ImageLists, CtrlImgNamesAndPictures)
 
 TEST(ImageLists, CtrlImgReplace)
 {
-	Image mine = Picture(5, 5, [](int, int) { return Color(1, 2, 3); });
+	Image mine = PictureOf(5, 5, [](int, int) { return Color(1, 2, 3); });
 	Image before = CtrlImg::ImageAt(CtrlImg::I_question);
 	CtrlImg::ReplaceImage(CtrlImg::I_question, mine);
 	EXPECT_TRUE(CtrlImg::ImageAt(3).IsSame(mine));
@@ -103,8 +103,8 @@ TEST(ImageLists, OverrideByName)
 	ImageList target, source;
 	target.Init(targetNames, 3);
 	source.Init(sourceNames, 2);
-	Image grey = Picture(2, 1, [](int, int) { return Color(64, 64, 64); });
-	Image keep = Picture(1, 1, [](int, int) { return Color(9, 9, 9); });
+	Image grey = PictureOf(2, 1, [](int, int) { return Color(64, 64, 64); });
+	Image keep = PictureOf(1, 1, [](int, int) { return Color(9, 9, 9); });
 	target.SetImage(1, keep);
 	source.SetImage(0, grey);
 	source.SetImage(1, grey);
@@ -146,7 +146,7 @@ TEST(ImageLists, LookImageFilter)
 	    {Color(10, 200, 30), Color(10, 200, 30)},  // others unchanged
 	};
 	for(const Case& c : cases) {
-		Image out = LookImageFilter(Picture(1, 1, [&](int, int) { return c.in; }));
+		Image out = LookImageFilter(PictureOf(1, 1, [&](int, int) { return c.in; }));
 		EXPECT_EQ(At(out, 0, 0), c.out) << c.in.ToString().Begin();
 	}
 	// Alpha is kept; the colours are recoloured unmultiplied.

@@ -110,7 +110,7 @@ TEST(LabelBase, NotifiesOnlyRealChangesWhereItCompares)
 	EXPECT_EQ(l.updates, 6);
 }
 
-Image Square(int n, Color c) { return Picture(n, n, [=](int, int) { return c; }); }
+Image Square(int n, Color c) { return PictureOf(n, n, [=](int, int) { return c; }); }
 
 TEST(LabelRecord, DropsPicturesThatLeaveNoRoom)
 {
@@ -251,4 +251,33 @@ TEST(LabelText, TheAccessKeyUnderlineMovesNoLetter)
 			EXPECT_GE(columns.front(), from - 1) << c.text << " " << font.ToString().Begin();
 			EXPECT_LE(columns.back(), to) << c.text << " " << font.ToString().Begin();
 		}
+}
+
+TEST(LabelText, RichCaptionsAreQtf)
+{
+	// Measured as the rich-text engine lays the markup out at the screen's zoom.
+	const char *caption = "\1[* Bold] caption";
+	RichText t = ParseQtf("[* Bold] caption");
+	t.ScaleByZoom(*RichTextZoomValue());
+	int natural = t.GetWidth();
+	Size sz = MeasureLabelText(caption, StdFont(), 10000);
+	EXPECT_EQ(sz.cx, natural);
+	EXPECT_EQ(sz.cy, t.GetHeight(Zoom(1, 1), natural));
+	// A narrower room wraps it: the same width, a greater height.
+	Size narrow = MeasureLabelText(caption, StdFont(), natural / 2);
+	EXPECT_EQ(narrow.cx, natural / 2);
+	EXPECT_GT(narrow.cy, sz.cy);
+	EXPECT_EQ(MeasureLabelTextHeight(caption, StdFont(), natural / 2), narrow.cy);
+
+	// Painted by the engine, in black by default whatever the record's ink; the disabled form
+	// is painted once (no engraving).
+	LabelRecord r;
+	r.text = caption;
+	r.ink = Color(200, 0, 0);
+	Image img = Painted(200, 40, [&](Draw& w) { r.Paint(w, 0, 0, 200, 40); });
+	EXPECT_GT(Count(img, Color(0, 0, 0)), 0);
+	EXPECT_EQ(Count(img, Color(200, 0, 0)), 0);
+	r.disabled = true;
+	Image off = Painted(200, 40, [&](Draw& w) { r.Paint(w, 0, 0, 200, 40); });
+	EXPECT_EQ(Count(off, StylePaper()), Count(img, StylePaper()));
 }

@@ -19,7 +19,7 @@ Color BandColor(int bx, int by) { return Color(30 + 90 * bx, 30 + 90 * by, 200);
 // 10 x 10, margins 3: nine areas of their own colour, the centre uniform.
 Image NinePatch(Point hot = Point(3, 3), Point spot2 = Point(0, 0))
 {
-	return Picture(10, 10, [](int x, int y) { return BandColor(Band(x, 3, 3, 10), Band(y, 3, 3, 10)); }, hot, spot2);
+	return PictureOf(10, 10, [](int x, int y) { return BandColor(Band(x, 3, 3, 10), Band(y, 3, 3, 10)); }, hot, spot2);
 }
 
 } // namespace
@@ -78,14 +78,14 @@ TEST(LookPaint, NinePatchStretched)
 
 TEST(LookPaint, NinePatchWithoutSpotsIsAllCentre)
 {
-	Image look = Picture(4, 4, [](int, int) { return Color(10, 120, 50); });
+	Image look = PictureOf(4, 4, [](int, int) { return Color(10, 120, 50); });
 	EXPECT_EQ(GetLookMargins(look), Rect(0, 0, 0, 0));
 	Image img = Painted(12, 9, [&](Draw& w) { PaintLook(w, Rect(1, 1, 11, 8), look); });
 	EXPECT_EQ(At(img, 1, 1), Color(10, 120, 50));
 	EXPECT_EQ(At(img, 10, 7), Color(10, 120, 50));
 	EXPECT_EQ(At(img, 11, 8), White);
 	// A centre of two colours is stretched: the left half of the picture covers the left half.
-	Image halves = Picture(2, 2, [](int x, int) { return x ? Color(0, 0, 200) : Color(200, 0, 0); });
+	Image halves = PictureOf(2, 2, [](int x, int) { return x ? Color(0, 0, 200) : Color(200, 0, 0); });
 	img = Painted(20, 4, [&](Draw& w) { PaintLook(w, Rect(0, 0, 20, 4), halves); });
 	EXPECT_EQ(At(img, 0, 2), Color(200, 0, 0));
 	EXPECT_EQ(At(img, 19, 2), Color(0, 0, 200));
@@ -100,7 +100,7 @@ TEST(LookPaint, NinePatchTiledCentre)
 			return Color(0, 0, 0);
 		return Color(40 * x, 100, 250 - 30 * x);
 	};
-	Image look = Picture(10, 10, colour, Point(7, 3));
+	Image look = PictureOf(10, 10, colour, Point(7, 3));
 	EXPECT_EQ(GetLookMargins(look), Rect(2, 3, 3, 3));
 	Image img = Painted(40, 20, [&](Draw& w) { PaintLook(w, Rect(0, 0, 40, 20), look); });
 	// Destination centre: x 2..36, y 3..16; tile 5 wide repeated from x = 2.
@@ -114,7 +114,7 @@ TEST(LookPaint, NinePatchSecondSpotTilesBothWays)
 {
 	// Second spot (2, 2) above-left of the hot spot (5, 5): centre (2, 2, 6, 6), both tiled.
 	auto colour = [](int x, int y) { return x >= 2 && x < 6 && y >= 2 && y < 6 ? Color(50 * (x - 1), 50 * (y - 1), 0) : White; };
-	Image look = Picture(9, 9, colour, Point(5, 5), Point(2, 2));
+	Image look = PictureOf(9, 9, colour, Point(5, 5), Point(2, 2));
 	EXPECT_EQ(GetLookMargins(look), Rect(2, 2, 3, 3));
 	Image img = Painted(25, 21, [&](Draw& w) { PaintLook(w, Rect(0, 0, 25, 21), look); });
 	for(int y = 2; y < 18; y++)
@@ -172,7 +172,7 @@ TEST(LookPaint, NinePatchInInk)
 TEST(LookPaint, SliceMarkerUsesSecondSpotY)
 {
 	// Second spot (-1001, 2): painted as if the hot spot were (2, 2); margins from the hot spot.
-	Image look = Picture(8, 8, [](int x, int y) { return BandColor(Band(x, 2, 2, 8), Band(y, 2, 2, 8)); }, Point(1, 1),
+	Image look = PictureOf(8, 8, [](int x, int y) { return BandColor(Band(x, 2, 2, 8), Band(y, 2, 2, 8)); }, Point(1, 1),
 	                     Point(-1001, 2));
 	EXPECT_EQ(GetLookMargins(look), Rect(1, 1, 1, 1));
 	Image img = Painted(20, 20, [&](Draw& w) { PaintLook(w, Rect(0, 0, 20, 20), look); });
@@ -186,7 +186,7 @@ TEST(LookPaint, FiveSlice)
 	// 40 x 12: cap 6, k = 22; slices of 6, 11, 6, 11, 6 columns, each its own colour.
 	const Color slice[5] = {Color(200, 0, 0), Color(0, 200, 0), Color(0, 0, 200), Color(200, 200, 0), Color(0, 200, 200)};
 	auto which = [](int x) { return x < 6 ? 0 : x < 17 ? 1 : x < 23 ? 2 : x < 34 ? 3 : 4; };
-	Image look = Picture(40, 12, [&](int x, int) { return slice[which(x)]; }, Point(-1000, 0));
+	Image look = PictureOf(40, 12, [&](int x, int) { return slice[which(x)]; }, Point(-1000, 0));
 	EXPECT_EQ(GetLookMargins(look), Rect(0, 0, 0, 0));
 	struct Case {
 		int width;
@@ -205,7 +205,7 @@ TEST(LookPaint, FiveSlice)
 	Image img = Painted(50, 14, [&](Draw& w) { PaintLookEdge(w, Rect(0, 0, 50, 14), look); });
 	EXPECT_EQ(At(img, 3, 6), White);
 	// A vertical picture slices along y.
-	Image tall = Picture(4, 12, [&](int, int y) { return slice[y < 2 ? 0 : y < 10 ? 2 : 4]; }, Point(-1000, 0));
+	Image tall = PictureOf(4, 12, [&](int, int y) { return slice[y < 2 ? 0 : y < 10 ? 2 : 4]; }, Point(-1000, 0));
 	img = Painted(6, 30, [&](Draw& w) { PaintLook(w, Rect(0, 0, 6, 30), tall); });
 	EXPECT_EQ(At(img, 5, 0), slice[0]);
 	EXPECT_EQ(At(img, 5, 29), slice[4]);
@@ -214,7 +214,7 @@ TEST(LookPaint, FiveSlice)
 TEST(LookPaint, LookWithImage)
 {
 	// A 3 x 3 picture in a 10 x 10 rectangle: x = (10 - 3) >> 1 = 3, half a pixel up and left.
-	Image dot = Picture(3, 3, [](int, int) { return Color(0, 0, 0); });
+	Image dot = PictureOf(3, 3, [](int, int) { return Color(0, 0, 0); });
 	Value look = MakeLookWithImage(Color(0, 200, 0), dot);
 	Image img = Painted(10, 10, [&](Draw& w) { PaintLook(w, Rect(0, 0, 10, 10), look); });
 	std::vector<Color> row(10, Color(0, 200, 0));
@@ -346,7 +346,7 @@ TEST(LookPaint, CompositeLooksAsValues)
 
 TEST(LookPaint, UniformArea)
 {
-	Image img = Picture(4, 4, [](int x, int y) { return x == 3 && y == 3 ? Red : White; });
+	Image img = PictureOf(4, 4, [](int x, int y) { return x == 3 && y == 3 ? Red : White; });
 	EXPECT_TRUE(IsUniformArea(img, Rect(0, 0, 3, 3)));
 	EXPECT_FALSE(IsUniformArea(img, Rect(0, 0, 4, 4)));
 	EXPECT_FALSE(IsUniformArea(img, Rect(2, 2, 9, 9))); // clamped to the picture

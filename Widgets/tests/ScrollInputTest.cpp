@@ -187,6 +187,55 @@ TEST_F(ScrollInput, NothingToScrollHidesTheBarAndTheViewTakesItsPlace)
 	EXPECT_EQ(w.Position(), 0);
 }
 
+// The part under the pointer paints in its hot look, the pressed one in its pressed look.
+TEST_F(ScrollInput, PartsPaintHotUnderThePointerAndPressedWhileHeld)
+{
+	const Color normal(0, 0, 200), hot(200, 0, 0), pressed(0, 200, 0), track(220, 220, 220);
+	ScrollBarStyle s = ScrollBarStyle::Default();
+	for(int i = 0; i < 4; i++) {
+		s.vthumb[i] = i == CTRL_HOT ? hot : i == CTRL_PRESSED ? pressed : normal;
+		s.vupper[i] = s.vlower[i] = i == CTRL_HOT ? Color(220, 220, 0) : track;
+	}
+	w.sb.y.SetStyle(s);
+	w.sb.y.ScrollTo(50000);
+	int middle = 17 + w.sb.y.GetThumbPos() + w.sb.y.GetThumbSize() / 2;
+	Point thumb = Screen(291, middle), below = Screen(291, middle + 40);
+	Xdo(folder, "mousemove " + w.At(100, 100));
+	PumpFor(200);
+	EXPECT_EQ(ScreenPixel(folder, thumb), normal);
+	Xdo(folder, "mousemove " + w.At(291, middle));
+	PumpFor(200);
+	EXPECT_EQ(ScreenPixel(folder, thumb), hot);
+	EXPECT_EQ(ScreenPixel(folder, below), track);
+	Xdo(folder, "mousedown 1");
+	PumpFor(200);
+	EXPECT_EQ(ScreenPixel(folder, thumb), pressed);
+	Xdo(folder, "mouseup 1 mousemove " + w.At(291, middle + 40));
+	PumpFor(200);
+	EXPECT_EQ(ScreenPixel(folder, thumb), normal);
+	EXPECT_EQ(ScreenPixel(folder, below), Color(220, 220, 0));
+	EXPECT_EQ(w.Position(), 50000);
+	w.sb.y.SetStyle(ScrollBarStyle::Default());
+}
+
+// A jump of 2^28 + 1 lines of 16 pixels is 2^32 + 16 pixels: in 32 bits it would move the
+// painted pixels by one line and leave them stale; the scroller repaints the view instead.
+TEST_F(ScrollInput, AScrollFarBeyondTheViewRepaintsIt)
+{
+	PumpFor(100);
+	Rect view(0, 0, w.ViewSize().cx, w.ViewSize().cy);
+	w.scroller.Scroll(w, view, (1 << 28) + 1, LINE);
+	PumpFor(200);
+	for(int line : {0, 1, 17})
+		EXPECT_EQ(ScreenPixel(folder, Screen(50, line * LINE + 8)), LineColor(line)) << line;
+	w.scroller.Scroll(w, view, INT_MAX, LINE);
+	PumpFor(200);
+	w.scroller.Scroll(w, view, INT_MIN + 1, LINE);
+	PumpFor(200);
+	for(int line : {0, 1, 2})
+		EXPECT_EQ(ScreenPixel(folder, Screen(50, line * LINE + 8)), LineColor(line)) << line;
+}
+
 // Held in the track, the bar pages at once, again after the keyboard's repeat delay and then
 // at its repeat rate, as the system is set.
 TEST_F(ScrollInput, TheTrackRepeatsAtTheSystemsKeyboardPace)

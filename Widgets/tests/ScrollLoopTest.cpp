@@ -35,7 +35,7 @@ bool LoopWith(PeerFolder& folder, Master& w, const char *input, int *children = 
 		EXPECT_EQ(folder.Shell(String("xdotool ") + input), 0) << input;
 	}, &id);
 	SetTimedCall(10000, [&] { w.CancelTrackingDeep(); }, &id);   // should the input never come
-	Image img = QelTest::Picture(8, 8, [](int, int) { return Color(0, 0, 0); });
+	Image img = QelTest::PictureOf(8, 8, [](int, int) { return Color(0, 0, 0); });
 	bool result = PointLoop(w, img);
 	KillTimedCalls(&id);
 	return result;

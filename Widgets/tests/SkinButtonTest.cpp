@@ -92,7 +92,7 @@ TEST(SkinButton, CornerMasks)
 
 TEST(SkinButton, ImageHelpers)
 {
-	Image img = Picture(
+	Image img = PictureOf(
 	    6, 5, [](int, int) { return Color(1, 2, 3); }, Point(2, 2), Point(4, 4));
 	Image t = WithThirdsSpots(img);
 	EXPECT_EQ(t.GetHotSpot(), Point(2, 1));

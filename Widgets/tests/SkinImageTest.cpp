@@ -13,13 +13,13 @@ RGBA Px(int r, int g, int b, int a = 255) { return RGBA{(byte)b, (byte)g, (byte)
 
 Image Uniform(int cx, int cy, Color c)
 {
-	return Picture(cx, cy, [&](int, int) { return c; });
+	return PictureOf(cx, cy, [&](int, int) { return c; });
 }
 
 // A square of side n with a frame of the given width around a uniform interior.
 Image Framed(int n, int frame, Color edge = Color(0, 0, 128), Color inside = Color(200, 200, 200))
 {
-	return Picture(n, n, [=](int x, int y) {
+	return PictureOf(n, n, [=](int x, int y) {
 		int d = std::min(std::min(x, y), std::min(n - 1 - x, n - 1 - y));
 		return d < frame ? edge : inside;
 	});
@@ -46,7 +46,7 @@ TEST(SkinImage, ColorDistanceIsTheLargestChannelDifference)
 
 TEST(SkinImage, RemoveGlyphOfAPlainFace)
 {
-	Image face = Picture(
+	Image face = PictureOf(
 	    20, 20, [](int, int) { return Color(180, 180, 180); }, Point(4, 4));
 	Color color;
 	double contrast = 0;
@@ -63,7 +63,7 @@ TEST(SkinImage, RemoveGlyphTakesTheArrowOffAndReportsItsColour)
 	// A third deviates by 20 only and is replaced without being counted.
 	Color faceColor(200, 200, 200);
 	Image face = Uniform(20, 20, faceColor);
-	Image arrow = Picture(
+	Image arrow = PictureOf(
 	    20, 20,
 	    [&](int x, int y) {
 		    if(x == 8 && y == 6)
@@ -92,7 +92,7 @@ TEST(SkinImage, RemoveGlyphFollowsTheFaceGradientBetweenTheBorderPixels)
 {
 	// The references are the pixels just outside the interior on both sides: columns 3 and
 	// 16 of a 20-wide face (margin 4), so the interior runs from one towards the other.
-	Image face = Picture(20, 20, [](int x, int) {
+	Image face = PictureOf(20, 20, [](int x, int) {
 		return x == 3 ? Color(10, 10, 10) : x == 16 ? Color(130, 130, 130) : Color(70, 70, 70);
 	});
 	Image clean = RemoveGlyph(face);
@@ -107,7 +107,7 @@ TEST(SkinImage, RemoveGlyphOfSmallRenderingsStaysInsideTheImage)
 {
 	// Margin 1 on a 7 x 5 picture: the right reference is the last column, not the pixel
 	// past it. Margin 0 on a 4 x 4: the end pixels of each row are the references.
-	Image small = Picture(
+	Image small = PictureOf(
 	    7, 5, [](int x, int) { return x == 6 ? Color(220, 220, 220) : Color(100, 100, 100); });
 	Image clean = RemoveGlyph(small);
 	int expect[] = {100, 124, 148, 172, 196};
@@ -115,7 +115,7 @@ TEST(SkinImage, RemoveGlyphOfSmallRenderingsStaysInsideTheImage)
 		for(int i = 0; i < 5; i++)
 			EXPECT_EQ(At(clean, 1 + i, y), Color(expect[i], expect[i], expect[i])) << i;
 	Image tiny =
-	    Picture(4, 4, [](int x, int) { return x == 3 ? Color(40, 40, 40) : Color(0, 0, 0); });
+	    PictureOf(4, 4, [](int x, int) { return x == 3 ? Color(40, 40, 40) : Color(0, 0, 0); });
 	Image t = RemoveGlyph(tiny);
 	EXPECT_EQ(Row(t, 2, 0, 3), (std::vector<Color>{Color(0, 0, 0), Color(10, 10, 10),
 	                                               Color(20, 20, 20), Color(30, 30, 30)}));
@@ -123,7 +123,7 @@ TEST(SkinImage, RemoveGlyphOfSmallRenderingsStaysInsideTheImage)
 
 TEST(SkinImage, BlendRowsAndColumns)
 {
-	Image black = Picture(
+	Image black = PictureOf(
 	    3, 4, [](int, int) { return Color(0, 0, 0); }, Point(1, 2), Point(2, 3));
 	Image white = Uniform(5, 4, Color(255, 255, 255));
 	Image up = BlendRows(black, white, 0, 4);
@@ -159,7 +159,7 @@ TEST(SkinImage, BlendRowsAndColumns)
 
 TEST(SkinImage, MirrorLeftHalfAndRowComparisons)
 {
-	Image img = Picture(
+	Image img = PictureOf(
 	    5, 2, [](int x, int y) { return Color(10 * x, y, 0); }, Point(3, 1));
 	Image m = MirrorLeftHalf(img);
 	EXPECT_EQ(Row(m, 1, 0, 4), (std::vector<Color>{Color(0, 1, 0), Color(10, 1, 0), Color(20, 1, 0),
@@ -168,7 +168,7 @@ TEST(SkinImage, MirrorLeftHalfAndRowComparisons)
 	Image one = Uniform(1, 3, Color(5, 5, 5));
 	EXPECT_TRUE(MirrorLeftHalf(one) == one);
 
-	Image rows = Picture(
+	Image rows = PictureOf(
 	    4, 3, [](int x, int y) { return y == 2 && x == 3 ? Color(9, 9, 9) : Color(1, 1, 1); });
 	EXPECT_TRUE(SameRow(rows, 0, 1));
 	EXPECT_FALSE(SameRow(rows, 0, 2));
@@ -187,7 +187,7 @@ TEST(SkinImage, DiagonalAndRowMargins)
 	EXPECT_EQ(DiagonalMargin(soft, 5, 20), 0);
 	EXPECT_EQ(DiagonalMargin(soft, 5, 19), 3);
 	// The mirrored pixel of the very first step is off: n + 1.
-	Image off = Picture(
+	Image off = PictureOf(
 	    10, 10, [](int x, int y) { return x == 4 && y == 4 ? Color(0, 0, 0) : Color(90, 90, 90); });
 	EXPECT_EQ(DiagonalMargin(off, 5, 0), 6);
 	// Translucent pixels compare by their colour with alpha divided out, alpha included.
@@ -196,7 +196,7 @@ TEST(SkinImage, DiagonalAndRowMargins)
 		*p = Px(50, 50, 50, 128);
 	EXPECT_EQ(DiagonalMargin(Image(b), 2, 0), 3);
 
-	Image row = Picture(12, 5, [](int x, int y) {
+	Image row = PictureOf(12, 5, [](int x, int y) {
 		return y == 2 && (x < 2 || x > 9) ? Color(0, 0, 0) : Color(200, 100, 0);
 	});
 	EXPECT_EQ(RowMargin(row, 6, 0), 2);
@@ -208,7 +208,7 @@ TEST(SkinImage, UniformBorder)
 	RGBA white = Px(255, 255, 255);
 	EXPECT_EQ(UniformBorder(Uniform(4, 3, Color(255, 255, 255)), white), Rect(4, 3, 4, 3));
 	// One uniform row on top, two columns on the left, none elsewhere.
-	Image img = Picture(
+	Image img = PictureOf(
 	    6, 5, [](int x, int y) { return y == 0 || x < 2 ? Color(255, 255, 255) : Color(0, 0, 0); });
 	EXPECT_EQ(UniformBorder(img, white), Rect(2, 1, 0, 0));
 	// Exact bytes: a pixel one off in alpha does not count.

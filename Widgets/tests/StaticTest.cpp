@@ -146,11 +146,35 @@ TEST(StaticCtrls, SizesAndDisplays)
 
 	ImageCtrl i;
 	EXPECT_EQ(i.MinimumSize(), Size(0, 0));
-	i.SetImage(Picture(4, 6, [](int, int) { return Color(9, 9, 9); }));
+	i.SetImage(PictureOf(4, 6, [](int, int) { return Color(9, 9, 9); }));
 	i.PlaceRect(Rect(0, 0, 10, 10));
 	Image img = Painted(10, 10, [&](Draw& w) { i.PaintView(w); });
 	EXPECT_EQ(At(img, 3, 2), Color(9, 9, 9));
 	EXPECT_EQ(At(img, 2, 2), Color(255, 255, 255));
+}
+
+TEST(StaticCtrls, PicturesKeepTheirRatio)
+{
+	DrawingDraw dd(Size(100, 50));
+	dd.FillRect(0, 0, 100, 50, Color(0, 0, 200));
+	Drawing blue = dd.FinishDrawing();
+	Picture p;
+	p.Set(blue);
+	p.PlaceRect(Rect(0, 0, 40, 40));
+	Image img = Painted(40, 40, [&](Draw& w) { p.PaintView(w); });
+	EXPECT_EQ(At(img, 20, 20), Color(0, 0, 200));     // 40 x 20, centred vertically
+	EXPECT_EQ(At(img, 20, 5), Color(255, 255, 255));
+	EXPECT_EQ(At(img, 20, 34), Color(255, 255, 255));
+	p.KeepRatio(false);
+	Image filled = Painted(40, 40, [&](Draw& w) { p.PaintView(w); });
+	EXPECT_EQ(At(filled, 20, 5), Color(0, 0, 200));
+	Picture empty;
+	empty.PlaceRect(Rect(0, 0, 10, 10));
+	empty.SetBackground(Color(1, 2, 3));
+	EXPECT_FALSE(empty.IsTransparent());
+	EXPECT_EQ(At(Painted(10, 10, [&](Draw& w) { empty.PaintView(w); }), 5, 5), Color(1, 2, 3));
+	empty.SetBackground(Color());
+	EXPECT_TRUE(empty.IsTransparent());
 }
 
 } // namespace

@@ -55,19 +55,19 @@ TEST(ValueForms, ImageValues)
 	EXPECT_TRUE(empty.IsNull());
 	EXPECT_EQ(empty.ToString(), "");
 	EXPECT_EQ(Image().DebugText(), "Image (0, 0)");
-	Image a = Picture(16, 16, [](int x, int y) { return Color(x * 16, y * 16, 7); }, Point(3, 4), Point(5, 6));
-	Image b = Picture(16, 16, [](int x, int y) { return Color(x * 16, y * 16, 7); }, Point(3, 4), Point(5, 6));
+	Image a = PictureOf(16, 16, [](int x, int y) { return Color(x * 16, y * 16, 7); }, Point(3, 4), Point(5, 6));
+	Image b = PictureOf(16, 16, [](int x, int y) { return Color(x * 16, y * 16, 7); }, Point(3, 4), Point(5, 6));
 	EXPECT_EQ(Value(a).ToString(), "Image (16, 16)");
 	EXPECT_EQ(Value(a), Value(b)); // built apart, equal in content
 	EXPECT_EQ(Value(a).GetHashValue(), Value(b).GetHashValue());
-	EXPECT_NE(Value(a), Value(Picture(16, 16, [](int, int) { return Color(0, 0, 0); })));
-	EXPECT_EQ(Value(a).Compare(Value(Picture(2, 2, [](int, int) { return Color(0, 0, 0); }))), 0);
+	EXPECT_NE(Value(a), Value(PictureOf(16, 16, [](int, int) { return Color(0, 0, 0); })));
+	EXPECT_EQ(Value(a).Compare(Value(PictureOf(2, 2, [](int, int) { return Color(0, 0, 0); }))), 0);
 	EXPECT_NE(Value(a), Value(Rect(0, 0, 16, 16)));
 }
 
 TEST(ValueForms, ImageThroughEveryForm)
 {
-	Image img = Picture(3, 2, [](int x, int y) { return Color(10 * x, 20 * y, 30); }, Point(1, 1));
+	Image img = PictureOf(3, 2, [](int x, int y) { return Color(10 * x, 20 * y, 30); }, Point(1, 1));
 	Value back;
 	ASSERT_TRUE(LoadValueFromString(back, StoreValueAsString(img)));
 	EXPECT_TRUE(Image(back).IsSame(img));
@@ -93,7 +93,7 @@ TEST(ValueForms, ImageThroughEveryForm)
 
 TEST(ValueForms, ImageFormsThatDoNotLoad)
 {
-	String good = DataOf(XmlOf(Picture(2, 2, [](int, int) { return Color(1, 2, 3); })));
+	String good = DataOf(XmlOf(PictureOf(2, 2, [](int, int) { return Color(1, 2, 3); })));
 	String badEnd = good;
 	badEnd.SetAt(good.GetLength() - 15, '0');
 	for(String data : {String("zz"), good.Mid(0, good.GetLength() - 2), badEnd}) {

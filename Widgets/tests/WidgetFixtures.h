@@ -13,7 +13,7 @@
 namespace QelTest {
 
 // An opaque picture whose pixel (x, y) is colorAt(x, y).
-inline Qel::Image Picture(int cx, int cy, std::function<Qel::Color(int, int)> colorAt,
+inline Qel::Image PictureOf(int cx, int cy, std::function<Qel::Color(int, int)> colorAt,
                           Qel::Point hot = Qel::Point(0, 0), Qel::Point spot2 = Qel::Point(0, 0)) {
 	Qel::ImageBuffer b(cx, cy);
 	for(int y = 0; y < cy; y++)

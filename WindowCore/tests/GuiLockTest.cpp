@@ -3,6 +3,8 @@
 #include <WindowCore/WindowCore.h>
 #include <gtest/gtest.h>
 
+#include "Fixtures.h"
+
 #include <atomic>
 
 using namespace Qel;
@@ -169,4 +171,11 @@ TEST(CallOnGuiThread, AnExceptionGoesBackToTheCaller) {
 	t.Wait();
 	EXPECT_EQ(caught, "from the GUI thread");
 	EXPECT_EQ(levelAfter, 1);
+}
+
+// The timer that runs the calls belongs to the GUI thread even when a framework thread that
+// has ended used the clipboard first: TimerChild starts that way and hands a call over.
+TEST(CallOnGuiThread, RunsAfterAnEarlierThreadUsedTheClipboard) {
+	std::string output;
+	EXPECT_EQ(QelTest::RunProgram(QelTest::TestProgramFolder() + "\\TimerChild.exe", output), 0) << output;
 }

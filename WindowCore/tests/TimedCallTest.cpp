@@ -11,11 +11,11 @@ using namespace Qel;
 namespace {
 
 // A tick value no entry scheduled with a delay below 100,000 ms is short of, and that no
-// earlier pass used.
+// earlier pass used (passes at a value plus 1 included, in any order of the tests).
 int FarTick()
 {
 	static int step;
-	return (int)GetTickCount() + 200000 + ++step;
+	return (int)GetTickCount() + 200000 + (step += 2);
 }
 
 struct Log {

@@ -116,6 +116,12 @@ void InitWindowSystem(HINSTANCE instance)
 	if(IsWindowsXPOrLater())
 		RegisterCtrlClass("QEL-CLASS-SB-DS-A", base | CS_SAVEBITS | CS_DROPSHADOW, false);
 	InitTimedCallQueue();
+	// A timer window that another thread made for the clipboard would run the timer on that
+	// thread, or on none once it has ended.
+	char name[16] = {};
+	if(sTimerWindow && !(GetWindowThreadProcessId(sTimerWindow, nullptr) == GetCurrentThreadId() &&
+	                     GetClassNameA(sTimerWindow, name, sizeof(name)) && strcmp(name, "QEL-TIMER") == 0))
+		sTimerWindow = nullptr;
 	SetTimer(GetTimerWindow(), 1, 10, nullptr);
 	WindowMap();
 	ApplySkin();
@@ -138,7 +144,7 @@ void SetTimerWindowInterval(int ms)
 HWND GetTimerWindow()
 {
 	GuiLock __;
-	if(!sTimerWindow) {
+	if(!sTimerWindow || !IsWindow(sTimerWindow)) { // gone with the thread that made it
 		HINSTANCE instance = sInstance ? sInstance : GetModuleHandleA(nullptr);
 		WNDCLASSA wc = {};
 		wc.lpfnWndProc = TimerWindowProc;
