@@ -353,3 +353,27 @@ TEST(TxtLayout, PaintsPagesIntoImages) {
 		EXPECT_GT(dark, 20) << i;
 	}
 }
+
+TEST(TxtLayout, AnEditReformatsOnlyTheEditedParagraph) {
+	RichText doc;
+	for(int i = 0; i < 10; i++)
+		doc.Cat(Para("words that wrap over a narrow page"));
+	Rect page(0, 0, 1500, 7000);
+	doc.GetHeightOnPage(page);
+	int64 n = ParaMeasureCount();
+	doc.SetPara(4, Para("an edited paragraph"), doc.GetStyles());
+	doc.GetHeightOnPage(page);
+	EXPECT_EQ(ParaMeasureCount(), n + 1);
+}
+
+TEST(TxtLayout, ColumnEdgesOfVeryWidePages) {
+	// Relative widths add up to 10000; their products with a page this wide pass 32 bits.
+	RichText doc;
+	doc.AddTable(Grid({1, 1, 2}, 1));
+	int W = 400000;
+	RichLayoutContext rc = Context(doc, Rect(0, 0, W, 7000));
+	const RichTable::Layout& l = doc.GetTable(0).GetLayout(rc);
+	EXPECT_EQ(l.row[0].cell[1].left, W / 4);
+	EXPECT_EQ(l.row[0].cell[2].left, W / 2);
+	EXPECT_EQ(l.row[0].cell[2].right, W);
+}

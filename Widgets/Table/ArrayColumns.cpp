@@ -6,21 +6,18 @@
 
 namespace Qel {
 
-void ArrayCtrl::HeaderSlot::FrameLayout(Rect& r) {
-	HeaderCtrl& h = table->header;
-	int cy = min(GetStdFontSize().cy + 4, max(RectHeight(r), 0));
-	PlaceFrameAtTop(r, &h, cy);
-}
-
-void ArrayCtrl::HeaderSlot::FrameAddSize(Size& sz) { sz.cy += GetStdFontSize().cy + 4; }
-
 ArrayCtrl::ArrayCtrl() {
-	headerSlot.table = this;
 	Reset();
 	SetFrame(EditFieldLookFrame());
-	AppendFrame(headerSlot);
-	AppendChild(header);
-	header.SetWantsFocus(false);
+	AppendFrame(scrollBar);
+	AppendFrame(header);
+	header.OnLayout = [this] { HeaderLayoutChanged(); };
+	header.OnScroll = [this] {
+		ScrollMoved();
+		OnHeaderLayout();
+	};
+	scrollBar.scrollCallback = [this] { ScrollMoved(); };
+	header.AllowMoving();
 	AcceptRowGate = [] { return true; };
 	OnRowMenu = [this](Bar& bar) { StandardRowMenu(bar); };
 	oddPaper = evenPaper = StylePaper();
@@ -32,6 +29,7 @@ ArrayCtrl::~ArrayCtrl() {
 }
 
 void ArrayCtrl::Reset() {
+	header.Reset();
 	indexes.Clear();
 	indexLookup.Clear();
 	nameTable.Clear();
@@ -47,7 +45,7 @@ void ArrayCtrl::Reset() {
 	focusGuard = 0;
 	rowHeight = GetStdFontSize().cy;
 	RemoveAllRows();
-	scrollBar.line = rowHeight;
+	scrollBar.SetLineSize(rowHeight);
 	firstVisible = 0;
 	lastVisible = INT_MAX;
 	ctrlSyncFrom = ctrlSyncTo = 0;
@@ -167,9 +165,7 @@ ArrayCtrl& ArrayCtrl::AppendRowNumberEditor(Ctrl& editor) {
 // Columns.
 
 ArrayCtrl::Column& ArrayCtrl::AddColumn(const char *text, int ratio) {
-	HeaderCtrl::Column& tab = header.TabAt(header.GetCount());
-	tab.AssignText(text);
-	tab.SetRatio(ratio);
+	header.AppendTab(text, ratio);
 	Column& c = columns.Add();
 	c.owner = this;
 	c.position = columns.GetCount() - 1;
@@ -179,6 +175,8 @@ ArrayCtrl::Column& ArrayCtrl::AddColumn(const char *text, int ratio) {
 ArrayCtrl::Column& ArrayCtrl::AppendColumnForIndex(int pos, const char *text, int ratio) {
 	Column& c = AddColumn(text, ratio);
 	c.firstIndex = pos;
+	if (flags & allColumnsSortable)
+		c.SortDefault();
 	return c;
 }
 
@@ -197,7 +195,10 @@ ArrayCtrl::Column& ArrayCtrl::AppendColumnForName(const char *name, const char *
 }
 
 ArrayCtrl::Column& ArrayCtrl::AppendRowNumberColumn(const char *text, int ratio) {
-	return AddColumn(text, ratio);
+	Column& c = AddColumn(text, ratio);
+	if (flags & allColumnsSortable)
+		c.SortDefault();
+	return c;
 }
 
 int ArrayCtrl::FindColumnForIndex(int pos) const {

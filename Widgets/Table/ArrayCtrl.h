@@ -475,21 +475,11 @@ public:
 	Function<void()>           OnSelectionChange;
 
 private:
-	// Until the header and the scroll bar serve as frames of their own, the table places them.
-	struct HeaderSlot : CtrlFrame {
-		ArrayCtrl *table = nullptr;
-		void FrameLayout(Rect& r) override;
-		void FrameAddSize(Size& sz) override;
-	};
-	// The vertical scroll state: position, page, total and line step in pixels.
-	struct ScrollState {
-		int pos = 0, page = 0, total = 0, line = 1;
-	};
 
 	Vector<Line>               rows;
 	HeaderCtrl                 header;
-	ScrollState                scrollBar;
-	Point                      scroller = Point(INT_NULL, INT_NULL);
+	ScrollBar                  scrollBar;
+	ScrollerPoint              scroller;
 	OwnerArray<Column>         columns;
 	struct IndexEditor : Moveable<IndexEditor> {
 		int   first;  // the index reference; Null: the row number
@@ -501,7 +491,6 @@ private:
 	Vector<LinePos>            linePositions;
 	Vector<Vector<uintptr_t>>  cellEntries;
 	Vector<bool>               modifiedIndexes;
-	HeaderSlot                 headerSlot;
 	Vector<int>                columnWidths, columnPositions;
 	int                        firstVisible = 0, lastVisible = INT_MAX;
 	int                        ctrlSyncFrom = 0, ctrlSyncTo = 0;

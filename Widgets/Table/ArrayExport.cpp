@@ -105,7 +105,7 @@ void ArrayCtrl::SetColumnWidthsText(const char *text) {
 	for (int i = 0; i < min(columns.GetCount(), parts.GetCount()); i++) {
 		int p = header.FindTabPos(i);
 		if (p >= 0)
-			header.TabAt(p).SetRatio(atoi(parts[i]));
+			header.SetTabRatio(p, atoi(parts[i]));
 	}
 	HeaderLayoutChanged();
 }
@@ -126,6 +126,7 @@ void ArrayCtrl::SerializeSettings(Stream& s) {
 		}
 		sortColumn = column;
 		sortDescending = descending;
+		ApplyColumnSort();
 	}
 }
 

@@ -47,6 +47,12 @@ void ArrayCtrl::DoClick(Point p, dword keyflags) {
 void ArrayCtrl::LeftPress(Point p, dword keyflags) {
 	if (!IsEditable())
 		return;
+	// Columns resize from inside the table too: a press on a divider drags it in the header.
+	int split = header.SplitTest(p.x);
+	if (split >= 0) {
+		header.StartSplitDrag(split);
+		return;
+	}
 	clickRow = RowAtY(int64(p.y) + GetScroll());
 	clickColumn = IsNull(clickRow) ? INT_NULL : ColumnAtX(p.x);
 	trackFlags &= ~2;
@@ -123,9 +129,11 @@ void ArrayCtrl::PointerLeave() {
 	SyncInfoPopup();
 }
 
-Image ArrayCtrl::PointerImage(Point, dword) {
+Image ArrayCtrl::PointerImage(Point p, dword) {
 	if (!dragImage.IsEmpty())
 		return dragImage;
+	if (header.GetSizing() != HeaderCtrl::SIZING_FIXED && header.SplitTest(p.x) >= 0)
+		return CtrlImg::ImageAt(CtrlImg::I_HorzPos);
 	return ArrowCursorImage();
 }
 

@@ -7,52 +7,42 @@
 
 namespace Qel {
 
-int ArrayCtrl::HeaderScroll() const { return 0; }
+int ArrayCtrl::HeaderScroll() const { return header.GetScrollPos(); }
 
-// Scrolling. The vertical scroll state is kept here until the scroll bar serves as a frame.
+// Scrolling: the vertical scroll bar's position is the scroll offset in pixels.
 
-int ArrayCtrl::GetScroll() const { return scrollBar.pos; }
+int ArrayCtrl::GetScroll() const { return scrollBar.GetPosition(); }
 
 void ArrayCtrl::SetScrollRange(int64 total, int page) {
-	scrollBar.total = ClampToInt(total);
-	scrollBar.page = max(page, 0);
-	int pos = ClampInt(scrollBar.pos, 0, max(0, scrollBar.total - scrollBar.page));
-	if (pos != scrollBar.pos) {
-		scrollBar.pos = pos;
-		ScrollMoved();
-	}
+	scrollBar.SetRange(scrollBar.GetPosition(), max(page, 0), ClampToInt(total));
 }
 
+// Without the scroll callback: the caller repaints, so the next scroll repaints all.
 void ArrayCtrl::SetScroll(int y) {
-	scrollBar.pos = ClampInt(y, 0, max(0, scrollBar.total - scrollBar.page));
+	Function<void()> moved = std::move(scrollBar.scrollCallback);
+	scrollBar.ClampPosition(y);
+	scrollBar.scrollCallback = std::move(moved);
+	scroller.Reset();
+	Invalidate();
 }
 
-void ArrayCtrl::ScrollBarTo(int pos) {
-	int old = scrollBar.pos;
-	SetScroll(pos);
-	if (old != scrollBar.pos)
-		ScrollMoved();
-}
+void ArrayCtrl::ScrollBarTo(int pos) { scrollBar.ClampPosition(pos); }
 
 void ArrayCtrl::ScrollBarMakeVisible(int64 pos, int size) {
-	int64 p = scrollBar.pos;
-	int64 candidate = p + scrollBar.page - size < pos ? pos + size - scrollBar.page : p;
+	int64 p = scrollBar.GetPosition();
+	int64 candidate = p + scrollBar.GetPageSize() - size < pos ? pos + size - scrollBar.GetPageSize() : p;
 	ScrollBarTo(ClampToInt(min(pos, candidate)));
 }
 
-void ArrayCtrl::ScrollBarLine(int dir) { ScrollBarTo(scrollBar.pos + dir * scrollBar.line); }
+void ArrayCtrl::ScrollBarLine(int dir) { dir < 0 ? scrollBar.LineBack() : scrollBar.LineForward(); }
 
-void ArrayCtrl::ScrollBarPage(int dir) {
-	ScrollBarTo(scrollBar.pos + dir * max(scrollBar.page - scrollBar.line, 1));
-}
+void ArrayCtrl::ScrollBarPage(int dir) { dir < 0 ? scrollBar.PageBack() : scrollBar.PageForward(); }
 
-void ArrayCtrl::ScrollBarWheel(int delta) {
-	ScrollBarTo(scrollBar.pos - delta * 3 * scrollBar.line / 120);
-}
+void ArrayCtrl::ScrollBarWheel(int delta) { scrollBar.ScrollByWheel(delta); }
 
-void ArrayCtrl::ScrollBarToEnd() { ScrollBarTo(max(0, scrollBar.total - scrollBar.page)); }
+void ArrayCtrl::ScrollBarToEnd() { scrollBar.ScrollToEnd(); }
 
-void ArrayCtrl::ScrollBarToStart() { ScrollBarTo(0); }
+void ArrayCtrl::ScrollBarToStart() { scrollBar.ScrollToStart(); }
 
 void ArrayCtrl::ScrollMoved() {
 	SyncColumnGeometry();
@@ -63,12 +53,8 @@ void ArrayCtrl::ScrollMoved() {
 	lastVisible = IsNull(last) ? RowCount() : last;
 	SyncPendingCellCtrls();
 	SyncEditors();
-	Point now(HeaderScroll(), sy);
-	if (IsNull(scroller.x))
-		Invalidate();
-	else if (now != scroller)
-		ScrollView(scroller.x - now.x, scroller.y - now.y);
-	scroller = now;
+	scroller.ScrollWhole(*this, Point(HeaderScroll(), sy));
+	SyncInfoPopup();
 	OnScroll();
 }
 
@@ -236,7 +222,6 @@ int ArrayCtrl::PaintRows(Draw& w, Size area, bool sample, int& usedHeight) {
 			w.FillRect(0, y, area.cx, area.cy - y, StylePaper());
 		if (dropRow == n && dropColumn == -1)
 			DrawHorzDropMarker(w, 0, ClampToInt(end) - 1, area.cx);
-		scroller = Point(HeaderScroll(), sy);
 	}
 	usedHeight = min(y, area.cy);
 	return min(maxRight, area.cx);

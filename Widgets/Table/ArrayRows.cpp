@@ -331,7 +331,7 @@ int ArrayCtrl::GetRowHeight(int row) const {
 
 void ArrayCtrl::SetDefaultRowHeight(int cy) {
 	rowHeight = cy;
-	scrollBar.line = cy;
+	scrollBar.SetLineSize(cy);
 	RecalcLinePositions(0, 0);
 	Invalidate();
 }

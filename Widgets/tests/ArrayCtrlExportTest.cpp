@@ -14,7 +14,7 @@ struct ExportCase : ::testing::Test {
 		t.AppendColumn("B", 1);
 		t.AppendColumn("C", 2);
 		t.SetFrame(GetNullFrame());
-		t.PlaceRect(Rect(0, 0, 400, 100));
+		t.PlaceRect(Rect(0, 0, 400 + ScrollBarStyle::Default().barSize, 100));
 		t.ArrangeChildren();
 		t.AppendRow3(1, "x", 2.5);
 		t.AppendRow3(2, "y", Value());

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Real input to a table of 1,000 rows: a click, arrows, PageDown, End, Home, a double click
-# and the wheel through xdotool, compared with the cursor moves the program logs. Then the
+# Real input to a table of 1,000 rows: a click, arrows, PageDown, End, Home, a double click,
+# the wheel and a click on the scroll bar through xdotool, compared with the cursor moves and
+# the final scroll position the program logs. Then the
 # program's clipboard copy of a small table is read with xclip and its CSV export with
 # Python's csv module. With QEL_SCREENSHOT set, a picture of the screen is left there.
 child=$1
@@ -22,7 +23,14 @@ row() { echo $((top + $1 * step + half)); }
 xdotool mousemove "$x" "$(row 5)" click 1
 xdotool key --delay 80 Down Down Down Next End Home
 xdotool mousemove "$x" "$(row 3)" click --repeat 2 --delay 150 1
-xdotool click --repeat 3 --delay 80 5
+xdotool click --repeat 3 --delay 80 5             # three lines a notch
+xdotool mousemove "$barx" "$bary" click 1         # a page less a line
+xdotool mousemove "$divx" "$hy" mousedown 1 sleep 0.2 mousemove_relative 20 0 sleep 0.2 \
+  mousemove_relative 20 0 sleep 0.2 mouseup 1   # the first column 40 pixels wider
+xdotool mousemove "$tabx" "$hy" click 1           # sorted by the first column: ascending (each
+                                                  # sort drops the cursor, twice), 
+sleep 2.3
+xdotool click 1                                   # then descending
 sleep 0.5
 [ -n "$QEL_SCREENSHOT" ] && import -window root "$QEL_SCREENSHOT"
 xdotool key Escape
@@ -59,8 +67,10 @@ if rows != want:
     sys.exit(1)
 PY
 
+set -- $widths
 expected="cursor:0 cursor:5 cursor:6 cursor:7 cursor:8 cursor:$((8 + page)) cursor:999 cursor:0 \
-cursor:3 double:3 scroll:1"
+cursor:3 double:3 cursor:-1 cursor:-1 cursor:-1 cursor:-1 scroll:$((9 * line + vh - line)) first:999 \
+widths:$(($1 + 40)) $(($2 - 40))"
 actual=$(tr -d '\r\n' <"$dir/calls.txt")
 if [ "$actual" != "$expected" ]; then
   echo "expected: $expected"

@@ -20,7 +20,10 @@ struct ValueEditor : Ctrl {
 	void  Type(const Value& v)              { value = v; MarkModified(); }
 };
 
-// A table 300 x 200 pixels with two columns 150 pixels wide and rows 13 pixels high, whose
+// The width the vertical scroll bar takes beside the rows.
+int BarWidth() { return ScrollBarStyle::Default().barSize; }
+
+// A table 300 x 200 pixels (and its scroll bar) with two columns 150 pixels wide and rows 13 pixels high, whose
 // callbacks write their names into a log.
 struct Table {
 	ArrayCtrl   t;
@@ -30,7 +33,7 @@ struct Table {
 		t.AppendColumn("A", 1);
 		t.AppendColumn("B", 1);
 		t.SetDefaultRowHeight(13);
-		t.PlaceRect(Rect(0, 0, 300, 200));
+		t.PlaceRect(Rect(0, 0, 300 + BarWidth(), 200));
 		t.ArrangeChildren();
 		auto note = [this](const char *name) { return [this, name] { log += name, log += ' '; }; };
 		t.OnCursorLeave = note("Leave");
@@ -90,6 +93,20 @@ TEST_F(TableCase, NamedIndexesResolveOnceTheyExist) {
 	u.AppendRowMap(m);
 	EXPECT_EQ(u.ColumnValue(0, 0), Value("http://a/"));
 	EXPECT_EQ(u.GetRowMap(0).GetCount(), 1);
+}
+
+TEST_F(TableCase, ResetLeavesANewTable) {
+	Rows(3);
+	t.SetCursor(1);
+	t.MultiSelect().HorzGrid(false);
+	t.Reset();
+	EXPECT_EQ(t.ColumnCount(), 0);
+	EXPECT_EQ(t.IndexCount(), 0);
+	EXPECT_EQ(t.RowCount(), 0);
+	EXPECT_EQ(t.GetHeader().GetCount(), 0);
+	EXPECT_EQ(t.GetCursor(), -1);
+	EXPECT_TRUE(t.HasFlag(ArrayCtrl::horzGrid | ArrayCtrl::vertGrid));
+	EXPECT_FALSE(t.HasFlag(ArrayCtrl::multiSelect));
 }
 
 TEST_F(TableCase, VirtualRowsAreEmptyAndEnabled) {
@@ -287,9 +304,11 @@ TEST_F(TableCase, AnOpenEditStaysWithItsRow) {
 	EXPECT_TRUE(t.CommitEditors());
 	EXPECT_EQ(t.GetStoredCell(3, 1), Value("edited"));
 	EXPECT_EQ(t.GetStoredCell(3, 0), Value(4));
-	for (int r = 0; r < 5; r++)
-		if (r != 3)
-			EXPECT_EQ(t.GetStoredCell(r, 1), Value("row " + FormatIntDecimal(r + 1))) << r;
+	for (int r = 0; r < 5; r++) {
+		if (r == 3)
+			continue;
+		EXPECT_EQ(t.GetStoredCell(r, 1), Value("row " + FormatIntDecimal(r + 1))) << r;
+	}
 }
 
 TEST_F(TableCase, EditsAreAcceptedOnlyWhenEveryoneAgrees) {
@@ -356,7 +375,7 @@ TEST(TablePaint, GridLinesAndTheCursorRow) {
 	t.AppendColumn("A", 1);
 	t.AppendColumn("B", 1);
 	t.SetFrame(GetNullFrame());
-	t.PlaceRect(Rect(0, 0, 200, 100));
+	t.PlaceRect(Rect(0, 0, 200 + BarWidth(), 100));
 	t.ArrangeChildren();
 	t.SetDefaultRowHeight(13);
 	t.SetGridColor(Color(255, 0, 0));
@@ -376,6 +395,74 @@ TEST(TablePaint, GridLinesAndTheCursorRow) {
 	EXPECT_EQ(QelTest::At(img, 50, 20), BlendColors(StyleDisabled(), StylePaper(), 128));
 	EXPECT_EQ(QelTest::At(img, 150, 20), BlendColors(StyleDisabled(), StylePaper(), 128));
 	EXPECT_EQ(QelTest::At(img, 50, 60), StylePaper()); // below the rows
+}
+
+} // namespace
+
+namespace {
+
+// The row menu's accelerator keys reach their commands through the key handling.
+TEST_F(TableCase, RowMenuKeysRunTheirCommands) {
+	Rows(4);
+	t.SetCursor(1);
+	EXPECT_FALSE(t.KeyInput(K_DELETE, 1)); // no removing: no such item
+	t.Removing().AskRemove(false);
+	EXPECT_TRUE(t.KeyInput(K_DELETE, 1));
+	EXPECT_EQ(t.RowCount(), 3);
+	EXPECT_EQ(t.GetCursorKey(), Value(2));
+	t.Moving();
+	EXPECT_TRUE(t.KeyInput(K_CTRL | K_UP, 1));
+	EXPECT_EQ(t.GetCursor(), 0);
+	EXPECT_EQ(t.GetStoredCell(0, 0), Value(2));
+	EXPECT_EQ(t.GetStoredCell(1, 0), Value(0));
+	t.KeyInput(K_CTRL | K_UP, 1); // on the first row: disabled
+	EXPECT_EQ(t.GetStoredCell(0, 0), Value(2));
+	t.Inserting().Appending();
+	EXPECT_TRUE(t.KeyInput(K_INSERT, 1)); // Insert: before the cursor row
+	EXPECT_EQ(t.RowCount(), 4);
+	EXPECT_EQ(t.GetCursor(), 0);
+	EXPECT_TRUE(t.GetCursorKey().IsNull());
+	EXPECT_TRUE(t.KeyInput(K_SHIFT | K_INSERT, 1)); // Shift+Insert: appended
+	EXPECT_EQ(t.RowCount(), 5);
+	EXPECT_EQ(t.GetCursor(), 4);
+	t.SetEditable(false);
+	EXPECT_FALSE(t.KeyInput(K_DELETE, 1));
+	EXPECT_EQ(t.RowCount(), 5);
+}
+
+} // namespace
+
+namespace {
+
+// A text field edits a cell in place: laid over the cell, typed into, stored with Enter and
+// dropped with Escape.
+TEST_F(TableCase, AnEditFieldEditsTheCursorRowInPlace) {
+	Rows(5);
+	EditString edit;
+	t.ColumnAt(1).Edit(edit);
+	t.SetCursor(2);
+	ASSERT_TRUE(t.StartEdit(1));
+	EXPECT_TRUE(edit.IsVisible());
+	Rect cell = t.CellRect(2, 1);
+	Rect placed = edit.PlacedRect();
+	EXPECT_EQ(placed.top, cell.top);
+	EXPECT_EQ(placed.bottom, cell.bottom);
+	EXPECT_GT(placed.left, cell.left);
+	EXPECT_LT(placed.right, cell.right);
+	EXPECT_EQ(edit.GetText(), WString("row 2"));
+	edit.KeyInput(K_END, 1);
+	edit.KeyInput('!', 1);
+	EXPECT_EQ(t.GetCursorValue(1), Value(WString("row 2!")));
+	EXPECT_EQ(t.GetStoredCell(2, 1), Value("row 2"));
+	t.KeyInput(K_ENTER, 1);
+	EXPECT_FALSE(t.IsEditing());
+	EXPECT_FALSE(edit.IsVisible());
+	EXPECT_EQ(t.GetStoredCell(2, 1).ToString(), "row 2!");
+	ASSERT_TRUE(t.StartEdit(1));
+	edit.KeyInput('?', 1);
+	t.KeyInput(K_ESCAPE, 1);
+	EXPECT_EQ(t.GetStoredCell(2, 1).ToString(), "row 2!");
+	EXPECT_EQ(t.GetCursor(), 2);
 }
 
 } // namespace

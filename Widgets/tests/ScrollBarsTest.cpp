@@ -143,4 +143,28 @@ TEST(SizeGrip, OnlyAResizableWindowShowsAndUsesIt)
 	EXPECT_EQ(owner.ViewSize(), Size(186, 20));
 }
 
+TEST(FrameCtrls, AFrameAtTheRightTakesItsWidthOrTheBarSize)
+{
+	Ctrl owner;
+	owner.PlaceRect(Rect(0, 0, 200, 30));
+	FrameRight<Ctrl> f;
+	owner.AppendFrame(f);
+	EXPECT_EQ(f.GetParent(), &owner);
+	EXPECT_EQ(f.PlacedRect(), Rect(200 - GetScrollBarSize(), 0, 200, 30));   // width 0
+	Size sz(10, 30);
+	f.FrameAddSize(sz);
+	EXPECT_EQ(sz, Size(40, 30));     // a width of 0 adds the height
+	f.SetFrameWidth(25);
+	owner.SyncLayout(1);
+	EXPECT_EQ(f.PlacedRect(), Rect(175, 0, 200, 30));
+	EXPECT_EQ(owner.ViewSize(), Size(175, 30));
+	f.Hide();
+	EXPECT_EQ(owner.ViewSize(), Size(200, 30));
+	sz = Size(10, 30);
+	f.FrameAddSize(sz);
+	EXPECT_EQ(sz, Size(10, 30));     // hidden, it adds nothing
+	owner.RemoveFrameObject(f);
+	EXPECT_EQ(f.GetParent(), nullptr);
+}
+
 } // namespace

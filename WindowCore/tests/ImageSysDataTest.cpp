@@ -121,3 +121,33 @@ TEST(ImageSysData, DrawnPixelsSweepCopiesOfImagesGoneElsewhere) {
 	}
 	EXPECT_EQ(again.Diff(peer), 0);
 }
+
+// A paint-only image gives up its pixels once the system holds its copy: it is drawn from the
+// copy ever after, tinted too.
+TEST(ImageSysData, PaintOnlyImagesAreDrawnFromTheCopyAfterDroppingTheirPixels) {
+	struct RampMaker : ImageMaker {
+		String Key() const override { return "paint-only ramp"; }
+		Image Make() const override { return AlphaRamp(); }
+	};
+	Image img = CacheMakeImagePaintOnly(RampMaker());
+	Image reference = AlphaRamp();
+	DibDC peer(80, 30);
+	SystemBlend(peer, 5, 5, reference);
+	for(int pass = 0; pass < 2; pass++) {
+		DibDC ours(80, 30);
+		{
+			SystemDraw w(ours.dc);
+			w.DrawImage(5, 5, img);
+		}
+		EXPECT_FALSE(img.Begin()) << "the pixels go once the copy is made";
+		EXPECT_EQ(ours.Diff(peer), 0) << "pass " << pass;
+	}
+	Color tint(200, 30, 60);
+	DibDC tinted(64, 16), expected(64, 16);
+	{
+		SystemDraw a(tinted.dc), b(expected.dc);
+		a.DrawImageColored(0, 0, img, tint);
+		b.DrawImageColored(0, 0, reference, tint);
+	}
+	EXPECT_EQ(tinted.Diff(expected), 0);
+}

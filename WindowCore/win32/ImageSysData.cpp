@@ -93,18 +93,22 @@ void ImageSysData::Paint(SystemDraw& w, int x, int y, const Rect& src, Color col
 		return;
 	AlphaBlendFn alphaBlend = BindAlphaBlend();
 	bool printer = w.GetCaps() & Draw::PRINTER;
+	// A paint-only image may have dropped its pixels since the section was made from them.
+	const RGBA *source = img.Begin() ? img.Begin() : pixels;
 	if(!alphaBlend || !IsNull(color) ||
 	   (printer && (GetDeviceCaps(w.GetHandle(), SHADEBLENDCAPS) & 6) != 6)) {
-		if(!img.Begin())
+		if(!source)
 			return;
 		DibSurface surface(w, x, y, cx, cy);
 		if(printer)
 			FillPixels(surface.GetPixels(), RGBA{255, 255, 255, 255}, cx * cy);
-		for(int row = 0; row < cy; row++)
+		for(int row = 0; row < cy; row++) {
+			const RGBA *s = source + (part.top + row) * isz.cx + part.left;
 			if(IsNull(color))
-				AlphaBlendOpaque(surface[row], img[part.top + row] + part.left, cx);
+				AlphaBlendOpaque(surface[row], s, cx);
 			else
-				AlphaBlendColor(surface[row], img[part.top + row] + part.left, cx, color);
+				AlphaBlendColor(surface[row], s, cx, color);
+		}
 		return;
 	}
 	if(!section) {
@@ -192,12 +196,14 @@ int ImageSysDataCacheCount()
 void SystemDraw::DoImagePart(int x, int y, const Image& img, const Rect& src, Color color)
 {
 	GuiLock __;
-	if(img.IsEmpty() || !img.Begin())
+	if(img.IsEmpty())
 		return;
 	Size isz = img.GetSize();
 	if(std::min(src.right, isz.cx) <= std::max(src.left, 0) || std::min(src.bottom, isz.cy) <= std::max(src.top, 0))
 		return;
-	if(img.GetKindScan() == IMAGE_OPAQUE) {
+	// Without pixels only the copy of a paint-only image is left to draw, from the cache.
+	bool hasPixels = img.Begin();
+	if(hasPixels && img.GetKindScan() == IMAGE_OPAQUE) {
 		if(!IsNull(color)) {
 			DoFillRect(x, y, src.right - src.left, src.bottom - src.top, color);
 			return;
@@ -208,7 +214,8 @@ void SystemDraw::DoImagePart(int x, int y, const Image& img, const Rect& src, Co
 			return;
 		}
 	}
-	Image drawn = (GetCaps() & PRINTER) && GetDeviceCaps(handle, NUMCOLORS) == 2 ? OrderedDither(img, 360) : img;
+	bool blackAndWhite = hasPixels && (GetCaps() & PRINTER) && GetDeviceCaps(handle, NUMCOLORS) == 2;
+	Image drawn = blackAndWhite ? OrderedDither(img, 360) : img;
 	SysDataCache& c = TheSysDataCache();
 	if(!c.alive) {
 		ImageSysData d;

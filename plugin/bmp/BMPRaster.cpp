@@ -137,7 +137,14 @@ bool BMPRaster::Open()
 	topDown = h.height < 0;
 	rowBytes = (format.GetByteCount(size.cx) + 3) & ~3;
 	firstRow = GetStream().GetPos();
-	if((h.bitCount == 4 && h.compression == 2) || (h.bitCount == 8 && h.compression == 1)) {
+	bool rle = (h.bitCount == 4 && h.compression == 2) || (h.bitCount == 8 && h.compression == 1);
+	// Rows the data cannot hold are refused before the loader makes an image of their size.
+	if(!rle && (int64)rowBytes * size.cy > GetStream().GetSize() - firstRow) {
+		size = Size(0, 0);
+		SetError();
+		return false;
+	}
+	if(rle) {
 		if(!DecodeRle(h)) {
 			size = Size(0, 0);
 			SetError();
@@ -251,10 +258,8 @@ Raster::Line BMPRaster::GetLine(int i)
 	if(IsError() || i < 0 || i >= size.cy)
 		memset(row, 0, rowBytes);
 	else {
-		int64 at = firstRow + (int64)(topDown ? i : size.cy - 1 - i) * rowBytes;
-		if(at + rowBytes <= s.GetSize())
-			s.Seek(at);
-		if(at + rowBytes > s.GetSize() || !ReadExactly(s, row, rowBytes)) {
+		s.Seek(firstRow + (int64)(topDown ? i : size.cy - 1 - i) * rowBytes);
+		if(!ReadExactly(s, row, rowBytes)) {
 			SetError();
 			memset(row, 0, rowBytes);
 		}

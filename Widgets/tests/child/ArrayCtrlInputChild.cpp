@@ -37,6 +37,8 @@ static void FillExportTable(ArrayCtrl& t) {
 	t.AppendRow3("two\r\nlines", -7, Value());
 }
 
+static std::string Std(const String& s) { return std::string(s.Begin(), s.GetLength()); }
+
 static void WriteFile(const std::string& name, const std::string& text) {
 	if (FILE *f = fopen((sDir + "\\" + name).c_str(), "wb")) {
 		fwrite(text.data(), 1, text.size(), f);
@@ -68,7 +70,7 @@ int main(int argc, char **argv) {
 		w.SetCaption("Table");
 		w.AppendChild(table);
 		table.PlaceRect(Rect(0, 0, 400, 300));
-		table.AppendColumn("Number", 1);
+		table.AppendColumn("Number", 1).SortDefault();
 		table.AppendColumn("Text", 2);
 		for (int i = 0; i < 1000; i++)
 			table.AppendRow2(i, ("Row " + std::to_string(i)).c_str());
@@ -80,17 +82,26 @@ int main(int argc, char **argv) {
 			ProcessEvents();
 		w.FlushPaint();
 		Rect v = table.ScreenViewRect();
+		Rect frame = table.ScreenRect();
 		int u = table.GetDefaultRowHeight() + 1;
-		std::string g = "x=" + std::to_string(v.left + 20) + " top=" + std::to_string(v.top) +
-		                " step=" + std::to_string(u) + " half=" + std::to_string(u / 2) +
-		                " page=" + std::to_string(std::max(table.ViewSize().cy - u, u) / u) + "\n";
+		auto n = [](int x) { return std::to_string(x); };
+		// The lower track of the scroll bar: between the thumb (at the top) and the down arrow.
+		std::string g = "x=" + n(v.left + 20) + " top=" + n(v.top) + " step=" + n(u) +
+		                " half=" + n(u / 2) + " page=" + n(std::max(table.ViewSize().cy - u, u) / u) +
+		                " line=" + n(table.GetDefaultRowHeight()) + " vh=" + n(table.ViewSize().cy) +
+		                " barx=" + n(v.right + 8) + " bary=" + n(frame.bottom - 40);
+		Rect hr = table.GetHeader().ScreenRect();
+		g += " divx=" + n(hr.left + table.GetHeader().TabPixelWidth(0)) + " hy=" + n((hr.top + hr.bottom) / 2) +
+		     " tabx=" + n(hr.left + 20) + " widths='" + Std(table.GetColumnWidthsText()) + "'\n";
 		WriteFile("geometry.sh", g);
 		WriteFile("ready", "ready");
 		static int id;
 		PteHandle<Ctrl> h(&w);
 		SetTimedCall(60000, [h] { if (h) h->EndLoop(-1); }, &id);
 		EventLoop(&w);
-		Note("scroll:" + std::to_string(table.GetScroll() > 0 ? 1 : 0));
+		Note("scroll:" + std::to_string(table.GetScroll()));
+		Note("first:" + Std(table.GetStoredCell(0, 0).ToString()));
+		Note("widths:" + Std(table.GetColumnWidthsText()));
 
 		ArrayCtrl e;
 		FillExportTable(e);

@@ -55,8 +55,8 @@ std::string ReferenceOf(const std::string& bmp) {
 // What each suite file gives: "reference" equal to its reference rendering (within 1 per
 // channel: the renderings' own rounding), "fields" equal in the bits the file holds (16-bit
 // fields are not widened by repeating their bits), "pillow" the image Pillow decodes,
-// "decoded" an image of the right size, "rejected" no decoder, "empty" a decoder that
-// fails while reading rows.
+// "decoded" an image of the right size, "rejected" no decoder (also for rows the file does
+// not hold), "empty" a decoder that fails while reading rows.
 const std::map<std::string, std::string> outcomes = {
     {"g/pal1.bmp", "reference"}, {"g/pal1bg.bmp", "reference"}, {"g/pal1wb.bmp", "reference"},
     {"g/pal4.bmp", "reference"}, {"g/pal4rle.bmp", "reference"}, {"g/pal8-0.bmp", "reference"},
@@ -71,13 +71,13 @@ const std::map<std::string, std::string> outcomes = {
     {"q/pal8os2v2.bmp", "reference"}, {"q/pal8oversizepal.bmp", "rejected"}, {"q/pal8rletrns.bmp", "reference"},
     {"q/rgb16-231.bmp", "fields"}, {"q/rgb24jpeg.bmp", "rejected"}, {"q/rgb24largepal.bmp", "reference"},
     {"q/rgb24lprof.bmp", "reference"}, {"q/rgb24png.bmp", "rejected"}, {"q/rgb24prof.bmp", "reference"},
-    {"q/rgb32-111110.bmp", "reference"}, {"q/rgb32bf-xbgr.bmp", "empty"}, {"q/rgb32fakealpha.bmp", "reference"},
-    {"q/rgba16-4444.bmp", "empty"}, {"q/rgba32.bmp", "empty"}, {"q/rgba32abf.bmp", "rejected"},
+    {"q/rgb32-111110.bmp", "reference"}, {"q/rgb32bf-xbgr.bmp", "rejected"}, {"q/rgb32fakealpha.bmp", "reference"},
+    {"q/rgba16-4444.bmp", "rejected"}, {"q/rgba32.bmp", "rejected"}, {"q/rgba32abf.bmp", "rejected"},
     {"b/badbitcount.bmp", "rejected"}, {"b/badbitssize.bmp", "pillow"}, {"b/baddens1.bmp", "pillow"},
     {"b/baddens2.bmp", "pillow"}, {"b/badfilesize.bmp", "pillow"}, {"b/badheadersize.bmp", "decoded"},
     {"b/badpalettesize.bmp", "rejected"}, {"b/badplanes.bmp", "pillow"}, {"b/badrle.bmp", "rejected"},
     {"b/badwidth.bmp", "rejected"}, {"b/pal8badindex.bmp", "decoded"}, {"b/reallybig.bmp", "rejected"},
-    {"b/rletopdown.bmp", "pillow"}, {"b/shortfile.bmp", "empty"},
+    {"b/rletopdown.bmp", "pillow"}, {"b/shortfile.bmp", "rejected"},
 };
 
 // Equal within 1, or in the top bits of 16-bit fields given by the masks.
@@ -348,25 +348,19 @@ TEST(BMPRaster, HeadersThatAreRefused) {
 		EXPECT_FALSE(opened);
 		EXPECT_TRUE(LoadImageString(k.file).IsEmpty());
 	}
-	// Rows that the file does not hold: the row reads as zeros and the raster is in error.
-	String cut = Bmp(3, 4, 24, 0, String(), Repeat(20, 1));
-	StringStream s(cut);
-	BMPRaster r;
-	ASSERT_TRUE(r.OpenStream(s));
-	Raster::Line top = r.GetLine(0);
-	EXPECT_TRUE(r.IsError());
-	EXPECT_EQ(top.GetRGBA()[0], (RGBA{0, 0, 0, 255}));
-	EXPECT_TRUE(LoadImageString(cut).IsEmpty());
-	// Rows far past the end: the row reads as zeros, and the stream is not grown to reach it.
-	String far = Bmp(4000, 4000, 24, 0, String(), rows);
-	StringStream fs(far);
-	BMPRaster fr;
-	ASSERT_TRUE(fr.OpenStream(fs));
-	fr.GetLine(0);
-	EXPECT_TRUE(fr.IsError());
-	EXPECT_EQ(fs.GetSize(), far.GetLength());
-	// A stream that throws on a short read: the loaders give the empty image.
-	StringStream throwing(cut);
-	throwing.LoadThrowing();
+	// Rows that the file does not hold, a few or 2 GB of them: refused before an image of
+	// their size is made, and the stream is not grown to reach them.
+	for(const String& file : {Bmp(3, 4, 24, 0, String(), Repeat(20, 1)), Bmp(23170, 23170, 24, 0, String(), rows)}) {
+		StringStream s(file);
+		BMPRaster r;
+		EXPECT_FALSE(r.OpenStream(s));
+		EXPECT_EQ(s.GetSize(), file.GetLength());
+		EXPECT_TRUE(LoadImageString(file).IsEmpty());
+	}
+	// A stream that throws: the loaders give the empty image.
+	struct Throwing : StringStream {
+		using StringStream::StringStream;
+		int64 GetSize() const override { throw LoadingError(); }
+	} throwing(Bmp(1, 1, 24, 0, String(), rows));
 	EXPECT_TRUE(LoadImageStream(throwing).IsEmpty());
 }
