@@ -156,6 +156,20 @@ TEST_F(RichTextViewInput, ShiftWithTheArrowsExtendsTheSelection) {
 	Xdo("mousemove " + At(PointOf(25)) + " click 1");
 	EXPECT_EQ(v.GetSelectionStart(), 25);
 	EXPECT_EQ(v.GetSelectionEnd(), 25);
+
+	// Below the text: the cursor and the anchor go back to the start, the selection stays.
+	v.SetSelection(3, 8);
+	Vector<int> moves;
+	v.WhenMouseMove = [&](int pos) { moves.Add(pos); };
+	Xdo("mousemove " + At(Point(20, 200)) + " click 1");
+	EXPECT_EQ(v.GetCursor(), 0);
+	EXPECT_EQ(v.GetAnchor(), 0);
+	EXPECT_EQ(v.GetSelectionStart(), 3);
+	EXPECT_EQ(v.GetSelectionEnd(), 8);
+	Xdo("mousemove " + At(PointOf(12)));
+	ASSERT_FALSE(moves.IsEmpty());
+	EXPECT_EQ(moves[0], -1); // below the text
+	EXPECT_EQ(moves.Top(), 12);
 }
 
 TEST_F(RichTextViewInput, DoubleAndTripleClicksSelectAWordAndAParagraph) {
