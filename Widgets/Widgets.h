@@ -30,6 +30,7 @@
 #include "Bar/Bar.h"
 #include "Edit/EditField.h"
 #include "Edit/EditValue.h"
+#include "Edit/FlatSpin.h"
 #include "Prompt/Prompt.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"

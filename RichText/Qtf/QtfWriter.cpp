@@ -383,7 +383,8 @@ void Writer::Table(String& out, const RichTable& t, int language) const {
 }
 
 void Writer::Body(String& out, const RichTxt& txt, int language) const {
-	out << "[";
+	// A text without parts is "[ ]": in "[]" the reader would take what follows for codes.
+	out << (txt.GetPartCount() ? "[" : "[ ");
 	for(int i = 0; i < txt.GetPartCount(); i++) {
 		if(i) {
 			out << "&]";

@@ -480,6 +480,22 @@ TEST(QtfWrite, EmptyParagraphsAndDelimitedTextsReadBack) {
 		EXPECT_EQ(q.format.char_format.font.GetHeight(), c.format.char_format.font.GetHeight());
 		EXPECT_EQ(WriteQtf(tb), tq);
 	}
+	// A cell whose text has no parts (as taking its text out leaves it) reads back empty,
+	// and what follows the table stays after it.
+	RichTable bare;
+	bare.AddColumn(1);
+	bare.AddColumn(1);
+	RichTxt one;
+	one.AddPara(TextRun(L"a"), RichStyleMap());
+	bare.SetPick(0, 0, std::move(one));
+	bare.SetPick(0, 1, RichTxt());
+	RichText around;
+	around.AddTable(std::move(bare));
+	around.Cat(TextRun(L"after"));
+	RichText read = ParseQtf(WriteQtf(around));
+	ASSERT_EQ(read.GetPartCount(), 2);
+	EXPECT_EQ(read.GetTable(0).Get(0, 1).text.TextLength(), 0);
+	EXPECT_EQ(read.GetPara(1, read.GetStyles()).GetText(), WString(L"after"));
 	// Line feeds in the names of styles, links and fields.
 	RichText doc;
 	Uuid id;

@@ -116,7 +116,7 @@ bool EditField::MenuKey(dword key)
 		return true;
 	case K_CTRL | K_INSERT:
 	case K_CTRL | K_VIRTUAL | 'C':
-		if(HasSelection() || !text.IsEmpty()) Copy();
+		if(HasSelection()) Copy();
 		return true;
 	case K_SHIFT | K_INSERT:
 	case K_CTRL | K_VIRTUAL | 'V':

@@ -123,6 +123,34 @@ bool ValueEntryPromptWNotNull(WString& s, const char *caption, const char *label
 bool ValueEntryPromptWFilteredNotNull(WString& s, const char *caption, const char *label,
                                       int (*filter)(int), int maxlen = 0);
 
+// The forms of the number prompts.
+struct EditIntLayout__layid {};
+struct EditDoubleLayout__layid {};
+
+template <class Base>
+struct WithEditIntLayout : Base, EditIntLayout__layid {
+	Label   lbl;
+	EditInt number;
+	Button  ok;
+	Button  cancel;
+};
+
+template <class Base>
+struct WithEditDoubleLayout : Base, EditDoubleLayout__layid {
+	Label      lbl;
+	EditDouble number;
+	Button     ok;
+	Button     cancel;
+};
+
+void ApplyEditIntLayout(WithEditIntLayout<TopWindow>& w);
+void ApplyEditDoubleLayout(WithEditDoubleLayout<TopWindow>& w);
+
+bool ValueEntryPromptInt(int& value, const char *caption, const char *label, int min = -INT_MAX,
+                         int max = INT_MAX, bool notnull = false);
+bool ValueEntryPromptDouble(double& value, const char *caption, const char *label,
+                            double min = -1e307, double max = 1e307, bool notnull = false);
+
 // The error-value hook of the widget package: shows an error value's text and answers true;
 // false at once for any other value.
 bool ValueEntryErrorPrompt(const Value& v);

@@ -28,6 +28,16 @@ int PromptDialogBuild(const Function<void(const String&)>& link, const char *tit
 {
 	if(promptHook)
 		return promptHook(link, title, icon, qtf, roles, b1, b2, b3, cx, im1, im2, im3);
+	// Another thread's prompt lives wholly on the GUI thread: its ctrls are made, run and
+	// destroyed there, so that no window message of theirs waits for a thread that waits
+	// for the GUI lock.
+	if(!IsMainThread()) {
+		int result = 0;
+		CallOnGuiThread([&] {
+			result = PromptDialogBuild(link, title, icon, qtf, roles, b1, b2, b3, cx, im1, im2, im3);
+		});
+		return result;
+	}
 	int fh = GetStdFontSize().cy;
 	GuiLock __;
 	PromptDlgWnd__ dlg;
@@ -106,18 +116,15 @@ int PromptDialogBuild(const Function<void(const String&)>& link, const char *tit
 		x += step;
 	}
 	dlg.SetCaption(title ? title : "");
-	int result = 0;
-	CallOnGuiThread([&] {
-		dlg.OpenOverActive();
-		for(Ctrl *q : TopCtrlsExceptPopups())
-			if(q != &dlg && !q->IsPopup())
-				if(TopWindow *t = dynamic_cast<TopWindow *>(q); t && t->WantsTopMost()) {
-					dlg.ApplyTopMost(true);
-					break;
-				}
-		result = dlg.RunModal(true);
-		dlg.CloseNativeWindow();
-	});
+	dlg.OpenOverActive();
+	for(Ctrl *q : TopCtrlsExceptPopups())
+		if(q != &dlg && !q->IsPopup())
+			if(TopWindow *t = dynamic_cast<TopWindow *>(q); t && t->WantsTopMost()) {
+				dlg.ApplyTopMost(true);
+				break;
+			}
+	int result = dlg.RunModal(true);
+	dlg.CloseNativeWindow();
 	return result;
 }
 

@@ -3,24 +3,66 @@
 
 namespace Qel {
 
-void ApplyEditStringLayout(WithEditStringLayout<TopWindow>& w)
+namespace {
+
+// The members of a value-entry form, placed, named and appended in member order; the editor's
+// placement is the form's own.
+template <class D, class E>
+void ApplyEntryLayout(D& w, const char *name, E& editor, const char *editorId, int labelWidth,
+                      int top, int okOffset, int right, int bottom, void (*placeEditor)(E&))
 {
-	w.SetLayoutId("EditStringLayout");
+	w.SetLayoutId(name);
 	w.lbl.SetLabel(TranslateText("Test"));
-	w.lbl.AnchorLeftScaled(4, 128).AnchorTopScaled(8, 19);
+	w.lbl.AnchorLeftScaled(4, labelWidth).AnchorTopScaled(top, 19);
 	w.lbl.SetLayoutId("lbl");
 	w << w.lbl;
-	w.text.AnchorHorzStretchScaled(136, 8).AnchorTopScaled(8, 19);
-	w.text.SetLayoutId("text");
-	w << w.text;
+	placeEditor(editor);
+	editor.SetLayoutId(editorId);
+	w << editor;
 	w.ok.AssignLabel(TranslateText("OK"));
-	w.ok.AnchorHorzCenterScaled(64, 90).AnchorBottomScaled(8, 24);
+	w.ok.AnchorHorzCenterScaled(64, okOffset).AnchorBottomScaled(bottom, 24);
 	w.ok.SetLayoutId("ok");
 	w << w.ok;
 	w.cancel.AssignLabel(TranslateText("Cancel"));
-	w.cancel.AnchorRightScaled(8, 64).AnchorBottomScaled(8, 24);
+	w.cancel.AnchorRightScaled(right, 64).AnchorBottomScaled(bottom, 24);
 	w.cancel.SetLayoutId("cancel");
 	w << w.cancel;
+}
+
+// Size, caption, the OK and Cancel roles in the system's order, and the caller's label.
+template <class D>
+void PrepareEntryDialog(D& dlg, Size layout, const char *caption, const char *label)
+{
+	Size sz = LayoutZoomSize(layout.cx, layout.cy);
+	ApplyLayoutSize(dlg, sz);
+	dlg.PlaceRect(Rect(0, 0, sz.cx, sz.cy));
+	dlg.SetCaption(caption);
+	dlg.SetAcceptButton(dlg.ok, IDOK);
+	dlg.ok.MakeOk();
+	dlg.SetRejectButton(dlg.cancel, IDCANCEL);
+	dlg.cancel.MakeCancel();
+	ArrangeButtonPair(dlg.ok, dlg.cancel);
+	dlg.lbl.SetLabel(label);
+}
+
+} // namespace
+
+void ApplyEditStringLayout(WithEditStringLayout<TopWindow>& w)
+{
+	ApplyEntryLayout(w, "EditStringLayout", w.text, "text", 128, 8, 90, 8, 8,
+	                 +[](EditString& e) { e.AnchorHorzStretchScaled(136, 8).AnchorTopScaled(8, 19); });
+}
+
+void ApplyEditIntLayout(WithEditIntLayout<TopWindow>& w)
+{
+	ApplyEntryLayout(w, "EditIntLayout", w.number, "number", 96, 4, 14, 4, 6,
+	                 +[](EditInt& e) { e.AnchorHorzStretchScaled(104, 4).AnchorTopScaled(4, 19); });
+}
+
+void ApplyEditDoubleLayout(WithEditDoubleLayout<TopWindow>& w)
+{
+	ApplyEntryLayout(w, "EditDoubleLayout", w.number, "number", 116, 4, 14, 4, 6,
+	                 +[](EditDouble& e) { e.AnchorHorzStretchScaled(124, 4).AnchorTopScaled(4, 19); });
 }
 
 void UpdateEntryLengthLabel(Label& label, const String& labelText, const EditString& editor)
@@ -39,16 +81,7 @@ bool ValueEntryPromptEx(String& s, const char *caption, const char *label, int (
 {
 	WithEditStringLayout<TopWindow> dlg;
 	ApplyEditStringLayout(dlg);
-	Size sz = LayoutZoomSize(396, 68);
-	ApplyLayoutSize(dlg, sz);
-	dlg.PlaceRect(Rect(0, 0, sz.cx, sz.cy));
-	dlg.SetCaption(caption);
-	dlg.SetAcceptButton(dlg.ok, IDOK);
-	dlg.ok.MakeOk();
-	dlg.SetRejectButton(dlg.cancel, IDCANCEL);
-	dlg.cancel.MakeCancel();
-	ArrangeButtonPair(dlg.ok, dlg.cancel);
-	dlg.lbl.SetLabel(label);
+	PrepareEntryDialog(dlg, Size(396, 68), caption, label);
 	dlg.text.PutValue(Value::FromWString(s.ToWString()));
 	dlg.text.SetNotNull(notnull);
 	dlg.text.SetFilter(filter);
@@ -117,6 +150,38 @@ bool ValueEntryPromptWFilteredNotNull(WString& s, const char *caption, const cha
                                       int (*filter)(int), int maxlen)
 {
 	return ValueEntryPromptWEx(s, caption, label, filter, maxlen, true);
+}
+
+bool ValueEntryPromptInt(int& value, const char *caption, const char *label, int min, int max,
+                         bool notnull)
+{
+	WithEditIntLayout<TopWindow> dlg;
+	ApplyEditIntLayout(dlg);
+	PrepareEntryDialog(dlg, Size(236, 62), caption, label);
+	dlg.number.PutValue(value);
+	dlg.number.SetMinMax(min, max);
+	dlg.number.SetNotNull(notnull);
+	if(dlg.ExecuteModal() != IDOK)
+		return false;
+	Value v = dlg.number.FetchValue();
+	value = v.Is<int>() ? v.To<int>() : v.GetInt();
+	return true;
+}
+
+bool ValueEntryPromptDouble(double& value, const char *caption, const char *label, double min,
+                            double max, bool notnull)
+{
+	WithEditDoubleLayout<TopWindow> dlg;
+	ApplyEditDoubleLayout(dlg);
+	PrepareEntryDialog(dlg, Size(236, 62), caption, label);
+	dlg.number.PutValue(value);
+	dlg.number.SetMinMax(min, max);
+	dlg.number.SetNotNull(notnull);
+	if(dlg.ExecuteModal() != IDOK)
+		return false;
+	Value v = dlg.number.FetchValue();
+	value = v.Is<double>() ? v.To<double>() : v.GetDouble();
+	return true;
 }
 
 bool ValueEntryErrorPrompt(const Value& v)

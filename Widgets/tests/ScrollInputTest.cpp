@@ -240,10 +240,21 @@ TEST_F(ScrollInput, AScrollFarBeyondTheViewRepaintsIt)
 // at its repeat rate, as the system is set.
 TEST_F(ScrollInput, TheTrackRepeatsAtTheSystemsKeyboardPace)
 {
-	int savedDelay = 0;
-	DWORD savedSpeed = 0;
-	SystemParametersInfoA(SPI_GETKEYBOARDDELAY, 0, &savedDelay, 0);
-	SystemParametersInfoA(SPI_GETKEYBOARDSPEED, 0, &savedSpeed, 0);
+	// The system's settings as they were, back at the end whatever happens.
+	struct Keyboard {
+		int   delay = 0;
+		DWORD speed = 0;
+		Keyboard()
+		{
+			SystemParametersInfoA(SPI_GETKEYBOARDDELAY, 0, &delay, 0);
+			SystemParametersInfoA(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
+		}
+		~Keyboard()
+		{
+			SystemParametersInfoA(SPI_SETKEYBOARDDELAY, delay, nullptr, 0);
+			SystemParametersInfoA(SPI_SETKEYBOARDSPEED, speed, nullptr, 0);
+		}
+	} saved;
 	struct Setting {
 		int delay, speed;
 	} settings[] = {{0, 31}, {2, 15}};   // 250 ms then every 30 ms; 625 ms then every 58 ms
@@ -268,8 +279,6 @@ TEST_F(ScrollInput, TheTrackRepeatsAtTheSystemsKeyboardPace)
 		EXPECT_NEAR(rate, repeat, repeat / 2 + 10) << "repeat " << repeat;
 		EXPECT_EQ(w.Position(), int(w.steps.size()) * 17);
 	}
-	SystemParametersInfoA(SPI_SETKEYBOARDDELAY, savedDelay, nullptr, 0);
-	SystemParametersInfoA(SPI_SETKEYBOARDSPEED, savedSpeed, nullptr, 0);
 }
 
 } // namespace

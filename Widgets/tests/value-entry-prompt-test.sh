@@ -12,18 +12,20 @@ start() { # form, initial text, window name
   rm -f "$dir/result.txt" "$dir/keys.txt"
   "$here/tools/wine-run" "$child" "Z:$dir" "$1" "$2" &
   pid=$!
-  timeout 60 xdotool search --sync --name "$3" >/dev/null || { echo "no window for $1"; kill "$pid"; exit 1; }
+  timeout 60 xdotool search --sync --onlyvisible --name "$3" >/dev/null || { echo "no window for $1"; kill "$pid"; exit 1; }
   sleep 0.5
 }
 # Waits until a second window (the error report) is shown over the prompt.
 await_report() {
   for i in $(seq 1 100); do
-    xdotool search --name "ValueEntryPromptChild" >/dev/null 2>&1 && { sleep 0.3; return 0; }
+    xdotool search --onlyvisible --name "ValueEntryPromptChild" >/dev/null 2>&1 && { sleep 0.5; return 0; }
     sleep 0.1
   done
   echo "no error report"; return 1
 }
-finish() { # name, expected result
+finish() { # name, expected result; a child that does not end within a minute fails
+  for i in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && { echo "FAIL: $1: the program did not end"; kill "$pid"; failed=1; }
   wait "$pid"
   actual=$(cat "$dir/result.txt" 2>/dev/null)
   if [ "$actual" = "$2" ]; then echo "ok: $1"; else
@@ -85,6 +87,17 @@ sleep 0.5
 xdotool type --delay 40 "a"
 xdotool key Return
 finish "empty text reported under not-null" "$(printf '1\na')"
+
+# The int prompt: a number out of range is reported with the range and the dialog stays.
+start int "11" Trailscout
+xdotool key Return
+await_report || failed=1
+xdotool key Return
+sleep 0.5
+xdotool key End BackSpace BackSpace
+xdotool type "7"
+xdotool key Return
+finish "int out of range kept until it fits" "$(printf '1\n7')"
 
 # The prompt dialogs: letter keys press the access keys, Escape the Cancel role, Enter the OK
 # role; a worker thread's prompt runs on the GUI thread.

@@ -1,12 +1,13 @@
 // The text value-entry prompt and the prompt dialogs as a user meets them: the test script
 // (value-entry-prompt-test.sh) types into them with xdotool. Arguments: the directory for the
-// output files (a Windows path), the form ("plain", "limited", "notnull", "yesnocancel",
+// output files (a Windows path), the form ("plain", "limited", "notnull", "int", "yesnocancel",
 // "okcancel-worker") and the caller's initial text. "result.txt" gets the prompt's result and
-// the caller's text afterwards; "keys.txt" gets, before each key, the label and the editor's
+// the caller's value afterwards; "keys.txt" gets, before each key, the label and the editor's
 // text of the window that has the focus.
 #include <Widgets/Widgets.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string>
 #include <thread>
 
@@ -68,6 +69,11 @@ int main(int argc, char **argv)
 		}
 		worker.join();
 		result = FormatIntDecimal(rc);
+	}
+	else if(form == "int") {
+		int v = atoi(text);
+		result = ValueEntryPromptInt(v, "Trailscout", "Requests", 1, 10) ? "1\n" : "0\n";
+		result += FormatIntDecimal(v);
 	}
 	else {
 		bool ok = form == "limited" ? ValueEntryPrompt(text, "Trailscout", "Seed URL", 10)
