@@ -36,6 +36,7 @@
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
 #include "Print/Print.h"
+#include "RichTextView/RichTextView.h"
 
 namespace Qel {
 
