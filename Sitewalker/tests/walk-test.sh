@@ -60,7 +60,15 @@ recorder=${QEL_CACHE:-/var/cache/qel}/wine/drive_c/qel/opened-urls.txt
 start() {
   "$tools/wine-run" "$dir/Sitewalker.exe" &
   pid=$!
-  prompt=$(timeout 60 xdotool search --sync --onlyvisible --name '^Trailscout$' | head -n 1)
+  # A search ends at an X error when a window it looks at vanishes meanwhile (Wine makes and
+  # drops windows while it starts): search again until the prompt shows or a minute passes.
+  prompt=
+  for i in $(seq 1 120); do
+    prompt=$(xdotool search --onlyvisible --name '^Trailscout$' 2>/dev/null | head -n 1)
+    [ -n "$prompt" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
   [ -n "$prompt" ] || fail "no seed prompt"
   xdotool windowactivate --sync "$prompt" >/dev/null 2>&1 || xdotool windowfocus --sync "$prompt"
   sleep 0.5
