@@ -55,6 +55,57 @@ void Pad(String& piece, int align, int width) {
 
 int ReadInt(const Value& v) { return v.Is<int>() ? v.To<int>() : v.GetInt(); }
 
+// Found formatters by short id and type, in front of the registry: a key once registered
+// keeps its formatter, so an entry never goes stale. Each entry is a sequence lock: odd
+// while a thread writes it; a reader keeps what it read only when the count stayed even
+// and unchanged.
+struct CachedFormatter {
+	int       sequence;
+	int       type;
+	char      id[8]; // zero-padded; longer ids are not cached
+	Formatter fn;
+};
+
+CachedFormatter sCache[64];
+
+int CacheSlot(const char *id, int type) {
+	dword h = (dword)type * 0x9E3779B9u;
+	for(const char *s = id; *s; s++)
+		h = (h ^ (byte)*s) * 0x01000193u;
+	return (int)(h >> 26);
+}
+
+Formatter CachedFind(const char id[8], int type) {
+	CachedFormatter& e = sCache[CacheSlot(id, type)];
+	int seq = __atomic_load_n(&e.sequence, __ATOMIC_ACQUIRE);
+	if(seq & 1)
+		return nullptr;
+	bool same = e.type == type && memcmp(e.id, id, 8) == 0;
+	Formatter fn = e.fn;
+	__atomic_thread_fence(__ATOMIC_ACQUIRE);
+	return same && __atomic_load_n(&e.sequence, __ATOMIC_RELAXED) == seq ? fn : nullptr;
+}
+
+void CacheFound(const char id[8], int type, Formatter fn) {
+	CachedFormatter& e = sCache[CacheSlot(id, type)];
+	int seq = __atomic_load_n(&e.sequence, __ATOMIC_RELAXED);
+	if((seq & 1) || !__atomic_compare_exchange_n(&e.sequence, &seq, seq + 1, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED))
+		return; // another thread writes it
+	e.type = type;
+	memcpy(e.id, id, 8);
+	e.fn = fn;
+	__atomic_store_n(&e.sequence, seq + 2, __ATOMIC_RELEASE);
+}
+
+// The id as a cache key; false when it is too long for one.
+bool ShortId(const char *b, const char *e, char id[8]) {
+	if(e - b > 7)
+		return false;
+	memset(id, 0, 8);
+	memcpy(id, b, e - b);
+	return true;
+}
+
 } // namespace
 
 void RegisterFormatter(int type, const char *id, Formatter fn) {
@@ -224,9 +275,18 @@ String FormatValues(int language, const char *format, const Value *const *args, 
 		else {
 			int type = arg.GetType();
 			String id(idBegin, idEnd);
-			Formatter fn = nullptr;
-			bool found = false;
-			for(;;) {
+			char key[8];
+			bool cacheable = ShortId(idBegin, idEnd, key);
+			Formatter fn = cacheable ? CachedFind(key, type) : nullptr;
+			bool found = fn;
+			if(!found && cacheable) {
+				int i = FindKey(id, type);
+				if(i >= 0 && (fn = Formatters()[i]) != nullptr) {
+					found = true;
+					CacheFound(key, type, fn);
+				}
+			}
+			while(!found) {
 				int i = FindKey(id, type);
 				if(i < 0)
 					i = FindKey(id, VALUE_V);

@@ -104,9 +104,17 @@ dumped "" 1200
 python3 "$here/walkcheck.py" tables.txt "$seed" "$dir/ca.pem" || fail "tables differ from the walk"
 import -window root "$shot" 2>/dev/null
 
-window=$(xdotool search --name 'URLs found$' | head -n 1)
+# Wine keeps unmapped X windows of the same name, and one found may be gone by the time it is
+# asked: take a visible one whose geometry can be read.
+window= geometry=
+for i in $(seq 1 50); do
+  window=$(xdotool search --onlyvisible --name 'URLs found$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && geometry=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null) && break
+  window=
+  sleep 0.2
+done
 [ -n "$window" ] || fail "no walker window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+eval "$geometry"
 # Places in the window scale with it (the layout zoom); 34 pixels below a table's top is
 # in its first or second row.
 row_x=$((X + WIDTH * 420 / 680))

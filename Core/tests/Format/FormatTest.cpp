@@ -173,6 +173,13 @@ TEST(Format, RegisteredFormatters) {
 	EXPECT_THROW(FormatOne("%strict", "x"), ValueTypeError); // a formatter's error passes
 	RegisterFormatter(INT_V, "nothing", nullptr);
 	EXPECT_EQ(FormatOne("%nothing", 5), "<N/A 'nothing' for type 1>");
+	// A formatter for the type registered after the one for every type takes over at once.
+	RegisterValueFormatter("late", Whisper);
+	EXPECT_EQ(FormatOne("%late", 7), "psst");
+	RegisterFormatter(INT_V, "late", Strict);
+	EXPECT_EQ(FormatOne("%late", 7), "7");
+	EXPECT_EQ(FormatOne("%late", "s"), "psst");
+	EXPECT_EQ(FormatTwo("%late %late", 8, 9), "8 9");
 }
 
 } // namespace
