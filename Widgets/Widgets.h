@@ -16,7 +16,6 @@
 #include "Frame/FrameCtrl.h"
 #include "Loop/LocalLoop.h"
 #include "Label/Label.h"
-#include "Header/Header.h"
 #include "Button/Button.h"
 #include "Static/Static.h"
 #include "Option/Option.h"
@@ -27,14 +26,17 @@
 #include "Splitter/Splitter.h"
 #include "Scroll/ScrollBar.h"
 #include "Scroll/ScrollBars.h"
+#include "Header/Header.h"
 #include "Bar/Bar.h"
 #include "Edit/EditField.h"
 #include "Edit/EditValue.h"
 #include "Edit/FlatSpin.h"
 #include "Prompt/Prompt.h"
+#include "Popup/DisplayPopup.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
 #include "Print/Print.h"
+#include "RichTextView/RichTextView.h"
 
 namespace Qel {
 

@@ -140,6 +140,7 @@ public:
 	void StartSplitDrag(int pos);
 	void SyncScrollBar();
 	int GetScrollPos() const;
+	HScrollBar &GetScrollBar() { return scrollBar; }
 	int GetPushedTab() const { return pushed ? pushedTab : -1; }
 	int GetHotTab() const { return hotTab; }
 	bool IsMoving() const { return moving; }
@@ -174,8 +175,11 @@ private:
 	int TabUnder(Point p); // the tab the pointer is over, -1 for none or a divider
 	int TabEdge(int k, int w, double sum, double cumulative, int shown, int count) const;
 	void ScrollBarScrolled();
+	void SyncScrollBarNow();
+	int ScrollBarHeight() const;
 
 	OwnerArray<Column> columns; // in visible order
+	HScrollBar scrollBar;       // scrolls the tabs in the absolute mode
 	Vector<Rect> tabRects;      // one per column, unscrolled
 	int widthCache = -1;        // the view width the rectangles were made for
 	int splitIndex = INT_NULL;  // the divider being dragged when >= 0

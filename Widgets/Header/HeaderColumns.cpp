@@ -50,6 +50,12 @@ void HeaderCtrl::Column::LabelUpdated() {
 }
 
 HeaderCtrl::HeaderCtrl() {
+	scrollBar.UseAutoHide();
+	scrollBar.scrollCallback = [this] { ScrollBarScrolled(); };
+	scrollBar.visibilityCallback = [this] {
+		if (OnScrollBarShown)
+			OnScrollBarShown();
+	};
 	SetWantsFocus(false);
 	UseBackBuffer();
 	style = &HeaderStyle::Default();

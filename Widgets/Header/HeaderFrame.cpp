@@ -38,7 +38,7 @@ HeaderCtrl &HeaderCtrl::AutoHideScrollBar(bool b) {
 }
 
 int HeaderCtrl::GetScrollPos() const {
-	return 0;
+	return scrollBar.GetPosition();
 }
 
 void HeaderCtrl::ScrollBarScrolled() {
@@ -47,28 +47,53 @@ void HeaderCtrl::ScrollBarScrolled() {
 		OnScroll();
 }
 
+// Not while a divider is dragged: the bar would jump under the pointer.
 void HeaderCtrl::SyncScrollBar() {
-	if (HoldsCapture())
-		return;
+	if (!HoldsCapture())
+		SyncScrollBarNow();
+}
+
+void HeaderCtrl::SyncScrollBarNow() {
+	if (sizing == SIZING_ABSOLUTE) {
+		int64 total = 0;
+		for (const Column &c : columns)
+			if (c.visible)
+				total += int64(c.ratio);
+		if (scrollBar.IsAutoHide() != autoHideScrollBar)
+			scrollBar.UseAutoHide(autoHideScrollBar);
+		scrollBar.SetTotalSize(int(std::min<int64>(total, INT_MAX)));
+	} else {
+		if (!scrollBar.IsAutoHide())
+			scrollBar.UseAutoHide(true);
+		scrollBar.SetTotalSize(0);
+	}
+}
+
+int HeaderCtrl::ScrollBarHeight() const {
+	return scrollBar.IsVisible() ? scrollBar.GetStyle().barSize : 0;
 }
 
 void HeaderCtrl::ArrangeChildren() {
+	scrollBar.SetPageSize(ViewSize().cx);
 }
 
 void HeaderCtrl::FrameAdd(Ctrl &owner) {
 	owner.AppendChild(*this);
+	owner.AppendChild(scrollBar);
 }
 
 void HeaderCtrl::FrameRemove() {
 	Detach();
+	scrollBar.Detach();
 }
 
 void HeaderCtrl::FrameLayout(Rect &r) {
 	PlaceFrameAtTop(r, this, GetHeight());
+	PlaceFrameAtBottom(r, &scrollBar, ScrollBarHeight());
 }
 
 void HeaderCtrl::FrameAddSize(Size &sz) {
-	sz.cy += GetHeight();
+	sz.cy += GetHeight() + ScrollBarHeight();
 }
 
 } // namespace Qel

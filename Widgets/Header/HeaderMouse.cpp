@@ -184,7 +184,7 @@ void HeaderCtrl::LeftRelease(Point, dword) {
 		if (OnLayout)
 			OnLayout();
 	}
-	SyncScrollBar();
+	SyncScrollBarNow();
 }
 
 void HeaderCtrl::LeftDoubleClick(Point p, dword) {

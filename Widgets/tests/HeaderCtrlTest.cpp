@@ -393,3 +393,40 @@ TEST_F(HeaderCase, DamagedStoredFormsAreLoadErrors) {
 }
 
 } // namespace
+
+namespace {
+
+// Installed as a frame the header takes the top strip and its bar the bottom one; in the
+// absolute mode the bar scrolls the tabs and the hit test follows it.
+TEST(HeaderFrame, TheOwnBarScrollsWideTabsInTheAbsoluteMode) {
+	Ctrl owner;
+	HeaderCtrl h;
+	owner.PlaceRect(Rect(0, 0, 300, 200));
+	owner.AppendFrame(h);
+	h.SizeAbsolute();
+	for (int i = 0; i < 3; i++)
+		h.AppendTab("Tab", 1);
+	for (int i = 0; i < 3; i++)
+		h.TabAt(i).SetRatio(200);
+	int shown = 0, scrolled = 0;
+	h.OnScrollBarShown = [&] { shown++; };
+	h.OnScroll = [&] { scrolled++; };
+	owner.SyncLayout();
+	h.ArrangeChildren();
+	h.SyncScrollBar();
+	EXPECT_EQ(h.GetScrollBar().GetTotalSize(), 600);
+	EXPECT_TRUE(h.GetScrollBar().IsVisible());
+	EXPECT_EQ(h.PlacedRect().top, 0);
+	EXPECT_EQ(h.PlacedRect().bottom, h.GetHeight());
+	EXPECT_EQ(h.SplitTest(200), 0);
+	h.GetScrollBar().ScrollTo(100);
+	EXPECT_EQ(scrolled, 1);
+	EXPECT_EQ(h.GetScrollPos(), 100);
+	EXPECT_EQ(h.SplitTest(100), 0); // the divider at 200 is now at 100 in the view
+	h.SizeProportional();
+	EXPECT_EQ(h.GetScrollBar().GetTotalSize(), 0);
+	owner.RemoveFrameObject(h);
+	EXPECT_EQ(h.GetParent(), nullptr);
+}
+
+} // namespace
