@@ -144,6 +144,7 @@ double RowAtYNanoseconds() {
 
 } // namespace
 
+// An argument sets the number of rows appended.
 int main(int argc, char **argv) {
 	if (argc > 1)
 		ROWS = atoi(argv[1]);
@@ -155,14 +156,6 @@ int main(int argc, char **argv) {
 		Peer peer;
 		Pump();
 		double a, b;
-		if (argc > 2) {
-			double t0 = Now();
-			ours.Fill();
-			double t1 = Now();
-			peer.Fill();
-			printf("once: %.0f ms against %.0f ms\n", (t1 - t0) * 1e3, (Now() - t1) * 1e3);
-			return 0;
-		}
 		MeasurePair([&] { ours.Fill(); }, [&] { peer.Fill(); }, a, b, 3);
 		printf("Appending %d rows: %.2f x the time of ListView (%.0f ms against %.0f ms)\n", ROWS,
 		       a / b, a * 1e3, b * 1e3);

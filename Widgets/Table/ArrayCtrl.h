@@ -298,6 +298,7 @@ public:
 	void  SpanCellWidth(const Display& d, const Value& v, int margin, int& width, Rect& r,
 	                    int row, int& tab);
 	void  SyncInfoPopup();
+	bool  IsInfoPopupOpen() const;
 
 	// Cursor and selection.
 	bool  MoveCursorTo(int row, bool select = true);
@@ -492,6 +493,7 @@ private:
 	Vector<Vector<uintptr_t>>  cellEntries;
 	Vector<bool>               modifiedIndexes;
 	Vector<int>                columnWidths, columnPositions;
+	DisplayPopup               infoPopup;
 	int                        firstVisible = 0, lastVisible = INT_MAX;
 	int                        ctrlSyncFrom = 0, ctrlSyncTo = 0;
 	HashIndex<String>          nameTable;

@@ -144,6 +144,7 @@ void ArrayCtrl::WheelTurn(Point, int delta, dword) {
 void ArrayCtrl::CancelTracking() {
 	trackFlags &= ~3;
 	dropRow = dropColumn = -1;
+	infoPopup.Dismiss();
 }
 
 bool ArrayCtrl::MatchKeyLetter(int row, int key) {

@@ -54,7 +54,7 @@ void ArrayCtrl::ScrollMoved() {
 	SyncPendingCellCtrls();
 	SyncEditors();
 	scroller.ScrollWhole(*this, Point(HeaderScroll(), sy));
-	SyncInfoPopup();
+	infoPopup.Dismiss();
 	OnScroll();
 }
 

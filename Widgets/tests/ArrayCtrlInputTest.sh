@@ -1,6 +1,7 @@
 #!/bin/sh
 # Real input to a table of 1,000 rows: a click, arrows, PageDown, End, Home, a double click,
-# the wheel and a click on the scroll bar through xdotool, compared with the cursor moves and
+# the pop-up over a clipped cell, the wheel, a click on the scroll bar, a header divider dragged
+# and two sorting clicks on a header tab through xdotool, compared with the cursor moves and
 # the final scroll position the program logs. Then the
 # program's clipboard copy of a small table is read with xclip and its CSV export with
 # Python's csv module. With QEL_SCREENSHOT set, a picture of the screen is left there.
@@ -23,6 +24,8 @@ row() { echo $((top + $1 * step + half)); }
 xdotool mousemove "$x" "$(row 5)" click 1
 xdotool key --delay 80 Down Down Down Next End Home
 xdotool mousemove "$x" "$(row 3)" click --repeat 2 --delay 150 1
+xdotool mousemove "$col1x" "$(row 4)" sleep 0.6 key F5   # over the clipped cell: the pop-up
+xdotool mousemove "$col1x" "$(row 5)" sleep 0.6 key F5   # over a short one: none
 xdotool click --repeat 3 --delay 80 5             # three lines a notch
 xdotool mousemove "$barx" "$bary" click 1         # a page less a line
 xdotool mousemove "$divx" "$hy" mousedown 1 sleep 0.2 mousemove_relative 20 0 sleep 0.2 \
@@ -69,7 +72,7 @@ PY
 
 set -- $widths
 expected="cursor:0 cursor:5 cursor:6 cursor:7 cursor:8 cursor:$((8 + page)) cursor:999 cursor:0 \
-cursor:3 double:3 cursor:-1 cursor:-1 cursor:-1 cursor:-1 scroll:$((9 * line + vh - line)) first:999 \
+cursor:3 double:3 popup:1 popup:0 cursor:-1 cursor:-1 cursor:-1 cursor:-1 scroll:$((9 * line + vh - line)) first:999 \
 widths:$(($1 + 40)) $(($2 - 40))"
 actual=$(tr -d '\r\n' <"$dir/calls.txt")
 if [ "$actual" != "$expected" ]; then

@@ -47,7 +47,13 @@ static void WriteFile(const std::string& name, const std::string& text) {
 }
 
 struct MainWindow : TopWindow {
+	ArrayCtrl *table = nullptr;
+
 	bool KeyInput(dword key, int count) override {
+		if (key == (K_VIRTUAL | VK_F5)) { // what the pointer shows: the pop-up over a clipped cell or none
+			Note(std::string("popup:") + (table->IsInfoPopupOpen() ? "1" : "0"));
+			return true;
+		}
 		if (key == K_ESCAPE) {
 			EndLoop(IDOK);
 			return true;
@@ -74,6 +80,9 @@ int main(int argc, char **argv) {
 		table.AppendColumn("Text", 2);
 		for (int i = 0; i < 1000; i++)
 			table.AppendRow2(i, ("Row " + std::to_string(i)).c_str());
+		table.StoreCell(4, 1, "Row 4, with a text far too long for its column, which the "
+		                      "pop-up shows in full while the pointer rests on it");
+		w.table = &table;
 		table.OnCursorChange = [&] { Note("cursor:" + std::to_string(table.GetCursor())); };
 		table.OnLeftDouble = [&] { Note("double:" + std::to_string(table.GetCursor())); };
 		w.OpenUnowned();
@@ -92,7 +101,8 @@ int main(int argc, char **argv) {
 		                " barx=" + n(v.right + 8) + " bary=" + n(frame.bottom - 40);
 		Rect hr = table.GetHeader().ScreenRect();
 		g += " divx=" + n(hr.left + table.GetHeader().TabPixelWidth(0)) + " hy=" + n((hr.top + hr.bottom) / 2) +
-		     " tabx=" + n(hr.left + 20) + " widths='" + Std(table.GetColumnWidthsText()) + "'\n";
+		     " tabx=" + n(hr.left + 20) + " col1x=" + n(v.left + table.GetHeader().TabPixelWidth(0) + 30) +
+		     " widths='" + Std(table.GetColumnWidthsText()) + "'\n";
 		WriteFile("geometry.sh", g);
 		WriteFile("ready", "ready");
 		static int id;
