@@ -12,6 +12,7 @@ int CharFilterNoControl(int c)
 EditField::EditField()
 {
 	Reset();
+	menuCallback = [this](Bar& bar) { StandardMenu(bar); };
 }
 
 EditField::~EditField() = default;

@@ -6,8 +6,6 @@
 
 namespace Qel {
 
-class Bar;
-
 // Keeps the codes 32 to 65535 and rejects every code below 32.
 int CharFilterNoControl(int c);
 
@@ -192,8 +190,7 @@ public:
 	void  PointerEnter(Point p, dword keyflags) override { RefreshEdge(); }
 	void  PointerLeave() override                { RefreshEdge(); }
 
-	// The editing keys of the context menu, while it has no bar to dispatch through.
-	bool  MenuKey(dword key);
+	void  StandardMenu(Bar& bar);
 
 	enum {
 		PASSWORD              = 0x0001,

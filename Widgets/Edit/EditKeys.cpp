@@ -101,32 +101,26 @@ bool EditField::RemoveKey(bool back, bool word)
 	return true;
 }
 
-// The accelerators of the standard menu.
-bool EditField::MenuKey(dword key)
+// The context menu, whose accelerators are also the field's editing keys.
+void EditField::StandardMenu(Bar& bar)
 {
 	bool editable = IsEditable();
-	switch(key) {
-	case K_ALT | K_BACKSPACE:
-	case K_CTRL | K_VIRTUAL | 'Z':
-		if(editable) Undo();
-		return true;
-	case K_SHIFT | K_DELETE:
-	case K_CTRL | K_VIRTUAL | 'X':
-		if(editable && HasSelection()) Cut();
-		return true;
-	case K_CTRL | K_INSERT:
-	case K_CTRL | K_VIRTUAL | 'C':
-		if(HasSelection()) Copy();
-		return true;
-	case K_SHIFT | K_INSERT:
-	case K_CTRL | K_VIRTUAL | 'V':
-		if(editable && IsClipboardTextAvailable()) Paste();
-		return true;
-	case K_CTRL | K_VIRTUAL | 'A':
-		if(!text.IsEmpty()) SelectAll();
-		return true;
-	}
-	return false;
+	bool selection = HasSelection();
+	bar.AddItem(editable, TranslateText("Undo"), [this] { Undo(); })
+	   .SetAccelKey(K_ALT | K_BACKSPACE).SetAccelKey(K_CTRL | K_VIRTUAL | 'Z');
+	bar.AddSeparator();
+	bar.AddItem(editable && selection, TranslateText("Cut"), CtrlImg::ImageAt(33), [this] { Cut(); })
+	   .SetAccelKey(K_SHIFT | K_DELETE).SetAccelKey(K_CTRL | K_VIRTUAL | 'X');
+	bar.AddItem(selection, TranslateText("Copy"), CtrlImg::ImageAt(34), [this] { Copy(); })
+	   .SetAccelKey(K_CTRL | K_INSERT).SetAccelKey(K_CTRL | K_VIRTUAL | 'C');
+	bar.AddItem(editable && IsClipboardTextAvailable(), TranslateText("Paste"), CtrlImg::ImageAt(36),
+	            [this] { Paste(); })
+	   .SetAccelKey(K_SHIFT | K_INSERT).SetAccelKey(K_CTRL | K_VIRTUAL | 'V');
+	bar.AddItem(editable, TranslateText("Erase"), CtrlImg::ImageAt(38), [this] { Erase(); })
+	   .SetAccelKey(K_DELETE);
+	bar.AddSeparator();
+	bar.AddItem(!text.IsEmpty(), TranslateText("Select all"), CtrlImg::ImageAt(32), [this] { SelectAll(); })
+	   .SetAccelKey(K_CTRL | K_VIRTUAL | 'A');
 }
 
 bool EditField::KeyInput(dword key, int count)
@@ -164,7 +158,7 @@ bool EditField::KeyInput(dword key, int count)
 			return true;
 		}
 	}
-	return MenuKey(key);
+	return menuCallback && Bar::DispatchKey(menuCallback, key);
 }
 
 // Focus.

@@ -315,3 +315,47 @@ TEST(EditValue, StringLimitsAndSpinSteps)
 }
 
 } // namespace
+
+namespace {
+
+// The standard menu as a key scanner sees it: each item's keys and whether it is enabled.
+std::string MenuKeys(EditField& f)
+{
+	Bar::ScanKeys scan;
+	f.StandardMenu(scan);
+	std::string s;
+	for(const Bar::ScanKeys::KeyItem& item : scan.GetKeyItems()) {
+		s += item.enabled ? "+" : "-";
+		s += std::to_string(item.keys.GetCount());
+	}
+	return s;
+}
+
+TEST(EditFieldMenu, ItemsKeysAndEnablingFollowTheField)
+{
+	Field f("abc");
+	ClearClipboard();
+	// Undo, Cut, Copy, Paste, Erase, Select all.
+	EXPECT_EQ(MenuKeys(f), "+2-2-2-2+1+1");
+	f.SelectRange(0, 2);
+	AppendClipboardWString(W("z"));
+	EXPECT_EQ(MenuKeys(f), "+2+2+2+2+1+1");
+	f.SetEditable(false);
+	EXPECT_EQ(MenuKeys(f), "-2-2+2-2-1+1");
+	// The keys reach the commands through the menu, also on a read-only field.
+	f.KeyInput(K_CTRL | K_VIRTUAL | 'C', 1);
+	EXPECT_EQ(S(ReadClipboardWideText()), "ab");
+	f.KeyInput(K_CTRL | K_VIRTUAL | 'A', 1);
+	int l, h;
+	ASSERT_TRUE(f.GetSelection(l, h));
+	EXPECT_EQ(h - l, 3);
+	f.SetEditable(true);
+	f.KeyInput(K_CTRL | K_VIRTUAL | 'X', 1);
+	EXPECT_EQ(f.Text(), "");
+	f.KeyInput(K_SHIFT | K_INSERT, 1);
+	EXPECT_EQ(f.Text(), "abc");
+	f.KeyInput(K_ALT | K_BACKSPACE, 1);   // Undo of the paste
+	EXPECT_EQ(f.Text(), "");
+}
+
+} // namespace
