@@ -39,6 +39,7 @@
 #include "Table/PopUpTable.h"
 #include "Print/Print.h"
 #include "RichTextView/RichTextView.h"
+#include "FileSel/NetNode.h"
 
 namespace Qel {
 
