@@ -34,6 +34,7 @@
 #include "Edit/FlatSpin.h"
 #include "Prompt/Prompt.h"
 #include "Popup/DisplayPopup.h"
+#include "Popup/PopupAnimation.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
 #include "Print/Print.h"
