@@ -2,7 +2,6 @@
 // program, the extension icons through the cache, and which files get their own icon.
 #include "WidgetFixtures.h"
 
-
 using namespace Qel;
 
 namespace {
