@@ -33,6 +33,7 @@
 #include "Edit/FlatSpin.h"
 #include "Prompt/Prompt.h"
 #include "Popup/DisplayPopup.h"
+#include "MultiButton/MultiButton.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
 #include "Print/Print.h"
