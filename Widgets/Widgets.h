@@ -23,11 +23,13 @@
 #include "Spin/SpinButtons.h"
 #include "Skin/SkinImage.h"
 #include "Skin/SkinButton.h"
+#include "Skin/Win32Theme.h"
 #include "Splitter/Splitter.h"
 #include "Scroll/ScrollBar.h"
 #include "Scroll/ScrollBars.h"
 #include "Header/Header.h"
 #include "Bar/Bar.h"
+#include "Bar/BarCtrl.h"
 #include "Edit/EditField.h"
 #include "Edit/EditValue.h"
 #include "Edit/FlatSpin.h"
@@ -35,8 +37,10 @@
 #include "Popup/DisplayPopup.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
+#include "Table/PopUpTable.h"
 #include "Print/Print.h"
 #include "RichTextView/RichTextView.h"
+#include "FileSel/NetNode.h"
 
 namespace Qel {
 
