@@ -37,6 +37,7 @@
 #include "Table/ArrayCtrl.h"
 #include "Print/Print.h"
 #include "RichTextView/RichTextView.h"
+#include "Tip/ToolTip.h"
 
 namespace Qel {
 
