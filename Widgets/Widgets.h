@@ -28,6 +28,7 @@
 #include "Scroll/ScrollBars.h"
 #include "Header/Header.h"
 #include "Bar/Bar.h"
+#include "Bar/BarCtrl.h"
 #include "Edit/EditField.h"
 #include "Edit/EditValue.h"
 #include "Edit/FlatSpin.h"
