@@ -36,6 +36,7 @@
 #include "Popup/DisplayPopup.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
+#include "Table/PopUpTable.h"
 #include "Print/Print.h"
 #include "RichTextView/RichTextView.h"
 #include "Tip/ToolTip.h"
