@@ -24,6 +24,7 @@
 #include "Skin/SkinImage.h"
 #include "Skin/SkinButton.h"
 #include "Splitter/Splitter.h"
+#include "Tab/TabCtrl.h"
 #include "Scroll/ScrollBar.h"
 #include "Scroll/ScrollBars.h"
 #include "Header/Header.h"
