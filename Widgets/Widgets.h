@@ -29,6 +29,7 @@
 #include "Scroll/ScrollBars.h"
 #include "Header/Header.h"
 #include "Bar/Bar.h"
+#include "Bar/BarCtrl.h"
 #include "Edit/EditField.h"
 #include "Edit/EditValue.h"
 #include "Edit/FlatSpin.h"
@@ -36,6 +37,7 @@
 #include "Popup/DisplayPopup.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
+#include "Table/PopUpTable.h"
 #include "Print/Print.h"
 #include "RichTextView/RichTextView.h"
 

@@ -147,7 +147,8 @@ private:
 	int                 depth = 0; // sub-menu levels open
 };
 
-// The child of a bar control that holds its item controls and lays them out in rows.
+// The child of a bar control that holds its item controls, lays them out in rows and paints
+// the row backgrounds with the separator lines between wrapped rows.
 class BarPane : public ParentCtrl {
 public:
 	// A control, or without one by its gap: Null a row break, the largest int a stretch
@@ -160,19 +161,24 @@ public:
 	BarPane();
 	~BarPane() override;
 
-	void AddItemRecord(Ctrl *ctrl, int gap = 0);
-	void ClearItems();
+	// A control becomes the pane's last child.
+	void AddPaneItem(Ctrl *ctrl, int gap = 0);
+	// Detaches every child and drops the entries; DropEntries leaves the children.
+	void RemoveAll();
+	void DropEntries();
 	int  GetItemCount() const                 { return items.GetCount(); }
 	const ItemRecord& GetItem(int i) const    { return items[i]; }
 
 	// Lays the items out in rows of at most limit along the main axis (x when horizontal);
 	// the size of the content. Measuring moves the controls only along the main axis.
 	Size PlaceItems(bool horizontal, int limit, bool place);
+	// The rows (columns of a vertical pane) in the pane look, split by the two separator
+	// lines at each recorded break; a vertical pane gets the icon strip at each column's left.
+	void PaintRows(Draw& w, const SeparatorStyle& ss, const Value& look, const Value& iconLook, int iconWidth);
 
 	const Vector<int>& GetBreaks() const      { return breaks; }
 	bool  IsHorizontal() const                { return horizontal; }
 	Ctrl *GetHotItem() const                  { return hotItem; }
-	void  SetHotItem(Ctrl *ctrl)              { hotItem = ctrl; }
 	BarPane& SetMargins(int h, int v)         { hmargin = h; vmargin = v; return *this; }
 	int   GetHorzMargin() const               { return hmargin; }
 	int   GetVertMargin() const               { return vmargin; }
@@ -182,6 +188,8 @@ public:
 	Function<void()> WhenLeftPress;
 
 	void LeftPress(Point p, dword keyflags) override;
+	void PointerMove(Point p, dword keyflags) override;
+	void ChildDetached(Ctrl *child) override;
 
 private:
 	Vector<ItemRecord> items;

@@ -14,7 +14,7 @@ BarPane::~BarPane()
 	WhenLeftPress.Clear();
 }
 
-void BarPane::AddItemRecord(Ctrl *ctrl, int gap)
+void BarPane::AddPaneItem(Ctrl *ctrl, int gap)
 {
 	ItemRecord& r = items.Add();
 	r.ctrl = ctrl;
@@ -23,12 +23,17 @@ void BarPane::AddItemRecord(Ctrl *ctrl, int gap)
 		AppendChild(*ctrl);
 }
 
-void BarPane::ClearItems()
+void BarPane::RemoveAll()
 {
-	for(const ItemRecord& r : items)
-		if(r.ctrl && r.ctrl->GetParent() == this)
-			r.ctrl->Detach();
+	while(Ctrl *c = FirstChild())
+		RemoveChild(*c);
+	DropEntries();
+}
+
+void BarPane::DropEntries()
+{
 	items.Clear();
+	breaks.Clear();
 	hotItem = nullptr;
 }
 
@@ -36,6 +41,56 @@ void BarPane::LeftPress(Point, dword)
 {
 	if(WhenLeftPress)
 		WhenLeftPress();
+}
+
+// Disabled items get no pointer events of their own, so the pane sends their help line, once
+// per item entered.
+void BarPane::PointerMove(Point p, dword)
+{
+	Ctrl *c = ChildAtPoint(this, p, false);
+	if(c == hotItem)
+		return;
+	hotItem = c;
+	if(c)
+		BarCtrl::ShowHelpLine(c);
+}
+
+void BarPane::ChildDetached(Ctrl *child)
+{
+	if(child == hotItem)
+		hotItem = nullptr;
+}
+
+void BarPane::PaintRows(Draw& w, const SeparatorStyle& ss, const Value& look, const Value& iconLook, int iconWidth)
+{
+	Size sz = ViewSize();
+	Rect r(0, 0, sz.cx, sz.cy);
+	auto paintArea = [&](Rect a) {
+		if(!horizontal && !iconLook.IsNull()) {
+			PaintLook(w, Rect(a.left, a.top, a.left + iconWidth, a.bottom), iconLook);
+			a.left += iconWidth;
+		}
+		PaintLook(w, a, look);
+	};
+	for(int b : breaks) {
+		if(horizontal) {
+			paintArea(Rect(r.left, r.top, r.right, b));
+			if(!ss.line1.IsNull())
+				PaintLook(w, Rect(0, b, sz.cx, b + 1), ss.line1), b++;
+			if(!ss.line2.IsNull())
+				PaintLook(w, Rect(0, b, sz.cx, b + 1), ss.line2), b++;
+			r.top = b;
+		}
+		else {
+			paintArea(Rect(r.left, r.top, b, r.bottom));
+			if(!ss.line1.IsNull())
+				PaintLook(w, Rect(b, 0, b + 1, sz.cy), ss.line1), b++;
+			if(!ss.line2.IsNull())
+				PaintLook(w, Rect(b, 0, b + 1, sz.cy), ss.line2), b++;
+			r.left = b;
+		}
+	}
+	paintArea(r);
 }
 
 // Placement words hold 15 bits: a control that asks for the rest of an unlimited row gets

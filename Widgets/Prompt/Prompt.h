@@ -6,35 +6,6 @@
 
 namespace Qel {
 
-// The message of a prompt: the text of its QTF, wrapped at the view's width, for as long as
-// there is no rich-text view to show it.
-class PromptTextCtrl : public Ctrl {
-public:
-	PromptTextCtrl();
-
-	PromptTextCtrl& SetQtf(const char *qtf);
-	PromptTextCtrl& SetPlain(const WString& text);
-	const WString&  GetPlain() const         { return text; }
-
-	int  NaturalWidth() const;               // the widest line, unwrapped
-	int  HeightAt(int cx) const;             // the wrapped text's height at width cx
-
-	void PaintView(Draw& w) override;
-
-	Function<void(const String&)> WhenLink;
-
-private:
-	WString text;
-	Font    font;
-
-	Vector<WString> Lines(int cx) const;
-};
-
-// The text of a QTF: paragraphs as lines, format commands and escapes taken out.
-WString QtfToPlainText(const char *qtf);
-// Plain text as QTF that shows it literally.
-String  PlainTextToQtf(const char *text);
-
 class PromptDlgWnd__ : public TopWindow {
 public:
 	bool    ShortcutKey(dword key) override;

@@ -41,13 +41,14 @@ int PromptDialogBuild(const Function<void(const String&)>& link, const char *tit
 	int fh = GetStdFontSize().cy;
 	GuiLock __;
 	PromptDlgWnd__ dlg;
-	PromptTextCtrl qtfCtrl;
+	RichTextCtrl qtfCtrl;
 	ImageCtrl iconCtrl;
 	Button button[3];
 	qtfCtrl.WhenLink = link;
 	String body = "[g ";
 	body += qtf ? qtf : "";
-	qtfCtrl.SetQtf(body);
+	// Under the screen zoom the text is in pixels, so its measures below need no scaling.
+	qtfCtrl.SetQtf(body, *RichTextZoomValue());
 	iconCtrl.SetImage(icon);
 	iconCtrl.SetTransparent();
 	iconCtrl.SetWantsFocus(false);
@@ -68,7 +69,7 @@ int PromptDialogBuild(const Function<void(const String&)>& link, const char *tit
 	int iw = isz.cx, ih = isz.cy;
 	int64 ccx = cx;
 	if(!ccx) {
-		int nat = qtfCtrl.NaturalWidth();
+		int nat = qtfCtrl.GetText().GetWidth();
 		ccx = (nat ? nat : 350) + 2 * fh + (iw ? fh + iw : 0);
 	}
 	ccx = std::max<int64>(ccx, (int64)n * bw + (int64)(n + 1) * fh);
@@ -76,7 +77,7 @@ int PromptDialogBuild(const Function<void(const String&)>& link, const char *tit
 	int contentWidth = (int)ccx;
 	dlg.escapeClicks = n == 1 && roles;
 	int tw = std::max(contentWidth - 2 * fh - (iw ? iw + fh : 0), 1);
-	int th = std::min(qtfCtrl.HeightAt(tw), LayoutZoomY(400));
+	int th = std::min(qtfCtrl.GetText().GetHeight(Zoom(1, 1), tw), LayoutZoomY(400));
 	int sb = GetScrollBarSize();
 	int W = contentWidth + fh + sb;
 	int H = std::max(ih, th) + fh * 48 / 10;
@@ -190,7 +191,7 @@ int PromptExclamation(const char *qtf)
 
 int PromptExclamationPlain(const String& text)
 {
-	return PromptExclamation(PlainTextToQtf(text));
+	return PromptExclamation(PlainToQtf(text));
 }
 
 int PromptError(const char *qtf)

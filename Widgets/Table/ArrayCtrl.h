@@ -198,6 +198,7 @@ public:
 	void    InvalidateRowCaches(int row);
 	void    ClearColumnCaches();
 	HeaderCtrl& GetHeader()                     { return header; }
+	ScrollBar&  GetScrollBar()                  { return scrollBar; }
 
 	// Rows.
 	int  RowCount() const                       { return std::max(rows.GetCount(), virtualCount); }

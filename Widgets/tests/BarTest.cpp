@@ -177,13 +177,13 @@ void Fill(BarPane& pane, OwnerArray<Block>& blocks, const std::vector<int>& entr
 {
 	for(int e : entries) {
 		if(e > 0)
-			pane.AddItemRecord(&blocks.Add(new Block(e, 22)));
+			pane.AddPaneItem(&blocks.Add(new Block(e, 22)));
 		else if(e == 0)
-			pane.AddItemRecord(nullptr, INT_NULL);
+			pane.AddPaneItem(nullptr, INT_NULL);
 		else if(e == -1)
-			pane.AddItemRecord(nullptr, INT_MAX);
+			pane.AddPaneItem(nullptr, INT_MAX);
 		else
-			pane.AddItemRecord(nullptr, -e);
+			pane.AddPaneItem(nullptr, -e);
 	}
 }
 
@@ -240,7 +240,7 @@ TEST(BarPane, MeasuringMovesOnlyAlongTheRowAndVerticalPanesStack)
 	EXPECT_EQ(PlacementA(blocks[1].GetHorzPlacement()), 2);
 	EXPECT_EQ(PlacementB(blocks[1].GetHorzPlacement()), 50);   // the row's widest
 	EXPECT_FALSE(pane.IsHorizontal());
-	pane.ClearItems();
+	pane.RemoveAll();
 	EXPECT_EQ(blocks[0].GetParent(), nullptr);
 	int pressed = 0;
 	pane.WhenLeftPress = [&] { pressed++; };

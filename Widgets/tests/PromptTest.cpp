@@ -1,5 +1,5 @@
-// The prompts without a user: the hook that takes them over, the message text of QTF, the
-// wrapping of the message, and the error report's answer for values that are not errors.
+// The prompts without a user: the hook that takes them over, a plain message kept literal as
+// QTF, and the error report's answer for values that are not errors.
 #include "WidgetFixtures.h"
 
 #include <thread>
@@ -46,42 +46,12 @@ TEST(PromptHook, TakesEveryPromptWithItsButtonsAndRoles)
 	EXPECT_FALSE(sHook.roles);
 	EXPECT_EQ(sHook.b3, "-");
 	PromptExclamationPlain("a[b]&c`d");
-	EXPECT_EQ(S(QtfToPlainText(sHook.qtf.c_str())), "a[b]&c`d");
+	EXPECT_EQ(S(ParseQtf(sHook.qtf.c_str()).ExtractPlainText(false)), "a[b]&c`d");
 	// From another thread the call still reaches the hook, on the calling thread.
 	int rc = 0;
 	std::thread([&] { rc = PromptOKCancel("Go?"); }).join();
 	EXPECT_EQ(rc, 7);
 	EXPECT_EQ(sHook.calls, 4);
-}
-
-TEST(PromptText, QtfBecomesPlainText)
-{
-	struct Case { const char *qtf, *plain; };
-	const Case cases[] = {
-		{ "[g Please enter no more than 10 characters.", "Please enter no more than 10 characters." },
-		{ "[* bold] and [/ italic]", "bold and italic" },
-		{ "one&two", "one\ntwo" },
-		{ "`[literal`]", "[literal]" },
-		{ "\1raw [text]\1!", "raw [text]!" },
-		{ "[@4 ]", "" },
-	};
-	for(const Case& c : cases)
-		EXPECT_EQ(S(QtfToPlainText(c.qtf)), c.plain) << c.qtf;
-}
-
-TEST(PromptText, WrapsAtSpacesAndKeepsLongWords)
-{
-	PromptTextCtrl t;
-	t.SetPlain(String("alpha beta gamma").ToWString());
-	Font f = StdFont();
-	int lh = f.GetAscent() + f.GetDescent() + f.GetExternalLeading();
-	int word = GetTextSize(String("alpha beta").ToWString().Begin(), f).cx;
-	EXPECT_EQ(t.HeightAt(100000), lh);
-	EXPECT_EQ(t.HeightAt(word), 2 * lh);          // "alpha beta" / "gamma"
-	EXPECT_EQ(t.HeightAt(1), 3 * lh);             // one word a line, none dropped
-	EXPECT_EQ(t.NaturalWidth(), GetTextSize(t.GetPlain().Begin(), f).cx);
-	PromptTextCtrl empty;
-	EXPECT_EQ(empty.NaturalWidth(), 0);
 }
 
 TEST(ValueEntryErrorPrompt, PlainValuesAreNotReported)

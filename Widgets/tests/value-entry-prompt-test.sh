@@ -9,7 +9,7 @@ trap 'rm -rf "$dir"' EXIT
 failed=0
 
 start() { # form, initial text, window name
-  rm -f "$dir/result.txt" "$dir/keys.txt"
+  rm -f "$dir/result.txt" "$dir/keys.txt" "$dir/message.txt" "$dir/link.txt"
   "$here/tools/wine-run" "$child" "Z:$dir" "$1" "$2" &
   pid=$!
   timeout 60 xdotool search --sync --onlyvisible --name "$3" >/dev/null || { echo "no window for $1"; kill "$pid"; exit 1; }
@@ -113,5 +113,17 @@ finish "OK by Enter from a worker thread" "1"
 start okcancel-worker "" ValueEntryPromptChild
 xdotool key Escape
 finish "Cancel by Escape from a worker thread" "0"
+
+# The message is rich text: a click on its link calls the prompt's link action (never a
+# browser), the second paragraph stands below the first, and the dialog stays open.
+start link "" Trailscout
+for i in $(seq 1 50); do [ -s "$dir/message.txt" ] && break; sleep 0.1; done
+read -r ml mt mr mb < "$dir/message.txt"
+check "message shows two lines" "yes" "$([ $((mb - mt)) -ge 20 ] && echo yes || echo no)"
+xdotool mousemove $((ml + 6)) $((mt + 5)) click 1
+sleep 0.5
+check "link reaches the link action" "https://a.test/help" "$(cat "$dir/link.txt" 2>/dev/null)"
+xdotool key Return
+finish "link prompt answers OK" "1"
 
 exit $failed

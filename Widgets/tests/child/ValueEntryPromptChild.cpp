@@ -1,9 +1,10 @@
 // The text value-entry prompt and the prompt dialogs as a user meets them: the test script
 // (value-entry-prompt-test.sh) types into them with xdotool. Arguments: the directory for the
 // output files (a Windows path), the form ("plain", "limited", "notnull", "int", "yesnocancel",
-// "okcancel-worker") and the caller's initial text. "result.txt" gets the prompt's result and
+// "okcancel-worker", "link") and the caller's initial text. "result.txt" gets the prompt's result and
 // the caller's value afterwards; "keys.txt" gets, before each key, the label and the editor's
-// text of the window that has the focus.
+// text of the window that has the focus; "message.txt" the screen rectangle of a prompt's
+// message ("left top right bottom") once it shows, and "link.txt" the links clicked in it.
 #include <Widgets/Widgets.h>
 
 #include <stdio.h>
@@ -48,6 +49,19 @@ static bool LogKey(Ctrl *ctrl, dword key, int)
 	return false;
 }
 
+// The message view of the prompt that is open: its screen rectangle goes to "message.txt".
+static void ReportMessageRect()
+{
+	for(Ctrl *top : TopCtrlsExceptPopups())
+		for(Ctrl *q = top->FirstChild(); q; q = q->NextSibling())
+			if(dynamic_cast<RichTextCtrl *>(q)) {
+				Rect r = q->ScreenRect();
+				Append("message.txt", Sprintf("%d %d %d %d\n", r.left, r.top, r.right, r.bottom));
+				return;
+			}
+	SetTimedCall(100, ReportMessageRect);
+}
+
 int main(int argc, char **argv)
 {
 	if(argc < 4)
@@ -58,7 +72,14 @@ int main(int argc, char **argv)
 	InitWindowSystem(GetModuleHandleA(nullptr));
 	InstallKeyHook(LogKey);
 	String result;
-	if(form == "yesnocancel")
+	SetTimedCall(100, ReportMessageRect);
+	if(form == "link") {
+		auto link = [](const String& target) { Append("link.txt", target + "\n"); };
+		result = FormatIntDecimal(PromptDialogWithLink(link, "Trailscout", CtrlImg::Get("information"),
+		                          "[^https://a.test/help^ Help] on the crawl.&[* Second] line.", true,
+		                          "OK", nullptr, nullptr, 0));
+	}
+	else if(form == "yesnocancel")
 		result = FormatIntDecimal(PromptYesNoCancel("Keep the [* crawl] results?"));
 	else if(form == "okcancel-worker") {
 		int rc = 99;
