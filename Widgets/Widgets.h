@@ -23,6 +23,7 @@
 #include "Spin/SpinButtons.h"
 #include "Skin/SkinImage.h"
 #include "Skin/SkinButton.h"
+#include "Skin/Win32Theme.h"
 #include "Splitter/Splitter.h"
 #include "Tab/TabCtrl.h"
 #include "Scroll/ScrollBar.h"
@@ -40,6 +41,7 @@
 #include "Table/PopUpTable.h"
 #include "Print/Print.h"
 #include "RichTextView/RichTextView.h"
+#include "FileSel/NetNode.h"
 
 namespace Qel {
 
