@@ -36,6 +36,7 @@
 #include "Edit/FlatSpin.h"
 #include "Prompt/Prompt.h"
 #include "Popup/DisplayPopup.h"
+#include "Popup/PopupAnimation.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
 #include "Table/PopUpTable.h"
