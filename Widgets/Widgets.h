@@ -15,6 +15,7 @@
 #include "Frame/Frames.h"
 #include "Frame/FrameCtrl.h"
 #include "Loop/LocalLoop.h"
+#include "Loop/RectTracker.h"
 #include "Label/Label.h"
 #include "Button/Button.h"
 #include "Static/Static.h"
