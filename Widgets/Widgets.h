@@ -44,6 +44,7 @@
 #include "Print/Print.h"
 #include "RichTextView/RichTextView.h"
 #include "FileSel/NetNode.h"
+#include "FileSel/FileIcons.h"
 
 namespace Qel {
 
