@@ -38,6 +38,7 @@
 #include "Prompt/Prompt.h"
 #include "Popup/DisplayPopup.h"
 #include "Popup/PopupAnimation.h"
+#include "MultiButton/MultiButton.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
 #include "Table/PopUpTable.h"
