@@ -43,6 +43,7 @@
 #include "Table/ArrayCtrl.h"
 #include "Table/PopUpTable.h"
 #include "Table/ArrayOption.h"
+#include "DropList/DropList.h"
 #include "Print/Print.h"
 #include "RichTextView/RichTextView.h"
 #include "Tip/ToolTip.h"

@@ -349,10 +349,40 @@ void ValueMap::Clear() {
 
 // Texts through the language's collation.
 
+namespace {
+
+// The UTF-16 units of a text value. Short 8-bit texts are decoded into the caller's buffer, so
+// that sorting by a text column allocates nothing per comparison; the rest go through hold.
+struct sTextUnits {
+	enum { BUFFER = 64 };
+	wchar        buffer[BUFFER];
+	WString      hold;
+	const wchar *units;
+	int          count;
+
+	explicit sTextUnits(const Value& v) {
+		if(v.GetType() == STRING_V) {
+			String s = v.GetString();
+			int n = s.GetLength();
+			if(n <= BUFFER) {
+				int cs = ResolveCharset(CHARSET_DEFAULT);
+				count = cs == CHARSET_UTF8 ? Utf8ToUtf16Buffer(s.Begin(), n, buffer)
+				                           : (ByteToUnicode(buffer, s.Begin(), n, cs), n);
+				units = buffer;
+				return;
+			}
+		}
+		hold = v.GetWString();
+		units = hold.Begin();
+		count = hold.GetLength();
+	}
+};
+
+} // namespace
+
 int CompareTextsByLanguage(const Value& a, const Value& b, const LanguageInfo& f) {
-	WString x = a.GetWString();
-	WString y = b.GetWString();
-	return f.compare(x.Begin(), x.GetLength(), y.Begin(), y.GetLength(), f.language);
+	sTextUnits x(a), y(b);
+	return f.compare(x.units, x.count, y.units, y.count, f.language);
 }
 
 int CompareValuesFast(const Value& a, const Value& b, const LanguageInfo& f) {

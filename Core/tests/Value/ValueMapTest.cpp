@@ -159,6 +159,28 @@ TEST(ValueMap, ConversionsAndOrders) {
 	EXPECT_EQ(CompareValuesFast(WString(L"b"), "a", GetLanguageInfo(LANG_EN_US)), 1);
 }
 
+// Short texts are decoded on the stack, long ones through a WString: the order is the
+// language's order of the UTF-16 texts either way.
+TEST(ValueOrder, TextsCompareByTheirUnitsAtAnyLength) {
+	const LanguageInfo& f = GetLanguageInfo(LANG_EN_US);
+	String a63(std::string(63, ' ').c_str()), a64(std::string(64, 'a').c_str()), a65(std::string(65, 'a').c_str());
+	const char *texts[] = {"", "a", "B", "\xc3\xa9t\xc3\xa9", "ete", "\xf0\x9f\x98\x80x", "Zebra"};
+	Vector<Value> values;
+	for(const char *t : texts)
+		values.Add(t);
+	values.Add(a63 + "\xc5\xbe");
+	values.Add(a64);
+	values.Add(a65);
+	values.Add(a64 + "b");
+	values.Add(WString(L"\x00e9te"));
+	for(const Value& x : values)
+		for(const Value& y : values) {
+			WString wx = x.GetWString(), wy = y.GetWString();
+			int want = f.compare(wx.Begin(), wx.GetLength(), wy.Begin(), wy.GetLength(), f.language);
+			EXPECT_EQ(CompareValuesFast(x, y, f), want) << x.ToString().Begin() << " / " << y.ToString().Begin();
+		}
+}
+
 TEST(ValueAccess, ContainersThroughAValue) {
 	Value v;
 	v.At(5) = "last";
