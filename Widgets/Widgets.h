@@ -42,6 +42,7 @@
 #include "Table/PopUpTable.h"
 #include "Print/Print.h"
 #include "RichTextView/RichTextView.h"
+#include "Tip/ToolTip.h"
 #include "FileSel/NetNode.h"
 #include "FileSel/FileIcons.h"
 
