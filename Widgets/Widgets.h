@@ -42,6 +42,7 @@
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
 #include "Table/PopUpTable.h"
+#include "Table/ArrayOption.h"
 #include "Print/Print.h"
 #include "RichTextView/RichTextView.h"
 #include "Tip/ToolTip.h"
