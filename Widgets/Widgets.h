@@ -35,6 +35,7 @@
 #include "Edit/EditField.h"
 #include "Edit/EditValue.h"
 #include "Edit/FlatSpin.h"
+#include "Menu/MenuBar.h"
 #include "Prompt/Prompt.h"
 #include "Popup/DisplayPopup.h"
 #include "Popup/PopupAnimation.h"
