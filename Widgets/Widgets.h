@@ -49,6 +49,7 @@
 #include "Tip/ToolTip.h"
 #include "FileSel/NetNode.h"
 #include "FileSel/FileIcons.h"
+#include "FileSel/FileList.h"
 
 namespace Qel {
 
