@@ -50,6 +50,7 @@
 #include "Tip/ToolTip.h"
 #include "FileSel/NetNode.h"
 #include "FileSel/FileIcons.h"
+#include "FileSel/FileList.h"
 
 namespace Qel {
 
