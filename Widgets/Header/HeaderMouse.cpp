@@ -197,9 +197,9 @@ void HeaderCtrl::RightPress(Point p, dword) {
 	int tab = TabUnder(p);
 	if (tab < 0 || !columns[tab].OnRightMenu)
 		return;
-	// The menu runs once the pop-up menus of the bar exist; the builder is kept alive for it.
-	Function<void(Bar &)> menu = columns[tab].OnRightMenu;
-	(void)menu;
+	// A copy keeps the builder alive while the menu runs, whatever its items do to the column.
+	BarBuilder menu = columns[tab].OnRightMenu;
+	MenuBar::RunPopupMenu(GetActiveTopCtrl(), menu, GetPointerPos());
 }
 
 void HeaderCtrl::CancelTracking() {

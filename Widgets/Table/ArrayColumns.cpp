@@ -17,6 +17,8 @@ ArrayCtrl::ArrayCtrl() {
 		OnHeaderLayout();
 	};
 	scrollBar.scrollCallback = [this] { ScrollMoved(); };
+	header.OnScrollBarShown = [this] { SyncScrollBox(); };
+	scrollBox.SetWantsFocus(false);
 	header.AllowMoving();
 	AcceptRowGate = [] { return true; };
 	OnRowMenu = [this](Bar& bar) { StandardRowMenu(bar); };

@@ -509,6 +509,17 @@ private:
 	Vector<LinePos>            linePositions;
 	Vector<Vector<uintptr_t>>  cellEntries;
 	Vector<bool>               modifiedIndexes;
+	// The square under the vertical scroll bar while the header shows its horizontal one: a
+	// bottom frame of the scroll bar.
+	struct ScrollBox : ParentCtrl, CtrlFrame {
+		int  height = 0;
+		void FrameAdd(Ctrl& parent) override     { parent.AppendChild(*this); }
+		void FrameRemove() override              { Detach(); }
+		void FrameLayout(Rect& r) override       { PlaceFrameAtBottom(r, this, height); }
+		void FrameAddSize(Size& sz) override     { sz.cy += height; }
+		void PaintView(Draw& w) override;
+	};
+	ScrollBox                  scrollBox;
 	Vector<int>                columnWidths, columnPositions;
 	DisplayPopup               infoPopup;
 	int                        firstVisible = 0, lastVisible = INT_MAX;
@@ -560,6 +571,7 @@ private:
 	void  ScrollBarToStart();
 	void  ScrollMoved();
 	void  HeaderLayoutChanged();
+	void  SyncScrollBox();
 
 	int   PaintRows(Draw& w, Size area, bool sample, int& usedHeight);
 	void  DoClick(Point p, dword keyflags);

@@ -56,9 +56,11 @@ void ArrayCtrl::StandardRowMenu(Bar& bar) {
 		    .SetAccelKey(K_CTRL | 'A');
 }
 
-// The menus that show the row menu arrive with the menu bar; until then a right press only
-// places the cursor.
-void ArrayCtrl::RunRowMenu() {}
+// The builder is copied: the menu may outlive a change of OnRowMenu made from its items.
+void ArrayCtrl::RunRowMenu() {
+	BarBuilder menu = OnRowMenu;
+	MenuBar::RunPopupMenu(this, menu, GetPointerPos());
+}
 
 bool ArrayCtrl::DispatchRowMenuKey(dword key) { return Bar::DispatchKey(OnRowMenu, key); }
 

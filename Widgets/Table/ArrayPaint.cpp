@@ -103,9 +103,21 @@ void ArrayCtrl::CenterCursor() {
 
 // Layout.
 
+void ArrayCtrl::ScrollBox::PaintView(Draw& w) { w.FillRect(0, 0, GetSize().cx, GetSize().cy, StyleFace()); }
+
+void ArrayCtrl::SyncScrollBox() {
+	scrollBox.height = ScrollBarStyle::Default().barSize;
+	if (Ctrl *p = scrollBox.GetParent())
+		p->SyncLayout();
+	CtrlFrame& want = header.GetScrollBar().IsVisible() ? (CtrlFrame&)scrollBox : GetNullFrame();
+	if (&scrollBar.GetFrame(0) != &want)
+		scrollBar.SetFrame(want);
+}
+
 void ArrayCtrl::ArrangeChildren() {
 	SyncColumnGeometry();
 	SyncScroll();
+	SyncScrollBox();
 	SyncEditors();
 	if (flags & cellCtrls) {
 		ctrlSyncFrom = ctrlSyncTo = 0;
