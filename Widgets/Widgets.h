@@ -52,6 +52,7 @@
 #include "ToolBar/ToolBar.h"
 #include "FileSel/NetNode.h"
 #include "FileSel/FileIcons.h"
+#include "FileSel/FileList.h"
 
 namespace Qel {
 
