@@ -37,6 +37,7 @@
 #include "Popup/DisplayPopup.h"
 #include "Popup/PopupAnimation.h"
 #include "MultiButton/MultiButton.h"
+#include "DateTime/DateTime.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
 #include "Table/PopUpTable.h"
