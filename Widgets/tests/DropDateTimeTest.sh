@@ -12,7 +12,7 @@ trap 'rm -rf "$dir"' EXIT
 
 "$here/tools/wine-run" "$child" "Z:$dir" &
 pid=$!
-fail() { echo "$1"; [ -f "$dir/state.sh" ] && cat "$dir/state.sh"; touch "$dir/quit"; sleep 1; kill "$pid" 2>/dev/null; exit 1; }
+fail() { echo "$1"; [ -f "$dir/state.sh" ] && cat "$dir/state.sh"; touch "$dir/quit"; sleep 1; kill "$pid" 2>/dev/null; wait "$pid"; exit 1; }
 # Waits until the condition holds on the state the program writes.
 until_state() {
   for i in $(seq 1 100); do
@@ -27,7 +27,9 @@ until_state() {
 }
 expect() { until_state "$1" || fail "not: $1"; }
 shot() { [ -n "$QEL_SCREENSHOTS" ] && import -window root "$QEL_SCREENSHOTS/$1.png"; }
-click() { xdotool mousemove "$1" "$2" sleep 0.2 click 1; }
+# A click held as long as a hand holds it: a pick closes the pop-up on the press, and the release
+# then reaches the window under the pointer.
+click() { xdotool mousemove "$1" "$2" sleep 0.2 mousedown 1 sleep 0.15 mouseup 1; }
 
 expect '[ "$focus" = date ]'
 d0=$dateValue
@@ -60,7 +62,7 @@ sleep 0.3; shot time-open
 xdotool mousemove "$minutex" "$minutey" sleep 0.2 mousedown 1 sleep 0.1 mousemove "$tick35x" "$tick35y" \
   sleep 0.1 mousemove "$tick40x" "$tick40y" sleep 0.1 mouseup 1
 sleep 0.3; shot time-dragged
-xdotool mousemove "$outerx" "$outery" sleep 0.2 click 1
+click "$outerx" "$outery"
 expect '[ "$timeOpen" = 0 ] && [ "$focus" = time ]'
 [ "$timeValue" = "03/10/2027 14:40:36" ] || fail "clock time: $timeValue"
 
@@ -84,4 +86,35 @@ touch "$dir/quit"
 wait "$pid"
 rc=$?
 [ "$rc" = 0 ] || { echo "the program ended with $rc"; exit 1; }
+
+# The date prompt: a day picked in its field's calendar, then Enter; and Escape.
+prompt() {
+  rm -f "$dir/state.sh" "$dir/prompt.txt"
+  "$here/tools/wine-run" "$child" "Z:$dir" prompt &
+  pid=$!
+  expect '[ -n "$promptDropx" ]'
+}
+answer() {
+  for i in $(seq 1 100); do
+    [ -f "$dir/prompt.txt" ] && break
+    sleep 0.1
+  done
+  shot prompt-answered
+  [ -f "$dir/prompt.txt" ] || fail "the prompt did not answer"
+  wait "$pid"
+  [ "$(cat "$dir/prompt.txt" 2>/dev/null)" = "$1" ] || fail "prompt answered '$(cat "$dir/prompt.txt" 2>/dev/null)', not '$1'"
+}
+prompt
+[ "$promptValue" = "03/10/2027" ] || fail "prompt shows $promptValue"
+click "$promptDropx" "$promptDropy"
+expect '[ "$promptOpen" = 1 ]'
+sleep 0.3; shot prompt-open
+click "$promptDayx" "$promptDayy"
+expect '[ "$promptOpen" = 0 ] && [ "$promptValue" = "03/17/2027" ]'
+# Without a window manager the keys go to the window under the pointer.
+xdotool mousemove "$promptFieldx" "$promptFieldy" sleep 0.2 key Return
+answer "1 03/17/2027"
+prompt
+xdotool mousemove "$promptFieldx" "$promptFieldy" sleep 0.2 key Escape
+answer "0"
 echo "drop-down date and time input as expected"

@@ -3,7 +3,9 @@
 // Escape and with a click outside. Every 50 ms this program writes "<dir>/state.sh": the
 // screen positions the script aims at (drop buttons, the cell of the day to pick, the clock's
 // minute hand, a minute tick and the outer face), where the open pop-up lies, and the fields'
-// values and the focus. The script ends it by closing its window ("<dir>/quit").
+// values and the focus. The script ends it by closing its window ("<dir>/quit"). Given
+// "prompt" after the folder it runs the date prompt instead and writes its answer to
+// "<dir>/prompt.txt".
 #include <Widgets/Widgets.h>
 
 #include <stdio.h>
@@ -53,6 +55,7 @@ static std::string FieldState(const char *name, F& f, bool withClock)
 	f.drop.SubButtonSpan(0, x, cx);
 	Rect e = f.ScreenRect();
 	s += Centre((std::string(name) + "Drop").c_str(), Rect(e.left + x, e.top, e.left + x + cx, e.bottom));
+	s += Centre((std::string(name) + "Field").c_str(), e);
 	s += std::string(name) + "Value='" + f.GetText().ToString().Begin() + "'\n";
 	bool open = f.popup.IsWindowOpen();
 	s += std::string(name) + "Open=" + (open ? "1" : "0") + "\n";
@@ -113,12 +116,45 @@ struct MainWindow : TopWindow {
 	}
 };
 
+// The date field of the open prompt, if any.
+static DropDate *FindDropDate(Ctrl *c)
+{
+	if(DropDate *d = dynamic_cast<DropDate *>(c))
+		return d;
+	for(Ctrl *q = c->FirstChild(); q; q = q->NextSibling())
+		if(DropDate *d = FindDropDate(q))
+			return d;
+	return nullptr;
+}
+
+static void RunPrompt()
+{
+	static int id;
+	SetTimedCall(-50, [] {
+		for(Ctrl *c : GetTopCtrls())
+			if(DropDate *d = FindDropDate(c)) {
+				WriteState(FieldState("prompt", *d, false));
+				return;
+			}
+	}, &id);
+	Date d(2027, 3, 10);
+	bool ok = ValueEntryPromptDate(d, "Trailscout", "Since", Date(2027, 1, 1), Date(2027, 12, 31));
+	KillTimedCalls(&id);
+	std::string answer = ok ? "1 " + std::string(DateToText(d).Begin()) : "0";
+	if(FILE *f = fopen((sDir + "\\prompt.txt").c_str(), "wb")) {
+		fwrite(answer.data(), 1, answer.size(), f);
+		fclose(f);
+	}
+}
+
 int main(int argc, char **argv) {
 	if(argc < 2)
 		return 2;
 	sDir = argv[1];
 	InitWindowSystem(GetModuleHandleA(nullptr));
-	{
+	if(argc > 2 && std::string(argv[2]) == "prompt")
+		RunPrompt();
+	else {
 		MainWindow w;
 		w.OpenUnowned();
 		for(int i = 0; i < 50; i++)
