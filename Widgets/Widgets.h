@@ -35,6 +35,7 @@
 #include "Edit/EditField.h"
 #include "Edit/EditValue.h"
 #include "Edit/FlatSpin.h"
+#include "Menu/MenuBar.h"
 #include "Popup/DisplayPopup.h"
 #include "Popup/PopupAnimation.h"
 #include "MultiButton/MultiButton.h"
@@ -49,6 +50,7 @@
 #include "Tip/ToolTip.h"
 #include "FileSel/NetNode.h"
 #include "FileSel/FileIcons.h"
+#include "FileSel/FileList.h"
 
 namespace Qel {
 
