@@ -297,8 +297,24 @@ TEST(ColumnListInput, ClicksKeysAndAColumnDrag)
 	EXPECT_EQ(At(img, plain.left + 60, plain.top + 2), StylePaper());
 	EXPECT_EQ(At(img, l.GetColumnCx(0) - 1, plain.top + 2), StyleDisabled());  // the column line
 
+	// A right click on an unselected item moves the cursor there and opens the context menu,
+	// whose accelerator also works from the list.
+	int removed = 0;
+	l.WhenBar = [&](Bar& bar) {
+		bar.AddCommand("Remove", Image(), [&] { removed++; l.RemoveSelection(); }).SetAccelKey(K_DELETE);
+	};
+	ASSERT_EQ(XdoPumping(folder, "xdotool mousemove " + at(20) + " click 3 sleep 0.5 key Down Return"), 0);
+	EXPECT_TRUE(WaitFor([&] { return removed == 1; })) << l.GetCursor();
+	EXPECT_EQ(l.Find(20), -1);
+	EXPECT_EQ(l.GetCount(), 39);
+	l.SetCursor(0);
+	ASSERT_EQ(XdoPumping(folder, "xdotool key Delete"), 0);
+	EXPECT_TRUE(WaitFor([&] { return removed == 2; }));
+	EXPECT_EQ(l.Find(0), -1);
+	l.WhenBar.Clear();
+
 	ASSERT_EQ(XdoPumping(folder, "xdotool key End"), 0);
-	EXPECT_TRUE(WaitFor([&] { return l.GetCursor() == 39; }));
+	EXPECT_TRUE(WaitFor([&] { return l.GetCursor() == 37; }));
 	EXPECT_GT(l.GetSbPos(), 0);
 
 	// The boundary after the first column dragged to a sixth of the width: six columns.
@@ -318,7 +334,6 @@ TEST(ColumnListInput, ClicksKeysAndAColumnDrag)
 	l.ClickKill();
 	l.SetColumns(1);
 	l.SetSbPos(0);
-	l.Remove(39);
 	PumpFor(100);
 	while(l.GetCount() > 3)
 		l.Remove(l.GetCount() - 1);
