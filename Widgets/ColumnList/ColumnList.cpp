@@ -3,12 +3,6 @@
 
 namespace Qel {
 
-Function<void(const Function<void(Bar&)>&, Point)>& ColumnList::PopupMenuHook()
-{
-	static Function<void(const Function<void(Bar&)>&, Point)> hook;
-	return hook;
-}
-
 ColumnList::ColumnList()
 {
 	cy = std::max(StdFont().GetAscent() + StdFont().GetDescent(), IsUHDMode() ? 36 : 18);

@@ -109,10 +109,6 @@ public:
 	Function<void()>                 WhenEnterItem;
 	Function<void()>                 WhenKillCursor;
 
-	// The context menu runs through this hook once the menu bar is there: the builder and the
-	// screen point; nothing happens while it is empty.
-	static Function<void(const Function<void(Bar&)>&, Point)>& PopupMenuHook();
-
 	void  PutValue(const Value& v) override   { SetData(v); }
 	Value FetchValue() const override         { return GetData(); }
 	void  PaintView(Draw& w) override;

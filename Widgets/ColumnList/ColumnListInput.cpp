@@ -112,8 +112,8 @@ void ColumnList::RightPress(Point p, dword)
 	int i = GetItem(p);
 	if(!(multi && i >= 0 && item[i].sel))
 		DoClick(p, 0);
-	if(WhenBar && PopupMenuHook())
-		PopupMenuHook()(WhenBar, GetPointerPos());
+	if(WhenBar)
+		MenuBar::RunPopupMenu(this, WhenBar, GetPointerPos());
 }
 
 void ColumnList::WheelTurn(Point, int delta, dword)
