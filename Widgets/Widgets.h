@@ -36,12 +36,16 @@
 #include "Edit/FlatSpin.h"
 #include "Prompt/Prompt.h"
 #include "Popup/DisplayPopup.h"
+#include "Popup/PopupAnimation.h"
+#include "MultiButton/MultiButton.h"
 #include "Table/ParallelSort.h"
 #include "Table/ArrayCtrl.h"
 #include "Table/PopUpTable.h"
 #include "Print/Print.h"
 #include "RichTextView/RichTextView.h"
+#include "Tip/ToolTip.h"
 #include "FileSel/NetNode.h"
+#include "FileSel/FileIcons.h"
 
 namespace Qel {
 

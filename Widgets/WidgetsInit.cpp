@@ -20,6 +20,7 @@ void InitWidgetLibrary()
 	RegisterImageList("CtrlsImg", CtrlsImg::Init());
 	RegisterTranslations(WidgetsTranslationTable);
 	ErrorValueHookRef() = ValueEntryErrorPrompt;
+	InstallToolTipHooks();
 	__atomic_store_n(&done, 1, __ATOMIC_RELEASE);
 }
 

@@ -72,6 +72,21 @@ String InternalClipFormatName(const char *a, const char *b);
 void   SetDragSourceTable(Ctrl *table);
 Ctrl  *GetDragSourceTable();
 
+// What a paste or a drop offers, read through its paste clip (the system clipboard or the
+// data of a drag), and the data maps of a copy or a drag.
+bool           AcceptsClipText(PasteClip& clip);       // "wtext;text"
+WString        GetClipText(PasteClip& clip);           // "wtext" first, else "text"
+String         GetClipString(PasteClip& clip);
+void           PutClipboardTextFormats(ClipDataMap& data, const WString& text); // "text" and "wtext"
+void           PutClipboardStringFormats(ClipDataMap& data, const String& text);
+bool           AcceptsClipImage(PasteClip& clip);
+Image          GetClipImage(PasteClip& clip);          // the typed format first, else "dib"
+void           PutClipImageFormats(ClipDataMap& data, const Image& img);
+bool           AcceptsClipFiles(PasteClip& clip);      // the clip's action becomes copy
+bool           IsClipFilesAvailable(PasteClip& clip);
+Vector<String> GetClipFiles(PasteClip& clip);
+void           PutClipFiles(ClipDataMap& data, const Vector<String>& files);
+
 void        AppendClip(const char *format, const ClipEntry& entry);
 void        AppendClipMap(const ClipDataMap& map);
 const char *RtfClipFormats();

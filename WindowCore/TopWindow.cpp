@@ -143,7 +143,18 @@ int TopWindow::RunModal(bool appModal)
 	}
 	Vector<PteHandle<Ctrl>> disabled = DisableOtherTops(list, this);
 	PteHandle<Ctrl> self(this);
-	EventLoop(this);
+	try {
+		EventLoop(this);
+	}
+	catch(...) {
+		// A handler's exception leaves the dialog: the other windows work again.
+		EnableListedCtrls(disabled);
+		if(self) {
+			SetInLoop(savedInLoop);
+			SetLoopResult(savedResult);
+		}
+		throw;
+	}
 	EnableListedCtrls(disabled);
 	if(!self)
 		return INT_MIN;

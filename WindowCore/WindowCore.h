@@ -12,6 +12,8 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <ole2.h>
+
+#include <exception>
 // Win32 names of framework functions and methods; the framework's own are meant.
 #undef DrawText
 #undef GetCharWidth
@@ -31,6 +33,7 @@
 #include "win32/Clipboard.h"
 #include "win32/PrintDraw.h"
 #include "win32/LookChain.h"
+#include "Images/CtrlCoreImg.h"
 
 #include "Ctrl.h"
 #include "Clip.h"
@@ -38,6 +41,7 @@
 #include "Dispatch.h"
 #include "Skin.h"
 #include "win32/BackEndStandIn.h"
+#include "win32/DragDrop.h"
 #include "win32/DHCtrl.h"
 #include "win32/TopWindowWin32.h"
 #include "win32/WindowSystem.h"

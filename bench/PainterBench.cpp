@@ -121,21 +121,31 @@ int main()
 	Image src = Source();
 	const char *names[] = {"400 translucent polygons", "200 thick round-joined strokes", "300 dashed lines",
 	                       "500 translucent circles", "40 full-size gradients", "20 scaled, rotated images"};
+	ImageBuffer ib(w, h);
+	auto paint = [&](int scene, bool co) {
+		BufferPainter p(ib);
+		p.Co(co);
+		p.Clear(RGBA{255, 255, 255, 255});
+		switch(scene) {
+		case 0: Polygons(p, w, h); break;
+		case 1: Strokes(p, w, h); break;
+		case 2: Dashes(p, w, h); break;
+		case 3: Circles(p, w, h); break;
+		case 4: Gradients(p, w, h); break;
+		case 5: ImageScene(p, w, h, src); break;
+		}
+		p.Finish();
+	};
 	for(int scene = 0; scene < 6; scene++) {
-		ImageBuffer ib(w, h);
-		double ours = Measure([&] {
-			BufferPainter p(ib);
-			p.Clear(RGBA{255, 255, 255, 255});
-			switch(scene) {
-			case 0: Polygons(p, w, h); break;
-			case 1: Strokes(p, w, h); break;
-			case 2: Dashes(p, w, h); break;
-			case 3: Circles(p, w, h); break;
-			case 4: Gradients(p, w, h); break;
-			case 5: ImageScene(p, w, h, src); break;
-			}
-		}, 3);
+		double ours = Measure([&] { paint(scene, false); }, 3);
 		printf("BufferPainter, %s at 800 x 600: %.3gx cairo\n", names[scene], peer[scene] / ours);
+	}
+	// The same scenes with the work spread over the job pool, against the serial painter.
+	printf("(a job pool of %d workers)\n", CoWork::GetPoolSize());
+	for(int scene = 0; scene < 6; scene++) {
+		double co, serial;
+		QelBench::MeasurePair([&] { paint(scene, true); }, [&] { paint(scene, false); }, co, serial, 5);
+		printf("BufferPainter in parallel, %s: %.3gx serial\n", names[scene], serial / co);
 	}
 	return 0;
 }

@@ -22,9 +22,21 @@ void BufferPainter::ClipLines::Free()
 	line.Clear();
 }
 
+void PainterTarget::Fill(double, SpanSource *, const RGBA&)
+{
+}
+
 BufferPainter::BufferPainter(ImageBuffer& target, int mode)
 {
 	Create(target, mode);
+}
+
+BufferPainter::BufferPainter(PainterTarget& target, double tolerance)
+{
+	Create(own, MODE_ANTIALIASED);
+	alt = &target;
+	alt_tolerance = tolerance;
+	own.Create(1, 1);
 }
 
 BufferPainter::~BufferPainter()
@@ -34,24 +46,35 @@ BufferPainter::~BufferPainter()
 
 void BufferPainter::Create(ImageBuffer& target, int mode_)
 {
+	Finish();
 	ip = &target;
 	Size sz = target.GetSize();
 	if(mode_ != mode || sz != Size((int)size.cx, (int)size.cy)) {
 		mode = mode_;
 		rasterizer.Create(sz.cx, sz.cy, mode == MODE_SUBPIXEL);
+		jobs.Clear();
+		filljobs.Clear();
 		render_cx = mode == MODE_SUBPIXEL ? 3 * sz.cx : sz.cx;
 		if(mode == MODE_SUBPIXEL)
 			subpixel.SetCount(3 * sz.cx + 30);
 		else
 			subpixel.Clear();
 		size = Sizef(sz.cx, sz.cy);
+		worker_subpixel.Clear();
+		worker_span.Clear();
 		span.Clear();
 	}
+	AllocWorkerSubpixel();
+	if(paths.IsEmpty())
+		paths.SetCount(PATH_RING);
+	pathi = 0;
+	path = &paths[0];
+	*path = PathRecord();
+	jobcount = fillcount = 0;
 	Vector<GradientStop> stops = std::move(attr.stops);
 	attr = Attr();
 	attr.stops = std::move(stops);
 	pathattr = attr;
-	path = PathRecord();
 	current = move = Pointf(DOUBLE_NULL, DOUBLE_NULL);
 	attrstack.Clear();
 	clip.Clear();
@@ -65,6 +88,7 @@ void BufferPainter::Create(ImageBuffer& target, int mode_)
 
 void BufferPainter::DoClear(const RGBA& c)
 {
+	Finish();
 	RGBA *t = ip->Begin();
 	for(int i = ip->GetLength(); i > 0; i--)
 		*t++ = c;
@@ -77,10 +101,14 @@ void BufferPainter::BeginPath()
 {
 	if(IsBuilding())
 		return;
-	path.path.Clear();
-	path.path.Add().Reserve(128);
-	path.hastext = false;
-	path.box = Rectf(1e200, 1e200, -1e200, -1e200);
+	if(co) {
+		pathi = (pathi + 1) % PATH_RING;
+		path = &paths[pathi];
+	}
+	path->path.Clear();
+	path->path.Add().Reserve(128);
+	path->hastext = false;
+	path->box = Rectf(1e200, 1e200, -1e200, -1e200);
 	move = Pointf(DOUBLE_NULL, DOUBLE_NULL);
 	current = ccontrol = qcontrol = Pointf(0, 0);
 	pathattr = attr;
@@ -100,7 +128,7 @@ void BufferPainter::Grow(const Pointf& p)
 {
 	if(!preclip_on)
 		return;
-	Rectf& b = path.box;
+	Rectf& b = path->box;
 	b.left = std::min(b.left, p.x);
 	b.top = std::min(b.top, p.y);
 	b.right = std::max(b.right, p.x);
@@ -110,7 +138,7 @@ void BufferPainter::Grow(const Pointf& p)
 template <class T>
 T& BufferPainter::Put(int type)
 {
-	Vector<byte>& b = path.path.Top();
+	Vector<byte>& b = path->path.Top();
 	int at = b.GetCount();
 	b.SetCount(at + (int)sizeof(T));
 	T *c = (T *)(b.begin() + at);
@@ -212,7 +240,7 @@ void BufferPainter::DoDivide()
 	DoClose();
 	if(!IsBuilding())
 		return;
-	path.path.Add().Reserve(128);
+	path->path.Add().Reserve(128);
 	// The new part starts with a move of its own.
 	move = Pointf(DOUBLE_NULL, DOUBLE_NULL);
 }
@@ -226,7 +254,7 @@ void BufferPainter::DoCharacter(const Pointf& p, int ch, Font font)
 	c.p = q;
 	c.ch = ch;
 	c.font = font;
-	path.hastext = true;
+	path->hastext = true;
 	Grow(q);
 	DoEvenOdd(true);
 }

@@ -213,6 +213,7 @@ void RadialSpan::Get(RGBA *span, int x, int y, unsigned n)
 struct DownscaleImageMaker : ImageMaker {
 	Image img;
 	int   nx, ny;
+	bool  co;
 
 	String Key() const override {
 		String k;
@@ -222,7 +223,7 @@ struct DownscaleImageMaker : ImageMaker {
 		k.Cat((const char *)&ny, 4);
 		return k;
 	}
-	Image Make() const override { return DownScale(img, nx, ny); }
+	Image Make() const override { return DownScale(img, nx, ny, co); }
 };
 
 struct GradientImageMaker : ImageMaker {
@@ -246,7 +247,7 @@ struct GradientImageMaker : ImageMaker {
 
 } // namespace
 
-PainterImageSpanData::PainterImageSpanData(dword flags, const Xform2D& m, const Image& img, bool cached)
+PainterImageSpanData::PainterImageSpanData(dword flags, const Xform2D& m, const Image& img, bool cached, bool co)
 {
 	style = flags & 15;
 	hstyle = flags & 3;
@@ -270,10 +271,11 @@ PainterImageSpanData::PainterImageSpanData(dword flags, const Xform2D& m, const 
 			mk.img = img;
 			mk.nx = nx;
 			mk.ny = ny;
+			mk.co = co;
 			image = CacheMakeImage(mk);
 		}
 		else
-			image = DownScale(img, nx, ny);
+			image = DownScale(img, nx, ny, co);
 		xform = Xform2D::Compose(Xform2D::Inverse(m), Xform2D::Scale(1.0 / nx, 1.0 / ny));
 	}
 	cx = image.GetWidth();
@@ -295,14 +297,14 @@ SpanSource *MakeRadialSpan(const Xform2D& m, const Pointf& f, const Pointf& c, d
 	return new RadialSpan(Xform2D::Inverse(m), f, c, r, strip, style);
 }
 
-Image DownScale(const Image& img, int nx, int ny)
+Image DownScale(const Image& img, int nx, int ny, bool co)
 {
 	nx = std::max(nx, 1);
 	ny = std::max(ny, 1);
 	Size isz = img.GetSize();
 	int cx = (isz.cx + nx - 1) / nx, cy = (isz.cy + ny - 1) / ny;
 	ImageBuffer ib(cx, cy);
-	for(int y = 0; y < cy; y++) {
+	auto row = [&](int y) {
 		int y0 = y * ny, y1 = std::min(y0 + ny, isz.cy);
 		for(int x = 0; x < cx; x++) {
 			int x0 = x * nx, x1 = std::min(x0 + nx, isz.cx);
@@ -319,7 +321,12 @@ Image DownScale(const Image& img, int nx, int ny)
 			unsigned n = (x1 - x0) * (y1 - y0);
 			ib[y][x] = RGBA{(byte)(b / n), (byte)(g / n), (byte)(r / n), (byte)(a / n)};
 		}
-	}
+	};
+	if(co)
+		CoFor(cy, row);
+	else
+		for(int y = 0; y < cy; y++)
+			row(y);
 	return Image(ib);
 }
 
@@ -358,7 +365,7 @@ void BufferPainter::RenderImage(double width, const Image& image, const Xform2D&
 	// A singular placement maps the image onto nothing.
 	if(!Xform2D::Inverse(m).IsFinite())
 		return;
-	PainterImageSpanData d(flags, m, image, imagecache);
+	PainterImageSpanData d(flags, m, image, imagecache, co);
 	RenderPath(width, [d] { return MakeImageSpan(d); }, RGBA{0, 0, 0, 0});
 }
 

@@ -1,70 +1,10 @@
 // Rendering a built path: the pipeline of transform, dasher and stroker into the rasterizer,
 // the fill of the covered rows through the fillers, clips, masks and painting along a path.
-#include "PathCommands.h"
+#include "Pipeline.h"
 
 namespace Qel {
 
 using namespace PathCommands;
-
-namespace {
-
-// Records a path (in path coordinates) for painting along it.
-struct OnPathTarget : LinearPathConsumer {
-	struct Entry {
-		Pointf p;
-		double len;
-	};
-	Vector<Entry> path;
-	Pointf        last;
-	double        len = 0;
-
-	void Move(const Pointf& p) override {
-		path.Add(Entry{p, 0});
-		last = p;
-	}
-	void Line(const Pointf& p) override {
-		double l = Distance(last, p);
-		path.Add(Entry{p, l});
-		len += l;
-		last = p;
-	}
-};
-
-// A fill covers the area of closed loops: every sub-path is closed, not only the last one
-// (an open one would leave its edges unbalanced and spill its coverage along the rows).
-struct SubPathCloser : LinearPathFilter {
-	Pointf start, last;
-	bool   open = false;
-
-	void Close() {
-		if(open && last != start)
-			target->Line(start);
-		open = false;
-	}
-	void Move(const Pointf& p) override {
-		Close();
-		target->Move(p);
-		start = last = p;
-		open = true;
-	}
-	void Line(const Pointf& p) override {
-		target->Line(p);
-		last = p;
-	}
-	void End() override {
-		Close();
-		target->End();
-	}
-};
-
-// Points through an optional transform into the head of the pipeline.
-struct Feeder : LinearPathConsumer {
-	LinearPathConsumer *head;
-	void Move(const Pointf& p) override { head->Move(p); }
-	void Line(const Pointf& p) override { head->Line(p); }
-};
-
-} // namespace
 
 void BufferPainter::Feed(const Vector<byte>& sub, LinearPathConsumer& head, const Xform2D *m, double tolerance)
 {
@@ -114,6 +54,52 @@ void BufferPainter::Feed(const Vector<byte>& sub, LinearPathConsumer& head, cons
 	head.End();
 }
 
+bool BufferPainter::BuildPipeline(Pipeline& pl, double width, const PathRecord& rec, const PathStyle& a,
+                                  const Rectf& preclip, bool regular, LinearPathConsumer& target, double tolerance)
+{
+	pl.evenodd = a.evenodd;
+	if(!preclip.IsNullInstance() && !rec.hastext) {
+		double e = (a.miter_limit + 1) * std::max(width, 0.0);
+		const Rectf& b = rec.box;
+		if(preclip.top > b.bottom + e || b.top - e > preclip.bottom || preclip.left > b.right + e ||
+		   b.left - e > preclip.right)
+			return false;
+	}
+	pl.tolerance = tolerance;
+	if(width < 0 && width != -3 && regular && !rec.hastext) {
+		// Curves are flattened after the transform, at device resolution.
+		pl.feedxform = &a.mtx;
+		pl.head = &target;
+	}
+	else {
+		pl.transformer.target = &target;
+		pl.transformer.xform = &a.mtx;
+		pl.head = &pl.transformer;
+		double scale = a.mtx.GetScale();
+		if(scale > 0)
+			pl.tolerance = tolerance / scale;
+	}
+	if(width == -3)
+		pl.head = &pl.onpath;
+	if(width == -1 || width == -2) {
+		pl.closer.target = pl.head;
+		pl.head = &pl.closer;
+	}
+	if(width > 0) {
+		pl.stroker.Init(width, a.miter_limit, pl.tolerance, a.cap, a.join, preclip);
+		pl.stroker.target = pl.head;
+		if(a.dash) {
+			pl.dasher.Init(a.dash->dash, a.dash->start, pl.tolerance);
+			pl.dasher.target = &pl.stroker;
+			pl.head = &pl.dasher;
+		}
+		else
+			pl.head = &pl.stroker;
+		pl.evenodd = false;
+	}
+	return true;
+}
+
 BufferPainter::ClipLines BufferPainter::RenderPath(double width, const SpanMaker& source, const RGBA& color)
 {
 	ClipLines result;
@@ -146,124 +132,121 @@ BufferPainter::ClipLines BufferPainter::RenderPath(double width, const SpanMaker
 	// A transform that is not finite cannot place anything.
 	if(!mtx.IsFinite())
 		return result;
-	rasterizer.Reset();
-
-	// The pipeline.
-	bool evenodd = pathattr.evenodd;
-	bool feedxform = width < 0 && width != -3 && regular && !path.hastext;
-	if(!preclip.IsNullInstance() && !path.hastext) {
-		double e = (pathattr.miter_limit + 1) * std::max(width, 0.0);
-		const Rectf& b = path.box;
-		if(preclip.top > b.bottom + e || b.top - e > preclip.bottom || preclip.left > b.right + e ||
-		   b.left - e > preclip.right)
+	int alpha = std::min((int)(pathattr.opacity * 256), 256);
+	if(co) {
+		// The dasher's phase runs on across sub-paths, which jobs rasterise apart.
+		if(width < -1 || source || alt || mode == MODE_NOAA || (pathattr.dash && path->path.GetCount() > 1))
+			Finish();
+		else {
+			if(alpha > 0)
+				QueuePath(width, color, alpha);
 			return result;
-	}
-	Transformer transformer(rasterizer, mtx);
-	Stroker stroker;
-	Dasher dasher;
-	OnPathTarget onpathtarget;
-	LinearPathConsumer *head;
-	double tolerance = 0.3;
-	if(feedxform)
-		head = &rasterizer;
-	else {
-		head = &transformer;
-		double scale = mtx.GetScale();
-		tolerance = scale > 0 ? 0.3 / scale : 0.3;
-	}
-	if(width == -3)
-		head = &onpathtarget;
-	SubPathCloser closer;
-	if(width == -1 || width == -2) {
-		closer.target = head;
-		head = &closer;
-	}
-	if(width > 0) {
-		stroker.Init(width, pathattr.miter_limit, tolerance, pathattr.cap, pathattr.join, preclip);
-		stroker.target = head;
-		if(pathattr.dash) {
-			dasher.Init(pathattr.dash->dash, pathattr.dash->start, tolerance);
-			dasher.target = &stroker;
-			head = &dasher;
 		}
-		else
-			head = &stroker;
-		evenodd = false;
 	}
 
-	const Xform2D *fm = feedxform ? &mtx : nullptr;
+	rasterizer.Reset();
+	Pipeline pl;
+	double tolerance = alt && !IsNull(alt_tolerance) ? alt_tolerance : 0.3;
+	if(!BuildPipeline(pl, width, *path, pathattr, preclip, regular, alt ? *alt : (LinearPathConsumer&)rasterizer,
+	                  tolerance))
+		return result;
 	if(width == -3) {
-		for(const Vector<byte>& sub : path.path)
-			Feed(sub, *head, nullptr, tolerance);
+		for(const Vector<byte>& sub : path->path)
+			Feed(sub, *pl.head, nullptr, pl.tolerance);
 		onpath.Clear();
-		for(const OnPathTarget::Entry& e : onpathtarget.path)
+		for(const OnPathTarget::Entry& e : pl.onpath.path)
 			onpath.Add(OnPathPoint{e.p, e.len});
-		pathlen = onpathtarget.len;
+		pathlen = pl.onpath.len;
 		return result;
 	}
-
-	int alpha = (int)(pathattr.opacity * 256);
 	if(alpha <= 0)
 		return result;
-	alpha = std::min(alpha, 256);
+
+	if(alt) {
+		// Each part of a divided path is filled on its own, a clip takes them all.
+		auto fill = [&] {
+			One<SpanSource> ss;
+			if(source)
+				ss.Attach(source());
+			alt->Fill(width, ss.IsEmpty() ? nullptr : &*ss, color);
+		};
+		for(const Vector<byte>& sub : path->path) {
+			Feed(sub, *pl.head, pl.feedxform, pl.tolerance);
+			if(width != -2)
+				fill();
+		}
+		if(width == -2)
+			fill();
+		return result;
+	}
+
 	Size sz = ip->GetSize();
-
-	// The base filler.
-	SolidFiller solid;
-	SpanFiller spanf;
-	SubpixelFiller subf;
+	bool corows = co && width != -2 && (mode != MODE_SUBPIXEL || clip.IsEmpty());
+	if(co && source && worker_span.IsEmpty()) {
+		worker_span.SetCount(CoWork::GetPoolSize());
+		for(Vector<RGBA>& s : worker_span)
+			s.SetCount(SpanWidth());
+	}
+	RGBA c = PathCommands::Faded(color, alpha);
 	ClipFiller clipf;
-	One<SpanSource> ss;
-	SpanSource *src = nullptr;
-	Rasterizer::Filler *base;
-	if(width == -2) {
+	if(width == -2)
 		clipf.Init(render_cx);
-		base = &clipf;
-	}
-	else {
-		if(source) {
-			ss = One<SpanSource>(source());
-			src = ss.IsEmpty() ? nullptr : &*ss;
-			if(span.IsEmpty())
-				span.SetCount((mode == MODE_SUBPIXEL ? 3 : 1) * sz.cx + 3);
-		}
-		if(mode == MODE_SUBPIXEL) {
-			subf.sbuffer = subpixel.begin();
-			subf.ss = src;
-			subf.alpha = alpha;
-			subf.buffer = span.begin();
-			subf.invert = pathattr.invert;
-			subf.color = RGBA{(byte)((color.b * alpha) >> 8), (byte)((color.g * alpha) >> 8),
-			                  (byte)((color.r * alpha) >> 8), (byte)((color.a * alpha) >> 8)};
-			base = &subf;
-		}
-		else if(src) {
-			spanf.ss = src;
-			spanf.alpha = alpha;
-			spanf.buffer = span.begin();
-			base = &spanf;
-		}
-		else {
-			solid.c = RGBA{(byte)((color.b * alpha) >> 8), (byte)((color.g * alpha) >> 8),
-			               (byte)((color.r * alpha) >> 8), (byte)((color.a * alpha) >> 8)};
-			solid.invert = pathattr.invert;
-			base = &solid;
-		}
-	}
-	NoAAFillerFilter noaa;
-	Rasterizer::Filler *chain = base;
-	if(mode == MODE_NOAA) {
-		noaa.t = base;
-		chain = &noaa;
-	}
 
-	auto fill = [&] {
-		if(rasterizer.MaxY() < rasterizer.MinY())
-			return;
-		if(width == -2 && result.line.IsEmpty())
-			result.line.SetCount(sz.cy, nullptr);
+	// Fills the rows that next() hands out (until it gives -1) with fillers of its own, so
+	// that several threads can run it at once.
+	auto fillrows = [&](auto next, bool worker) {
+		SolidFiller solid;
+		SpanFiller spanf;
+		SubpixelFiller subf;
+		NoAAFillerFilter noaa;
 		MaskFillerFilter maskf;
-		for(int y = std::max(rasterizer.MinY(), 0); y <= rasterizer.MaxY() && y < sz.cy; y++) {
+		One<SpanSource> ss;
+		Vector<RGBA> localspan;
+		Vector<int16_t> localsub;
+		Rasterizer::Filler *base;
+		if(width == -2)
+			base = &clipf;
+		else {
+			SpanSource *src = nullptr;
+			RGBA *spanbuf = nullptr;
+			if(source) {
+				ss.Attach(source());
+				src = ss.IsEmpty() ? nullptr : &*ss;
+				if(worker)
+					spanbuf = WorkerSpan(localspan);
+				else {
+					if(span.IsEmpty())
+						span.SetCount(SpanWidth());
+					spanbuf = span.begin();
+				}
+			}
+			if(mode == MODE_SUBPIXEL) {
+				subf.sbuffer = worker ? WorkerSubpixel(localsub) : subpixel.begin();
+				subf.ss = src;
+				subf.alpha = alpha;
+				subf.buffer = spanbuf;
+				subf.invert = pathattr.invert;
+				subf.color = c;
+				base = &subf;
+			}
+			else if(src) {
+				spanf.ss = src;
+				spanf.alpha = alpha;
+				spanf.buffer = spanbuf;
+				base = &spanf;
+			}
+			else {
+				solid.c = c;
+				solid.invert = pathattr.invert;
+				base = &solid;
+			}
+		}
+		Rasterizer::Filler *chain = base;
+		if(mode == MODE_NOAA) {
+			noaa.t = base;
+			chain = &noaa;
+		}
+		for(int y = next(); y >= 0; y = next()) {
 			RGBA *row = (*ip)[y];
 			solid.t = row;
 			spanf.t = row;
@@ -283,15 +266,32 @@ BufferPainter::ClipLines BufferPainter::RenderPath(double width, const SpanMaker
 			}
 			if(width == -2)
 				clipf.Begin();
-			rasterizer.Render(y, *f, evenodd);
+			rasterizer.Render(y, *f, pl.evenodd);
 			if(width == -2)
 				result.line[y] = clipf.Finish();
 		}
 	};
+	auto fill = [&] {
+		int miny = std::max(rasterizer.MinY(), 0), maxy = std::min(rasterizer.MaxY(), sz.cy - 1);
+		if(maxy < miny)
+			return;
+		if(width == -2 && result.line.IsEmpty())
+			result.line.SetCount(sz.cy, nullptr);
+		if(corows && maxy - miny > 6) {
+			CoWork rows;
+			rows.Loop([&] {
+				fillrows([&] { int y = miny + rows.Next(); return y <= maxy ? y : -1; }, true);
+			});
+		}
+		else {
+			int y = miny;
+			fillrows([&] { return y <= maxy ? y++ : -1; }, false);
+		}
+	};
 
 	// Parts split by a divide are filled one after another; a clip takes them all at once.
-	for(const Vector<byte>& sub : path.path) {
-		Feed(sub, *head, fm, tolerance);
+	for(const Vector<byte>& sub : path->path) {
+		Feed(sub, *pl.head, pl.feedxform, pl.tolerance);
 		if(width != -2) {
 			fill();
 			rasterizer.Reset();
@@ -332,6 +332,7 @@ void BufferPainter::DoClip()
 
 void BufferPainter::DoBeginMask()
 {
+	Finish();
 	attr.mask = true;
 	mask.Add(Image(*ip));
 	ip->Create(Size((int)size.cx, (int)size.cy));
@@ -427,6 +428,8 @@ void BufferPainter::DoBeginOnPath(double q, bool absolute)
 
 void BufferPainter::PopEffects(const Attr& restored)
 {
+	if(clip.GetCount() != restored.cliplevel || restored.mask)
+		Finish();
 	if(clip.GetCount() > restored.cliplevel)
 		clip.SetCount(restored.cliplevel);
 	if(restored.mask && mask.GetCount())

@@ -243,6 +243,8 @@ void RegisterImageObjectTypes() {
 	RegisterRichObjectType("PNG", png);
 	RegisterRichObjectType("rawimage", raw);
 	RegisterRichObjectType("iml", iml);
+	SetImageClipHooks([](const Image& img, const String& format) { return RenderImageClip(img, format.Begin()); },
+	                  AcceptsClipImage, GetClipImage, [] { return String(ImageClipFormats()); });
 }
 
 } // namespace Qel

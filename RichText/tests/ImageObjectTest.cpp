@@ -75,8 +75,11 @@ TEST(RichImageKinds, PackedImagesMeasureFromTheirHeader) {
 	o.Paint(w, Size(30, 15));
 	ASSERT_FALSE(w.images.empty());
 	EXPECT_EQ(w.images[0].cx, 30);
-	EXPECT_EQ(o.GetType().ClipFormats(), ""); // no clipboard hooks here
-	EXPECT_EQ(o.GetType().RenderClip(o.GetData(), "dib"), "");
+	// The window core's image clipboard: a top-down 32-bit DIB.
+	EXPECT_EQ(o.GetType().ClipFormats(), "dib;Qel type: N3Qel5ImageE");
+	String dib = o.GetType().RenderClip(o.GetData(), "dib");
+	ASSERT_EQ(dib.GetLength(), 40 + 96 * 48 * 4);
+	EXPECT_EQ(*(const int *)(dib.Begin() + 8), -48);
 }
 
 TEST(RichImageKinds, RawImagesKeepTheirBytes) {

@@ -39,18 +39,4 @@ CtrlFrame& GetNullFrame()
 	return frame;
 }
 
-IDropTarget *CreateDropTarget(Ctrl *) { return nullptr; }
-
-bool PasteClip::IsAvailable(const char *format) const
-{
-	return !source && IsClipboardAvailable(format);
-}
-
-String PasteClip::Get(const char *format) const
-{
-	return source ? String() : ReadClipboard(format);
-}
-
-int Ctrl::DoDragAndDrop(const char *, const Image&, dword, const HashMap<String, ClipEntry>&) { return 0; }
-
 } // namespace Qel

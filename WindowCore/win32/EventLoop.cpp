@@ -12,6 +12,24 @@ static uint64          sLoopGeneration;
 static uint64          sEndGeneration;
 static HANDLE          sWatchThread;
 static HWND            sWatchWindow;
+static std::exception_ptr sEventException;
+
+void KeepEventException(std::exception_ptr e)
+{
+	if(!sEventException)
+		sEventException = e;
+}
+
+bool IsEventExceptionPending() { return (bool)sEventException; }
+
+void RethrowEventException()
+{
+	if(sEventException) {
+		std::exception_ptr e = sEventException;
+		sEventException = nullptr;
+		std::rethrow_exception(e);
+	}
+}
 
 int   GetLoopLevel() { GuiLock __; return sLoopLevel; }
 Ctrl *GetLoopCtrl()  { GuiLock __; return sLoopCtrl; }
@@ -56,6 +74,7 @@ void DispatchOneMessage(MSG& msg)
 		DispatchMessageW(&msg);
 	else
 		DispatchMessageA(&msg);
+	RethrowEventException();
 }
 
 bool ProcessOneEvent(bool *quit)
@@ -99,6 +118,17 @@ void EventLoop(Ctrl *ctrl)
 		sLoopCtrl = ctrl;
 		ctrl->SetInLoop(true);
 	}
+	// An exception from a handler leaves the loop with the outer loop's state.
+	struct Restore {
+		Ctrl            *ctrl;
+		PteHandle<Ctrl>& outer;
+		~Restore()
+		{
+			if(ctrl)
+				sLoopCtrl = outer.Get();
+			sLoopLevel--;
+		}
+	} restore{ctrl, outer};
 	PteHandle<Ctrl> self(ctrl);
 	uint64 number = sLoopGeneration++;
 	bool quit = false;
@@ -114,9 +144,6 @@ void EventLoop(Ctrl *ctrl)
 		WaitForEvents(1000);
 		ProcessEvents(&quit);
 	}
-	if(ctrl)
-		sLoopCtrl = outer.Get();
-	sLoopLevel--;
 }
 
 void EndAllLoops()

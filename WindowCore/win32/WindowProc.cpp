@@ -215,6 +215,18 @@ LRESULT Ctrl::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 	case WM_DESTROY:
 		NativeDestroyMessage();
 		break;
+	case WM_ENABLE:
+		if(enabled != (wParam != 0)) {
+			enabled = wParam != 0;
+			InvalidateFrame();
+			NotifyState(ENABLE);
+		}
+		return 0;
+	case WM_SHOWWINDOW:
+		// The system shows or hides the window itself: the flag follows without a repaint.
+		visible = wParam != 0;
+		NotifyState(SHOW);
+		break;
 	}
 	return DefaultAnswer(hwnd, message, wParam, lParam);
 }

@@ -157,10 +157,8 @@ HWND GetTimerWindow()
 	return sTimerWindow;
 }
 
-LRESULT __stdcall CtrlClassWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT HandleCtrlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-	if(sExiting)
-		return DefWindowProcA(window, message, wParam, lParam);
 	GuiLock __;
 	if(message == WM_NCCREATE) {
 		Ctrl *ctrl = (Ctrl *)((CREATESTRUCTA *)lParam)->lpCreateParams;
@@ -186,6 +184,19 @@ LRESULT __stdcall CtrlClassWindowProc(HWND window, UINT message, WPARAM wParam, 
 	return result;
 }
 
+LRESULT __stdcall CtrlClassWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+	if(sExiting)
+		return DefWindowProcA(window, message, wParam, lParam);
+	try {
+		return HandleCtrlMessage(window, message, wParam, lParam);
+	}
+	catch(...) {
+		KeepEventException(std::current_exception());
+	}
+	return message == WM_NCCREATE ? TRUE : 0;
+}
+
 LRESULT __stdcall TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
 	switch(message) {
@@ -195,15 +206,19 @@ LRESULT __stdcall TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 	case WM_RENDERFORMAT:
 		RenderClipboardFormat((int)wParam);
 		return 0;
-	case WM_TIMER: {
-		RunDueTimedCalls((int)GetTickCount());
-		GuiLock __;
-		// Timed calls and other threads move ctrls outside any message of their window.
-		for(Ctrl *q : GetTopCtrls())
-			q->FlushScrollChildMaps();
-		CaretBlinkTick();
-		break;
-	}
+	case WM_TIMER:
+		try {
+			RunDueTimedCalls((int)GetTickCount());
+			GuiLock __;
+			// Timed calls and other threads move ctrls outside any message of their window.
+			for(Ctrl *q : GetTopCtrls())
+				q->FlushScrollChildMaps();
+			CaretBlinkTick();
+		}
+		catch(...) {
+			KeepEventException(std::current_exception());
+		}
+		return 0;
 	}
 	return DefWindowProcA(window, message, wParam, lParam);
 }

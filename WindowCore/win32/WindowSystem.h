@@ -57,6 +57,14 @@ void WakeGuiThread();
 int  GetLoopLevel();
 Ctrl *GetLoopCtrl();
 
+// No exception may pass a system frame (a window procedure, a timer, an OLE call): what a
+// handler throws there is kept, the frame returns, and the code that handed the message to
+// the system throws it again once the system gives control back. Only the first exception
+// is kept until it is thrown.
+void KeepEventException(std::exception_ptr e);
+void RethrowEventException();
+bool IsEventExceptionPending();
+
 // Screen queries.
 Point GetPointerPos();
 Rect  ClientScreenRect(HWND window);

@@ -1,0 +1,89 @@
+// The shell's file icons as images: a program's icon against icoutils' extraction of the same
+// program, the extension icons through the cache, and which files get their own icon.
+#include "WidgetFixtures.h"
+
+using namespace Qel;
+
+namespace {
+
+String WinPath(const char *unix)
+{
+	String p = "Z:";
+	for(const char *s = unix; *s; s++)
+		p.Cat(*s == '/' ? '\\' : *s);
+	return p;
+}
+
+// The largest difference of alpha over all pixels, and of colour over the opaque ones.
+void Compare(const Image& got, const Image& want, int& alphaDiff, int& colourDiff)
+{
+	alphaDiff = colourDiff = 0;
+	for(int y = 0; y < want.GetHeight(); y++)
+		for(int x = 0; x < want.GetWidth(); x++) {
+			RGBA g = got[y][x], w = want[y][x];
+			alphaDiff = std::max(alphaDiff, abs(g.a - w.a));
+			if(w.a == 255)
+				colourDiff = std::max({ colourDiff, abs(g.r - w.r), abs(g.g - w.g), abs(g.b - w.b) });
+		}
+}
+
+} // namespace
+
+// The program's icon as the system loads it from the resources, in both sizes, against the
+// images icoutils extracts from the same program.
+TEST(FileIcons, IconsWithAlphaMatchIcoutilsExtraction)
+{
+	String exe = WinPath(QEL_ICON_PROGRAM);
+	// Wine's ExtractIconEx garbles the small one: both sizes are loaded from the resources.
+	HMODULE program = LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+	ASSERT_TRUE(program);
+	for(bool isLarge : { false, true }) {
+		int n = isLarge ? 32 : 16;
+		HICON icon = (HICON)LoadImageA(program, MAKEINTRESOURCEA(1), IMAGE_ICON, n, n, 0);
+		ASSERT_TRUE(icon) << n;
+		Image want = LoadImageFile(WinPath(QEL_ICON_DIR) + (isLarge ? "\\reference-32.png" : "\\reference-16.png")).Unmultiplied();
+		ASSERT_FALSE(want.IsEmpty()) << isLarge;
+		Image got = IconToImage(icon);
+		ASSERT_EQ(got.GetSize(), want.GetSize()) << isLarge;
+		int alphaDiff, colourDiff;
+		Compare(got.Unmultiplied(), want, alphaDiff, colourDiff);
+		EXPECT_LE(alphaDiff, 2) << isLarge;
+		EXPECT_LE(colourDiff, 2) << isLarge;
+	}
+	FreeLibrary(program);
+}
+
+// Programs and links get an icon of their own (Wine's shell answers every program with one
+// picture, so the cache entries tell them apart): only where the extension is ".exe" to the
+// letter, and not in the lazy pass's first showing, which takes the extension's icon.
+TEST(FileIcons, ProgramsGetIconsOfTheirOwn)
+{
+	String exe = WinPath(QEL_ICON_PROGRAM);
+	String upper = WinPath(QEL_ICON_DIR) + "\\ICONPROG.EXE";
+	Image own = FileIconFor(exe, false, false, false);
+	ASSERT_FALSE(own.IsEmpty());
+	EXPECT_EQ(FileIconFor(exe, false, false, false).GetSerialId(), own.GetSerialId());
+	EXPECT_NE(FileIconFor(upper, false, true, false).GetSerialId(), own.GetSerialId());
+	EXPECT_NE(FileIconFor(exe, false, false, false, true).GetSerialId(), own.GetSerialId());
+	EXPECT_EQ(FileIconFor(exe, false, false, false, true).GetSerialId(),
+	          FileIconFor("C:\\other.exe", false, false, false, true).GetSerialId());
+	EXPECT_EQ(FileIconFor(upper, false, false, false).GetSerialId(),
+	          FileIconFor("C:\\OTHER.EXE", false, false, false).GetSerialId());
+	EXPECT_EQ(NativePathSmallIconAuto(exe).GetSerialId(), own.GetSerialId());
+}
+
+TEST(FileIcons, ExtensionIconsComeOnceAndInTwoSizes)
+{
+	Image small = NativePathSmallIcon("C:\\nowhere\\a.txt");
+	Image again = NativePathSmallIcon("D:\\elsewhere\\b.txt");   // no such files: by name
+	Image large = NativePathLargeIcon("C:\\nowhere\\a.txt");
+	EXPECT_EQ(small.GetSerialId(), again.GetSerialId());
+	if(!small.IsEmpty()) {
+		EXPECT_EQ(small.GetSize(), Size(16, 16));
+		EXPECT_EQ(large.GetSize(), Size(32, 32));
+	}
+	EXPECT_TRUE(IconToImage(nullptr).IsEmpty());
+	// A folder that exists is found as one.
+	Image folder = NativePathSmallIconAuto(WinPath(QEL_ICON_DIR));
+	EXPECT_EQ(folder.GetSerialId(), NativePathSmallIcon(WinPath(QEL_ICON_DIR), true).GetSerialId());
+}
