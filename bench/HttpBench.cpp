@@ -236,9 +236,32 @@ int CountCalls() {
 	return 0;
 }
 
+// `HttpBench http` or `HttpBench https`: only that walk, three times after a warm-up, with
+// its speed and CPU time per page (for profiling).
+int WalkOnly(bool tls) {
+	std::string out;
+	if(tls) {
+		if(Peers::Get().Run({"/usr/bin/python3", QEL_SSL_PEERS "/makecerts.py"}, &out) != 0)
+			return 1;
+		std::string ca = Peers::Get().File("ca.pem");
+		SetEnvironmentVariableA("SSL_CERT_FILE", ca.c_str());
+		_putenv(("SSL_CERT_FILE=" + ca).c_str());
+	}
+	NginxSite site(tls ? "bench-https" : "bench-http", PAGES, tls, Peers::Get().HostFolder());
+	OurWalk(site.Seed(tls));
+	for(int i = 0; i < 3; i++) {
+		Run r = OurWalk(site.Seed(tls));
+		printf("walk of %s, %d pages: %.0f pages/s, CPU %.2f ms per page\n", tls ? "https" : "http", r.pages,
+		       r.pages / r.seconds, r.cpu * 1000 / r.pages);
+	}
+	return 0;
+}
+
 int main(int argc, char **argv) {
 	if(argc > 1 && !strcmp(argv[1], "calls"))
 		return CountCalls();
+	if(argc > 1 && (!strcmp(argv[1], "http") || !strcmp(argv[1], "https")))
+		return WalkOnly(!strcmp(argv[1], "https"));
 	std::string out;
 	if(Peers::Get().Run({"/usr/bin/python3", QEL_SSL_PEERS "/makecerts.py"}, &out) != 0) {
 		printf("makecerts failed: %s\n", out.c_str());

@@ -1,5 +1,6 @@
 // Host-name lookups: the 128-slot pool of background lookups, each on a detached thread,
-// and the blocking lookup in the caller's thread.
+// and the blocking lookup in the caller's thread; names answered in the last minute are
+// answered again from a cache, as curl does, without a thread or a query.
 #include "NetworkInternal.h"
 
 namespace Qel {
@@ -62,9 +63,104 @@ unsigned long __stdcall LookupThread(void *arg) {
 	return 0;
 }
 
+// The cache of answers (under sLock): copies of the address lists of names (not of
+// addresses, which getaddrinfo reads without asking anyone), kept for a minute. A walk opens
+// many connections to few hosts, and a lookup thread costs more than most of its page.
+const int   CACHE_SIZE = 256;
+const dword CACHE_TTL = 60000; // ms
+
+struct CachedAnswer : Moveable<CachedAnswer> {
+	String    key;
+	dword     time;
+	addrinfo *list;
+};
+
+addrinfo *CopyAddressList(const addrinfo *a) {
+	addrinfo *head = nullptr, **tail = &head;
+	for(; a; a = a->ai_next) {
+		int name = a->ai_canonname ? (int)strlen(a->ai_canonname) + 1 : 0;
+		byte *m = new byte[sizeof(addrinfo) + a->ai_addrlen + name];
+		addrinfo *c = (addrinfo *)m;
+		*c = *a;
+		c->ai_addr = (sockaddr *)(m + sizeof(addrinfo));
+		memcpy(c->ai_addr, a->ai_addr, a->ai_addrlen);
+		c->ai_canonname = name ? (char *)memcpy(m + sizeof(addrinfo) + a->ai_addrlen, a->ai_canonname, name) : nullptr;
+		c->ai_next = nullptr;
+		*tail = c;
+		tail = &c->ai_next;
+	}
+	return head;
+}
+
+void FreeAddressList(addrinfo *a) {
+	while(a) {
+		addrinfo *next = a->ai_next;
+		delete[] (byte *)a;
+		a = next;
+	}
+}
+
+Vector<CachedAnswer>& Answers() {
+	static Vector<CachedAnswer> *answers = new Vector<CachedAnswer>; // for lookups during exit
+	return *answers;
+}
+
+// A fresh copy of the answer for key, null when there is none; under sLock.
+addrinfo *CachedList(const String& key) {
+	dword now = GetTickCount();
+	for(const CachedAnswer& a : Answers())
+		if(a.key == key && now - a.time < CACHE_TTL)
+			return CopyAddressList(a.list);
+	return nullptr;
+}
+
+void Remember(const String& key, const addrinfo *list) {
+	Vector<CachedAnswer>& answers = Answers();
+	dword now = GetTickCount();
+	for(int i = answers.GetCount() - 1; i >= 0; i--)
+		if(answers[i].key == key || now - answers[i].time >= CACHE_TTL) {
+			FreeAddressList(answers[i].list);
+			answers.Remove(i);
+		}
+	if(answers.GetCount() >= CACHE_SIZE) {
+		FreeAddressList(answers[0].list);
+		answers.Remove(0);
+	}
+	CachedAnswer& a = answers.Add();
+	a.key = key;
+	a.time = now;
+	a.list = CopyAddressList(list);
+}
+
+bool IsNumericHost(const String& host) {
+	byte a[16];
+	return inet_pton(AF_INET, host, a) == 1 || inet_pton(AF_INET6, host, a) == 1;
+}
+
 } // namespace
 
 LazyMutex& ResolverLock() { return sLock; }
+
+// Empty for what is not cached: addresses, and names a lookup would refuse.
+String HostResolver::CacheKey() const {
+	if(host.IsEmpty() || host.GetLength() > MAX_HOST || port.GetLength() > MAX_PORT || IsNumericHost(host))
+		return String();
+	return host + '\n' + port + '\n' + FormatIntDecimal(family);
+}
+
+// Takes the cached answer as the result of a finished lookup; under sLock.
+bool HostResolver::FromCache() {
+	String key = CacheKey();
+	addrinfo *list = key.IsEmpty() ? nullptr : CachedList(key);
+	if(!list)
+		return false;
+	slot = &ownSlot;
+	ownSlot.result = list;
+	ownSlot.copy = true;
+	ownSlot.status = ResolverSlot::DONE;
+	remembered = true;
+	return true;
+}
 
 int ResolveNow(const char *host, const char *service, int family, addrinfo **result) {
 	*result = nullptr;
@@ -92,6 +188,8 @@ void HostResolver::StartLookup() {
 	if(slot)
 		return;
 	Mutex::Lock __(sLock);
+	if(FromCache())
+		return;
 	for(ResolverSlot& s : sPool)
 		if(s.status == ResolverSlot::FREE) {
 			slot = &s;
@@ -100,6 +198,8 @@ void HostResolver::StartLookup() {
 	if(!slot)
 		return;
 	slot->result = nullptr;
+	slot->copy = false;
+	remembered = false;
 	if(host.GetLength() > MAX_HOST || port.GetLength() > MAX_PORT) {
 		slot->status = ResolverSlot::FAILED;
 		return;
@@ -116,10 +216,19 @@ void HostResolver::StartLookup() {
 bool HostResolver::InProgress() {
 	if(!slot) {
 		StartLookup();
-		return true;
+		if(!slot)
+			return true;
 	}
 	Mutex::Lock __(sLock);
-	return slot->status == ResolverSlot::WORKING;
+	if(slot->status == ResolverSlot::WORKING)
+		return true;
+	if(slot->status == ResolverSlot::DONE && !remembered) {
+		String key = CacheKey();
+		if(!key.IsEmpty())
+			Remember(key, slot->result);
+		remembered = true;
+	}
+	return false;
 }
 
 addrinfo *HostResolver::GetResult() const {
@@ -141,6 +250,11 @@ bool HostResolver::Resolve(const String& host_, int port_, int family_) {
 	host = host_;
 	port = NumberText(port_);
 	family = family_;
+	{
+		Mutex::Lock __(sLock);
+		if(FromCache())
+			return true;
+	}
 	addrinfo *result = nullptr;
 	if(host.IsEmpty())
 		WSASetLastError(WSAHOST_NOT_FOUND); // what the caller reports, as for a failed lookup
@@ -150,9 +264,14 @@ bool HostResolver::Resolve(const String& host_, int port_, int family_) {
 		if(getaddrinfo(host, port, &hints, &result) != 0)
 			result = nullptr;
 	}
+	String key = result ? CacheKey() : String();
 	Mutex::Lock __(sLock);
+	if(!key.IsEmpty())
+		Remember(key, result);
+	remembered = true;
 	slot = &ownSlot;
 	ownSlot.result = result;
+	ownSlot.copy = false;
 	ownSlot.status = result ? ResolverSlot::DONE : ResolverSlot::FAILED;
 	return result;
 }
@@ -163,9 +282,12 @@ void HostResolver::Release() {
 	Mutex::Lock __(sLock);
 	switch(slot->status) {
 	case ResolverSlot::DONE:
-		if(slot->result)
+		if(slot->copy)
+			FreeAddressList(slot->result);
+		else if(slot->result)
 			freeaddrinfo(slot->result);
 		slot->result = nullptr;
+		slot->copy = false;
 		slot->status = ResolverSlot::FREE;
 		break;
 	case ResolverSlot::WORKING:

@@ -17,6 +17,7 @@ struct ResolverSlot {
 	int         family = 0;
 	int         status = FREE;
 	addrinfo   *result = nullptr;
+	bool        copy = false;       // the result is a copy from the cache of answers
 };
 
 class HostResolver : NoCopy {
@@ -46,6 +47,10 @@ private:
 	int           family = 0;
 	ResolverSlot *slot = nullptr;
 	ResolverSlot  ownSlot;
+	bool          remembered = false; // the answer is in the cache
+
+	String CacheKey() const;
+	bool   FromCache();
 };
 
 // getaddrinfo with the resolver's hints; its result code, 11001 (host not found) for a

@@ -385,6 +385,19 @@ public:
 	ArrayCtrl& SetBaseOrder(const Order *o)     { baseOrder = o; return *this; }
 	ArrayCtrl& KeepCursorOnSort(bool b = true)  { keepCursorOnSort = b; return *this; }
 
+	// Dropping and moving rows.
+	void  SetDropIndicator(int row, int column);
+	bool  TryDropInsert(int row, int64 y, PasteClip& d, int parts);
+	void  RepaintSelectedVisibleRows();
+	void  InsertDropRows(int row, const Vector<Vector<Value>>& list, PasteClip& d, bool self);
+	void  InsertDropRow(int row, const Vector<Value>& values, PasteClip& d, bool self);
+	void  InsertDropValue(int row, const Value& v, PasteClip& d, bool self);
+	void  InsertDropFrom(int row, const ArrayCtrl& source, PasteClip& d);
+	void  InsertDrop(int row, PasteClip& d);
+	void  RemoveDraggedRows();
+	Point GetDropIndicator() const              { return Point(dropColumn, dropRow); }
+	bool  IsDragOver() const                    { return trackFlags & 1; }
+
 	// Text export, clipboard and settings.
 	static String PlainCellText(const Value& v);
 	static String CsvCellText(const Value& v);
@@ -440,6 +453,9 @@ public:
 	void  RightPress(Point p, dword keyflags) override;
 	void  WheelTurn(Point p, int delta, dword keyflags) override;
 	void  PointerLeave() override;
+	void  DropOver(Point p, PasteClip& d) override;
+	void  DropAutoRepeat(Point p) override;
+	void  DropLeave() override;
 	Image PointerImage(Point p, dword keyflags) override;
 	bool  KeyInput(dword key, int count) override;
 	void  FocusGained() override;
@@ -557,6 +573,7 @@ private:
 	void  RunRowMenu();
 	bool  DispatchRowMenuKey(dword key);
 	bool  ConfirmRowRemoval();
+	bool  RemoveCursorForDrop();
 
 	// Cell ctrls.
 	uintptr_t CellEntry(int row, int col) const;

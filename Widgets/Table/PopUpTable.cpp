@@ -93,6 +93,13 @@ void PopUpTable::PopUp(Ctrl *owner, int x, int top, int bottom, int width) {
 			openGuard--;
 			return;
 		}
+		bool survived = AnimatePopup(w, target, -1);
+		if (!self)
+			return;
+		if (!survived || !window || popup.IsEmpty() || &*popup != &w) {
+			openGuard--;
+			return;
+		}
 	}
 	w.PlaceRect(target);
 	if (!w.IsWindowOpen())

@@ -183,3 +183,28 @@ TEST(HostResolver, AThreadThatCannotStartFailsTheLookupAndFreesItsSlot) {
 	ASSERT_TRUE(WaitForLookup(r));
 	EXPECT_TRUE(r.GetResult());
 }
+
+TEST(HostResolver, ANameAnsweredOnceIsAnsweredAgainWithoutAThread) {
+	HostResolver first;
+	first.Start("localhost", 8123);
+	ASSERT_TRUE(WaitForLookup(first));
+	ASSERT_TRUE(first.GetResult());
+	CreatorScope scope(CreateNothing); // a lookup thread now would fail the lookup
+	HostResolver again, blocking;
+	again.Start("localhost", 8123);
+	EXPECT_FALSE(again.InProgress());
+	EXPECT_TRUE(blocking.Resolve("localhost", 8123));
+	first.Release(); // each holds a list of its own
+	for(const addrinfo *a : {again.GetResult(), blocking.GetResult()}) {
+		ASSERT_TRUE(a);
+		EXPECT_EQ(ntohs(((sockaddr_in *)a->ai_addr)->sin_port), 8123);
+	}
+	// Another port or family is another question; an address is never cached.
+	HostResolver other, address;
+	other.Start("localhost", 8124);
+	EXPECT_FALSE(other.InProgress());
+	EXPECT_EQ(other.GetResult(), nullptr);
+	address.Start("127.0.0.1", 8123);
+	EXPECT_EQ(address.GetResult(), nullptr);
+	EXPECT_EQ(sCreated, 2);
+}

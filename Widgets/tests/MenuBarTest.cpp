@@ -1,0 +1,244 @@
+// Menus on real pop-up windows: which items a menu makes, keyboard moves, Escape in a chain,
+// choosing from a sub-menu, the modal run's refusals, placement against the work area, and a
+// pop-up destroyed while it animates open.
+#include "WidgetFixtures.h"
+
+#include <string>
+
+using namespace Qel;
+
+namespace {
+
+struct MenuCase : ::testing::Test {
+	std::string log;
+
+	MenuCase()
+	{
+		InitWindowSystem(GetModuleHandleA(nullptr));
+		SetPopupAnimationKind(0);
+	}
+	~MenuCase() override { SetPopupAnimationKind(1); }
+
+	BarBuilder Letters(const char *names, const char *disabled = "")
+	{
+		return [=, this](Bar& bar) {
+			for(const char *s = names; *s; s++) {
+				char c = *s;
+				bar.AddItem(!strchr(disabled, c), String(&c, 1), [=, this] { log += c; });
+			}
+		};
+	}
+	// The owner of the pop-ups: a window that stays open (closing a shown window takes two
+	// seconds under Wine without a window manager, and so would an activated pop-up).
+	static TopWindow& Owner()
+	{
+		static TopWindow *w;
+		if(!w) {
+			w = new TopWindow;
+			w->PlaceRect(Rect(600, 600, 700, 700));
+			w->OpenUnowned();
+			QelTest::PumpFor(20);
+		}
+		return *w;
+	}
+	static int Focused(MenuBar& m)
+	{
+		for(int i = 0; i < m.GetItemCount(); i++)
+			if(m.GetItem(i).HasFocus())
+				return i;
+		return -1;
+	}
+};
+
+TEST_F(MenuCase, PopupsMakePopupItemsAndBarsInAWindowMakeTopItems)
+{
+	MenuBar popup;
+	popup.SetMenu([](Bar& bar) {
+		bar.AddItem("&Open", [] {});
+		bar.AddSeparator();
+		bar.AddCascade("More", [](Bar&) {});
+	});
+	ASSERT_EQ(popup.GetItemCount(), 2);
+	EXPECT_TRUE(dynamic_cast<MenuItem *>(&popup.GetItem(0)));
+	EXPECT_TRUE(dynamic_cast<SubMenuItem *>(&popup.GetItem(1)));
+	EXPECT_EQ(popup.GetItem(0).GetText(), "Open");
+	EXPECT_EQ(popup.GetItem(0).GetAccessKey() & 0xFFFF, dword('O'));
+	EXPECT_EQ(popup.GetItem(1).GetAccessKey() & 0xFFFF, dword('M'));   // chosen for it
+	EXPECT_EQ(popup.GetPane().GetItemCount(), 3);
+	SubMenuItem& more = dynamic_cast<SubMenuItem&>(popup.GetItem(1));
+	EXPECT_EQ(more.GetMenu().GetParentMenu(), &popup);
+
+	TopWindow w;
+	MenuBar bar;
+	w.AppendFrame(bar);
+	bar.SetMenu([](Bar& b) {
+		b.AddCascade("File", [](Bar&) {});
+		b.AddItem("Run", [] {});
+	});
+	EXPECT_TRUE(dynamic_cast<TopSubMenuItem *>(&bar.GetItem(0)));
+	EXPECT_TRUE(dynamic_cast<TopMenuItem *>(&bar.GetItem(1)));
+	EXPECT_FALSE(bar.BackgroundLook().IsNull());
+	EXPECT_TRUE(popup.BackgroundLook().IsNull());
+
+	MenuBar separatorsOnly;
+	separatorsOnly.SetMenu([](Bar& b) { b.AddSeparator(); b.AddSeparator(); });
+	EXPECT_TRUE(separatorsOnly.IsEmpty());
+}
+
+TEST_F(MenuCase, ArrowsSkipDisabledItemsAndWrap)
+{
+	MenuBar m;
+	m.SetMenu(Letters("ABC", "B"));
+	m.OpenPopup(&Owner(), Point(100, 100));
+	ASSERT_TRUE(m.IsWindowOpen());
+	EXPECT_TRUE(m.KeyInput(K_DOWN, 1));
+	EXPECT_EQ(Focused(m), 0);      // from nothing: the first
+	m.KeyInput(K_DOWN, 1);
+	EXPECT_EQ(Focused(m), 2);      // B is disabled
+	m.KeyInput(K_DOWN, 1);
+	EXPECT_EQ(Focused(m), 0);
+	m.KeyInput(K_UP, 1);
+	EXPECT_EQ(Focused(m), 2);
+	EXPECT_TRUE(m.GetItem(2).KeyInput(K_ENTER, 1));
+	EXPECT_EQ(log, "C");
+	EXPECT_FALSE(m.IsWindowOpen());   // choosing closed the chain
+}
+
+TEST_F(MenuCase, EscapeClosesOnlyTheInnermostAndChoosingClosesTheChain)
+{
+	MenuBar m;
+	m.SetMenu([&](Bar& bar) {
+		bar.AddItem("A", [] {});
+		bar.AddCascade("Sub", Letters("XY"));
+	});
+	m.OpenPopup(&Owner(), Point(100, 100));
+	SubMenuItem& sub = dynamic_cast<SubMenuItem&>(m.GetItem(1));
+	sub.OpenSubMenu();
+	MenuBar& inner = sub.GetMenu();
+	ASSERT_TRUE(inner.IsWindowOpen());
+	EXPECT_EQ(m.GetSubMenu(), &inner);
+	EXPECT_EQ(m.GetSubMenuItem(), &sub);
+	EXPECT_EQ(inner.GetItemCount(), 2);
+	EXPECT_TRUE(inner.KeyInput(K_ESCAPE, 1));
+	EXPECT_FALSE(inner.IsWindowOpen());
+	EXPECT_TRUE(m.IsWindowOpen());
+	EXPECT_TRUE(sub.HasFocus());
+	EXPECT_EQ(m.GetSubMenu(), nullptr);
+
+	sub.OpenSubMenu();
+	ASSERT_TRUE(inner.IsWindowOpen());
+	inner.KeyInput(K_DOWN, 1);
+	inner.KeyInput(K_DOWN, 1);
+	ASSERT_EQ(Focused(inner), 1);
+	inner.GetItem(1).KeyInput(K_ENTER, 1);
+	EXPECT_EQ(log, "Y");
+	EXPECT_FALSE(inner.IsWindowOpen());
+	EXPECT_FALSE(m.IsWindowOpen());
+	EXPECT_EQ(m.GetSubMenu(), nullptr);
+}
+
+TEST_F(MenuCase, ContextMenusThatAreEmptyOrAlreadyOpenForTheOwnerDoNotOpen)
+{
+	Ctrl& owner = Owner();
+	int t0 = GetElapsedTicks(0);
+	MenuBar::RunPopupMenu(&owner, [](Bar& b) { b.AddSeparator(); }, Point(50, 50));
+	MenuBar::RunPopupMenu(&owner, BarBuilder(), Point(50, 50));
+	EXPECT_LT(GetElapsedTicks(t0), 1000);   // neither ran a loop
+
+	bool secondRan = false, firstOpen = false;
+	static int id;
+	SetTimedCall(50, [&] {
+		firstOpen = true;
+		MenuBar::RunPopupMenu(&owner, [&](Bar& b) { b.AddItem("Other", [&] { secondRan = true; }); }, Point(60, 60));
+		for(Ctrl *c : GetTopCtrls())
+			if(MenuBar *m = dynamic_cast<MenuBar *>(c))
+				m->CloseMenuChain();
+	}, &id);
+	SetTimedCall(5000, [] { EndAllLoops(); }, &id + 1);
+	MenuBar::RunPopupMenu(&owner, Letters("AB"), Point(50, 50));
+	KillTimedCalls(&id + 1);
+	EXPECT_TRUE(firstOpen);
+	EXPECT_FALSE(secondRan);
+	EXPECT_EQ(log, "");
+	// With the first closed, the owner may open one again.
+	SetTimedCall(50, [&] {
+		for(Ctrl *c : GetTopCtrls())
+			if(MenuBar *m = dynamic_cast<MenuBar *>(c))
+				m->GetItem(1).RunAction();
+	}, &id);
+	MenuBar::RunPopupMenu(&owner, Letters("AB"), Point(50, 50));
+	EXPECT_EQ(log, "B");
+}
+
+TEST_F(MenuCase, PopupsFitTheWorkArea)
+{
+	Rect wa = WorkAreaAt(Point(10, 10));
+	MenuBar m;
+	m.SetMenu(Letters("ABCDE"));
+	m.OpenPopup(&Owner(), Point(wa.left + 10, wa.top + 10));
+	Rect r = m.ScreenRect();
+	Size sz = r.GetSize();
+	m.CloseWindow();
+	EXPECT_EQ(Point(r.left, r.top), Point(wa.left + 10, wa.top + 10));
+	struct Case { const char *name; Point p; Size opener; Rect expected; } cases[] = {
+		// Near the bottom with more room above: upward, ending at the point.
+		{"up", Point(wa.left + 10, wa.bottom - 5), Size(0, 0),
+		 Rect(wa.left + 10, wa.bottom - 5 - sz.cy, wa.left + 10 + sz.cx, wa.bottom - 5)},
+		// Near the right edge: moved left so that it ends at the point plus the opener's width.
+		{"left", Point(wa.right - 5, wa.top + 10), Size(-40, 0),
+		 Rect(wa.right - 5 - sz.cx - 40, wa.top + 10, wa.right - 5 - 40, wa.top + 10 + sz.cy)},
+	};
+	for(const Case& c : cases) {
+		m.OpenPopup(&Owner(), c.p, c.opener);
+		EXPECT_EQ(m.ScreenRect(), c.expected) << c.name;
+		m.CloseWindow();
+	}
+	// A menu taller than the room below a point in the upper half is shortened: more columns.
+	MenuBar tall;
+	tall.SetMenu([](Bar& b) { for(int i = 0; i < 40; i++) b.AddItem("Item", [] {}); });
+	int y = wa.top + (wa.bottom - wa.top) / 3;
+	tall.OpenPopup(&Owner(), Point(wa.left, y));
+	Rect t = tall.ScreenRect();
+	EXPECT_EQ(t.top, y);
+	EXPECT_LE(t.bottom, wa.bottom);
+	EXPECT_FALSE(tall.GetPane().GetBreaks().IsEmpty());
+	tall.CloseWindow();
+}
+
+// A pop-up that its own painting destroys half-way through the opening animation. Its memory
+// goes back to the system at once, so that any later touch faults.
+struct DyingMenu : MenuBar {
+	int   paints = 0;
+	bool *destroyed = nullptr;
+
+	static void *operator new(size_t n)  { return VirtualAlloc(nullptr, n, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE); }
+	static void operator delete(void *p) { VirtualFree(p, 0, MEM_RELEASE); }
+
+	~DyingMenu() override { *destroyed = true; }
+	void PaintView(Draw& w) override
+	{
+		MenuBar::PaintView(w);
+		Invalidate();
+	}
+	LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+	{
+		LRESULT r = MenuBar::HandleWindowMessage(message, wParam, lParam);
+		if(message == WM_PAINT && ++paints == 2)
+			delete this;
+		return r;
+	}
+};
+
+TEST_F(MenuCase, AMenuDestroyedWhileItAnimatesOpenIsNotTouchedAgain)
+{
+	SetPopupAnimationKind(1);
+	bool destroyed = false;
+	DyingMenu *m = new DyingMenu;
+	m->destroyed = &destroyed;
+	m->SetMenu(Letters("ABCDEFGH"));
+	m->OpenPopup(&Owner(), Point(200, 200));
+	EXPECT_TRUE(destroyed);
+	QelTest::PumpFor(20);
+}
+
+} // namespace
