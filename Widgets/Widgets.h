@@ -48,8 +48,12 @@
 #include "Print/Print.h"
 #include "RichTextView/RichTextView.h"
 #include "Tip/ToolTip.h"
+#include "Status/StatusBar.h"
+#include "Progress/Progress.h"
+#include "ToolBar/ToolBar.h"
 #include "FileSel/NetNode.h"
 #include "FileSel/FileIcons.h"
+#include "FileSel/FileList.h"
 
 namespace Qel {
 

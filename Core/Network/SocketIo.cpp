@@ -328,8 +328,12 @@ int TcpSocket::SslHandshake() {
 	if(ssl.IsEmpty() || (mode != CONNECTED && mode != ACCEPTED) || is_error)
 		return 0;
 	int r = ssl->Handshake();
-	if(r == 0)
+	if(r == 0) {
+		// Records went both ways: the connection stands, and reads need no wait first.
+		if(mode == SSL_CONNECTED)
+			connect_start = NO_TIME;
 		return 0;
+	}
 	if(GetElapsedTicks(ssl_start) >= 20001) {
 		SetError("ssl handshake", -999999, "Timeout");
 		return 0;
@@ -341,7 +345,10 @@ int TcpSocket::SslHandshake() {
 	if(timeout == 0) // the caller waits for the socket: no select and second try at once
 		return r;
 	Wait(r, GetEndTime());
-	return ssl->Handshake();
+	r = ssl->Handshake();
+	if(mode == SSL_CONNECTED)
+		connect_start = NO_TIME;
+	return r;
 }
 
 } // namespace Qel

@@ -187,8 +187,20 @@ public:
 	void  StateChanged(int reason) override;
 	void  ArrangeChildren() override;
 	Size  MinimumSize() const override;
-	void  PointerEnter(Point p, dword keyflags) override { RefreshEdge(); }
-	void  PointerLeave() override                { RefreshEdge(); }
+	void  PointerEnter(Point p, dword keyflags) override;
+	void  PointerLeave() override;
+	void  LeftPress(Point p, dword keyflags) override;
+	void  PointerMove(Point p, dword keyflags) override;
+	void  LeftRelease(Point p, dword keyflags) override;
+	void  LeftDoubleClick(Point p, dword keyflags) override;
+	void  LeftTripleClick(Point p, dword keyflags) override;
+	void  MiddlePress(Point p, dword keyflags) override;
+	void  CancelTracking() override;
+	void  LeftDragStart(Point p, dword keyflags) override;
+	void  DropOver(Point p, PasteClip& clip) override;
+	void  DropAutoRepeat(Point p) override;
+	void  DropLeave() override;
+	String RenderSelectionData(const String& format) const override;
 
 	void  StandardMenu(Bar& bar);
 
@@ -229,6 +241,7 @@ protected:
 	int                   offeredLow = -1, offeredHigh = -1;
 	Rect                  dropCaret = Rect(0, 0, 0, 0);
 	bool                  pressedInSelection = false;
+	bool                  keepSelectionForced = false; // while a drag or the context menu runs
 	word                  flags = AUTO_FORMAT;
 
 private:

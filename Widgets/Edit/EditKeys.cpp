@@ -175,7 +175,7 @@ void EditField::FocusGained()
 			}
 		}
 	}
-	if(!(flags & KEEP_SELECTION) && !HasSelection()) {
+	if(!(flags & KEEP_SELECTION) && !keepSelectionForced && !HasSelection()) {
 		anchor = 0;
 		cursor = text.GetCount();
 	}
@@ -195,7 +195,7 @@ void EditField::FocusLost()
 				SetText(s);
 		}
 	}
-	if(!(flags & KEEP_SELECTION)) {
+	if(!(flags & KEEP_SELECTION) && !keepSelectionForced) {
 		anchor = -1;
 		scroll = 0;
 		cursor = 0;
