@@ -183,6 +183,33 @@ TEST_F(Listed, ItemsMovedByADropLandWhereTheyWereDropped)
 	EXPECT_EQ(single.GetCount(), 4);
 }
 
+TEST_F(Listed, ADragOverTheListOffersInsertsItemsAndTheEmptyPart)
+{
+	String offers;
+	list.WhenDropInsert = [&](int i, PasteClip& d) { offers.Cat(Sprintf("insert %d ", i)); d.Accept(); };
+	list.WhenDropItem = [&](int i, PasteClip& d) { offers.Cat(Sprintf("item %d ", i)); if(i == 5) d.Accept(); };
+	list.WhenDrop = [&](PasteClip&) { offers.Cat("list "); };
+	struct Case { Point p; const char *offers; int item; bool insert; };
+	// Item 5 lies at (100, 20)-(200, 40), item 6 below it; quarters of 5 pixels.
+	const Case cases[] = {
+		{Point(150, 22), "insert 5 ", 5, true},     // its upper quarter
+		{Point(150, 37), "insert 6 ", 6, true},     // its lower quarter: after it
+		{Point(150, 30), "item 5 ", 5, false},      // the middle, taken as a target
+		{Point(150, 45), "item 6 insert 6 ", 6, true},   // refused: the upper half inserts
+		{Point(250, 70), "list ", -1, false},       // no item there
+	};
+	for(const Case& c : cases) {
+		offers.Clear();
+		PasteClip d;
+		list.DropOver(c.p, d);
+		EXPECT_EQ(offers, c.offers) << c.p.x << "," << c.p.y;
+		EXPECT_EQ(list.GetDropItem(), c.item) << c.p.x << "," << c.p.y;
+		EXPECT_EQ(list.IsDropInsert(), c.insert) << c.p.x << "," << c.p.y;
+	}
+	list.DropLeave();
+	EXPECT_EQ(list.GetDropItem(), -1);
+}
+
 TEST_F(Listed, TheCellLayoutAndTheStoredColumnCount)
 {
 	list.SetMode(2);
@@ -205,6 +232,42 @@ TEST_F(Listed, TheCellLayoutAndTheStoredColumnCount)
 	ColumnList b;
 	b.SerializeSettings(in);
 	EXPECT_EQ(b.GetColumns(), 5);
+}
+
+TEST_F(Listed, ColumnsScrolledSidewaysAndTheDragSample)
+{
+	list.SetMode(1);                         // a horizontal bar that counts columns
+	list.SetColumns(2);
+	list.ArrangeChildren();
+	ScrollBar& sb = list.GetScrollBar();
+	EXPECT_TRUE(sb.IsHorizontal());
+	int rows = list.GetPageItems();
+	ASSERT_GT(rows, 0);
+	EXPECT_EQ(sb.GetTotalSize(), (10 + rows - 1) / rows);
+	list.SetCursor(9);                       // its column scrolled into view
+	EXPECT_EQ(list.GetSbPos(), sb.GetPosition() * rows);
+	EXPECT_GE(9, list.GetSbPos());
+	EXPECT_LT(9, list.GetSbPos() + 2 * rows);
+
+	list.SetMode(0);
+	list.SetMultiSelect();
+	list.SelectOne(1, true);
+	list.SelectOne(3, true);
+	Image sample = list.GetDragSample();     // the selected items one under another
+	EXPECT_EQ(sample.GetSize(), Size(126, 2 * 20));
+}
+
+TEST(ColumnListFrame, TheViewShowsWholeItemsOnly)
+{
+	ColumnList list;
+	list.SetItemHeight(20);
+	list.PlaceRect(Rect(0, 0, 200, 107));
+	Size v = list.ViewSize();
+	EXPECT_EQ(v.cy % 20, 0);                 // the rest goes to the frame below the items
+	EXPECT_GT(v.cy, 60);
+	list.FitHeight(false);
+	list.ArrangeChildren();
+	EXPECT_NE(list.ViewSize().cy % 20, 0);
 }
 
 // --- Real input ---------------------------------------------------------------------------
