@@ -14,6 +14,7 @@ struct ToolButtonStyle {
 	int   overPaint = 0;
 
 	static const ToolButtonStyle& Default();
+	static const ToolButtonStyle& ButtonLike(); // the push button's looks; with the tool button
 };
 
 struct ButtonOptionStyle {

@@ -83,9 +83,9 @@ bool ToolTip::PopUp(Ctrl *owner, Point& p, bool animate)
 	OpenPopup(owner, true, false, true, false);
 	if(!self || !IsWindowOpen())
 		return false;
-	if(animate)
-		PlaceRect(Rect(p.x, p.y, p.x + sz.cx, p.y + sz.cy));
-	// The opening may run events that close or destroy the tip: touch it no more then.
+	// The animation paints, and painting may close or destroy the tip: then touch it no more.
+	if(animate && !AnimatePopupAt(*this, p.x, p.y, sz.cx, sz.cy, -1))
+		return false;
 	return self && IsWindowOpen();
 }
 

@@ -106,6 +106,60 @@ TEST_F(TipCase, NearTheBottomTheTipOpensAboveAndLeftOfThePointer) {
 	EXPECT_EQ(r.top, p.y - sz.cy - 6);
 }
 
+// A tip that its own painting closes or destroys while it opens: the opening reports that it
+// did not stay, and nothing touches the tip afterwards.
+struct DyingTip : ToolTip {
+	int   paints = 0;
+	bool  closeOnly = false;
+	bool *destroyed = nullptr;
+
+	~DyingTip() override { if (destroyed) *destroyed = true; }
+	void PaintView(Draw& w) override {
+		ToolTip::PaintView(w);
+		Invalidate(); // each step of the animation paints again
+	}
+	LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+		LRESULT r = ToolTip::HandleWindowMessage(message, wParam, lParam);
+		if (message == WM_PAINT && ++paints == 1) {
+			if (closeOnly)
+				CloseWindow();
+			else
+				delete this;
+		}
+		return r;
+	}
+};
+
+TEST_F(TipCase, ATipThatGoesAwayWhileItOpensIsNotTouchedAgain) {
+	int kind = PopupAnimationKind();
+	for (int mode : {POPUP_ANIMATE_SLIDE, POPUP_ANIMATE_FADE})
+		for (bool closeOnly : {false, true}) {
+			SCOPED_TRACE(mode * 10 + closeOnly);
+			SetPopupAnimationKind(mode);
+			bool destroyed = false;
+			DyingTip *t = new DyingTip;
+			t->SetText("Going, going");
+			t->closeOnly = closeOnly;
+			t->destroyed = &destroyed;
+			Point p = Screen(a, 10, 10);
+			EXPECT_FALSE(t->PopUp(&w, p, true));
+			EXPECT_EQ(destroyed, !closeOnly);
+			if (closeOnly) {
+				EXPECT_FALSE(t->IsWindowOpen());
+				delete t;
+			}
+			PumpFor(20);
+		}
+	SetPopupAnimationKind(kind);
+	// An animated tip that survives ends at its full size.
+	Point p = Screen(a, 10, 10);
+	SetPopupAnimationKind(POPUP_ANIMATE_SLIDE);
+	SharedToolTip().SetText("Whole");
+	EXPECT_TRUE(SharedToolTip().PopUp(&w, p, true));
+	EXPECT_EQ(SharedToolTip().GetSize(), SharedToolTip().MinimumSize());
+	SetPopupAnimationKind(kind);
+}
+
 TEST_F(TipCase, NothingShowsWithTipsOffOrOutsideAForegroundWindow) {
 	SetToolTipsEnabled(false);
 	Ctrl *before = GetToolTipCtrl();
