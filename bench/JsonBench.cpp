@@ -1,7 +1,8 @@
 // ParseJson and AsJson against nlohmann::json and RapidJSON's DOM (header-only, compiled
 // here with the same compiler) on the same documents: a 20 MB array of objects, a deeply
 // nested 1 MB document and a number-heavy 10 MB one. Each figure is a speed ratio (our MB/s
-// over the peer's) measured in one run.
+// over the peer's) measured in one run, then the heap the parsed document holds against theirs
+// (nlohmann::json allocates from the same heap; RapidJSON's figure is its pool's capacity).
 #include <Core/Core.h>
 
 #include "Timing.h"
@@ -82,10 +83,17 @@ void Run(const char *name, const String& text) {
 	            }, ours, rj, 3);
 	printf("ParseJson %s (%.0f MB, %.0f MB/s): %.2fx nlohmann::json, %.2fx RapidJSON\n", name, mb, mb / ours,
 	       nl / ours, rj / ours);
+	int kb = MemoryUsedKb();
 	Value v = ParseJson(text);
+	int oursKb = MemoryUsedKb() - kb;
+	kb = MemoryUsedKb();
 	nlohmann::json n = nlohmann::json::parse(copy);
+	int nlKb = MemoryUsedKb() - kb;
 	rapidjson::Document d;
 	d.Parse(copy.c_str(), copy.size());
+	int rjKb = (int)(d.GetAllocator().Capacity() / 1024);
+	printf("ParseJson %s, heap held: %d KB, %.2fx nlohmann::json (%d KB), %.2fx RapidJSON (%d KB)\n", name,
+	       oursKb, (double)nlKb / oursKb, nlKb, (double)rjKb / oursKb, rjKb);
 	MeasurePair([&] { sink = AsJson(v).GetLength(); }, [&] { sink = n.dump().size(); }, ours, nl, 3);
 	MeasurePair([&] { sink = AsJson(v).GetLength(); },
 	            [&] {

@@ -22,7 +22,7 @@ Image ButtonImage(int i)
 	for(int y = 0; y < 16; y++)
 		for(int x = 0; x < 16; x++) {
 			bool on = (x - 8) * (x - 8) + (y - 8) * (y - 8) < 40;
-			b[y][x] = on ? RGBA{byte(40 + i * 5), 90, 200, 255} : RGBA{0, 0, 0, 0};
+			b[y][x] = on ? RGBA{200, 90, byte(40 + i * 5), 255} : RGBA{0, 0, 0, 0}; // b, g, r, a
 		}
 	return Image(b);
 }

@@ -59,6 +59,8 @@ step=down3; xdotool key Down Down; expect "Edit" Paste "second"   # Undo is disa
 step=left; xdotool key Left; expect "File" menu "second"
 step=escape; xdotool key Escape; expect "" File "second"
 step=escape2; xdotool key Escape; expect "" edit "second"
+# Alt with a click between its press and release does nothing.
+step=alt-click; xdotool keydown alt click 1 keyup alt; sleep 0.3; expect "" edit "second"
 # F10 does the same; F10 again leaves and gives the focus back.
 step=f10; xdotool key F10; expect "" File "second"
 step=f10right; xdotool key Right Right; expect "" Help "second"

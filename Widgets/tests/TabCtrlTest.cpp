@@ -331,6 +331,31 @@ TEST(TabCtrlInput, ClicksAndCtrlTabChooseTheTabAndItsPageShows)
 	Screenshot(folder, w, "tabs-final");
 }
 
+TEST(TabCtrlInput, TheArrowsScrollARowWiderThanTheWindow)
+{
+	PeerFolder folder("tab-scroll");
+	TabWindow w;
+	w.PlaceRect(Rect(ORIGIN.x, ORIGIN.y, ORIGIN.x + 220, ORIGIN.y + 160));
+	for(int i = 3; i < 10; i++)
+		w.tc.Add(Sprintf("Tab %d", i));
+	w.OpenUnowned();
+	ASSERT_TRUE(WaitFor([&] { return w.IsWindowOpen(); }));
+	PumpFor(100);
+	Button& right = w.tc.GetScrollRightButton();
+	ASSERT_TRUE(right.IsVisible());
+	EXPECT_FALSE(w.tc.GetScrollLeftButton().IsVisible());
+	Rect r = right.ScreenRect();
+	Xdo(folder, Sprintf("mousemove %d %d click 1", (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+	EXPECT_TRUE(WaitFor([&] { return w.tc.GetScrollX() > 0; }));
+	EXPECT_TRUE(WaitFor([&] { return w.tc.GetScrollLeftButton().IsVisible(); }));
+	EXPECT_LT(w.tc[0].GetX(), w.tc.GetStyle().margin);
+	PumpFor(100);
+	Screenshot(folder, w, "tabs-scrolled");
+	Rect l = w.tc.GetScrollLeftButton().ScreenRect();
+	Xdo(folder, Sprintf("mousemove %d %d click 1", (l.left + l.right) / 2, (l.top + l.bottom) / 2));
+	EXPECT_TRUE(WaitFor([&] { return w.tc.GetScrollX() == 0; }));
+}
+
 TEST(TabCtrlInput, TheDialogsButtonsEndItsRunWithTheirCodes)
 {
 	PeerFolder folder("tab-dialog");
