@@ -94,9 +94,10 @@ bool ValueEntryPromptWNotNull(WString& s, const char *caption, const char *label
 bool ValueEntryPromptWFilteredNotNull(WString& s, const char *caption, const char *label,
                                       int (*filter)(int), int maxlen = 0);
 
-// The forms of the number prompts.
+// The forms of the number and date prompts.
 struct EditIntLayout__layid {};
 struct EditDoubleLayout__layid {};
+struct EditDateLayout__layid {};
 
 template <class Base>
 struct WithEditIntLayout : Base, EditIntLayout__layid {
@@ -114,13 +115,24 @@ struct WithEditDoubleLayout : Base, EditDoubleLayout__layid {
 	Button     cancel;
 };
 
+template <class Base>
+struct WithEditDateLayout : Base, EditDateLayout__layid {
+	Label    lbl;
+	DropDate date;
+	Button   ok;
+	Button   cancel;
+};
+
 void ApplyEditIntLayout(WithEditIntLayout<TopWindow>& w);
 void ApplyEditDoubleLayout(WithEditDoubleLayout<TopWindow>& w);
+void ApplyEditDateLayout(WithEditDateLayout<TopWindow>& w);
 
 bool ValueEntryPromptInt(int& value, const char *caption, const char *label, int min = -INT_MAX,
                          int max = INT_MAX, bool notnull = false);
 bool ValueEntryPromptDouble(double& value, const char *caption, const char *label,
                             double min = -1e307, double max = 1e307, bool notnull = false);
+bool ValueEntryPromptDate(Date& value, const char *caption, const char *label,
+                          Date min = Date(-4000, 1, 1), Date max = Date(4000, 1, 1), bool notnull = false);
 
 // The error-value hook of the widget package: shows an error value's text and answers true;
 // false at once for any other value.

@@ -65,6 +65,12 @@ void ApplyEditDoubleLayout(WithEditDoubleLayout<TopWindow>& w)
 	                 +[](EditDouble& e) { e.AnchorHorzStretchScaled(124, 4).AnchorTopScaled(4, 19); });
 }
 
+void ApplyEditDateLayout(WithEditDateLayout<TopWindow>& w)
+{
+	ApplyEntryLayout(w, "EditDateLayout", w.date, "date", 120, 4, 10, 8, 6,
+	                 +[](DropDate& e) { e.AnchorHorzStretchScaled(128, 8).AnchorTopScaled(4, 19); });
+}
+
 void UpdateEntryLengthLabel(Label& label, const String& labelText, const EditString& editor)
 {
 	String s = labelText;
@@ -181,6 +187,22 @@ bool ValueEntryPromptDouble(double& value, const char *caption, const char *labe
 		return false;
 	Value v = dlg.number.FetchValue();
 	value = v.Is<double>() ? v.To<double>() : v.GetDouble();
+	return true;
+}
+
+bool ValueEntryPromptDate(Date& value, const char *caption, const char *label, Date min, Date max,
+                          bool notnull)
+{
+	WithEditDateLayout<TopWindow> dlg;
+	ApplyEditDateLayout(dlg);
+	PrepareEntryDialog(dlg, Size(236, 62), caption, label);
+	dlg.date.PutValue(value);
+	dlg.date.SetMinMax(min, max);
+	dlg.date.SetNotNull(notnull);
+	if(dlg.ExecuteModal() != IDOK)
+		return false;
+	Value v = dlg.date.FetchValue();
+	value = v.Is<Date>() ? v.To<Date>() : v.GetTimeDate();
 	return true;
 }
 
