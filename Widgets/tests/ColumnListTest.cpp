@@ -407,4 +407,58 @@ TEST(ColumnListInput, ClicksKeysAndAColumnDrag)
 	EXPECT_EQ(l.GetSbPos(), 0);
 }
 
+// Items dragged from one list into another through the system's drag and drop: the pointer
+// rests on the target's second item, so the drag loop drops at its first look.
+TEST(ColumnListInput, ItemsDraggedIntoAnotherListLandBeforeTheItemPointedAt)
+{
+	InitWindowSystem(GetModuleHandleA(nullptr));
+	TopWindow w;
+	w.PlaceRect(Rect(140, 140, 440, 300));
+	w.SetCentring(0);
+	ColumnList from, to;
+	for(ColumnList *l : {&from, &to}) {
+		l->SetItemHeight(20);
+		l->SetPopupEx(false);
+		w.AppendChild(*l);
+	}
+	from.PlaceRect(Rect(0, 0, 140, 160));
+	to.PlaceRect(Rect(160, 0, 300, 160));
+	for(const char *s : {"A", "B", "C", "D"})
+		from.Add(Value(s), Value(s));
+	for(const char *s : {"1", "2", "3"})
+		to.Add(Value(s), Value(s));
+	from.SetMultiSelect();
+	int offered = -1;
+	to.WhenDropInsert = [&](int i, PasteClip& d) {
+		if(!AcceptsClipText(d))
+			return;
+		offered = i;
+		if(d.IsPaste())
+			to.InsertDrop(i, from, d);
+	};
+	w.OpenUnowned();
+	ASSERT_TRUE(WaitFor([&] { return w.IsWindowOpen(); }));
+	PumpFor(100);
+	// After the opening, whose focus puts the cursor on the first item.
+	from.SetCursor(1);
+	from.SelectOne(3, true);
+	Rect r = to.GetItemRect(1);
+	Rect v = to.ScreenViewRect();
+	SetCursorPos(v.left + 30, v.top + r.top + 2);   // the upper quarter of "2"
+	PumpFor(100);
+	ClipDataMap data;
+	PutClipboardTextFormats(data, WString(L"B D"));
+	int done = from.DoDragAndDrop(nullptr, from.GetDragSample(), 3, data);
+	EXPECT_EQ(done, 2);                       // moved
+	EXPECT_EQ(offered, 1);
+	String order;
+	for(int i = 0; i < to.GetCount(); i++)
+		order.Cat(to.GetKey(i).ToString());
+	EXPECT_EQ(order, "1BD23");
+	EXPECT_EQ(to.GetCursor(), 2);             // on the last one dropped
+	EXPECT_EQ(from.GetCount(), 4);            // the source removes what moved itself
+	EXPECT_EQ(to.GetDropItem(), -1);
+	w.CloseWindow();
+}
+
 } // namespace

@@ -56,6 +56,7 @@ step=down; xdotool key Down; expect "File" menu "second"
 step=down2; xdotool key Down Down; expect "File" Open "second"
 step=right; xdotool key Right; expect "Edit" menu "second"
 step=down3; xdotool key Down Down; expect "Edit" Paste "second"   # Undo is disabled
+shot edit
 step=left; xdotool key Left; expect "File" menu "second"
 step=escape; xdotool key Escape; expect "" File "second"
 step=escape2; xdotool key Escape; expect "" edit "second"
