@@ -31,7 +31,6 @@
 #include "FontWin32/FontWin32.h"
 #include "Style/SkinValue.h"
 #include "Style/StyleColor.h"
-#include "Style/HostPlatformSkinStandIn.h"
 #include "ImageList/ImageList.h"
 #include "Drawing/Drawing.h"
 #include "Draw/DrawInterface.h"

@@ -25,6 +25,7 @@
 #include "Skin/SkinImage.h"
 #include "Skin/SkinButton.h"
 #include "Skin/Win32Theme.h"
+#include "Skin/Skins.h"
 #include "Splitter/Splitter.h"
 #include "Tab/TabCtrl.h"
 #include "Scroll/ScrollBar.h"

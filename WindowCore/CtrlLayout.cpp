@@ -174,7 +174,8 @@ void Ctrl::ApplyPlacement(dword horz, dword vert, bool inFrameFlag)
 		vpos = vert;
 		inFrame = inFrameFlag;
 		UpdateRect(true);
-		Rect to(0, 0, old.cx, old.cy);
+		Size now = GetSize();
+		Rect to(0, 0, now.cx, now.cy);
 		ToTopRect(to, true);
 		int q = t->top->scrolled.Find(this);
 		PendingChildRepaint *s = q >= 0 ? &t->top->scrolled[q] : nullptr;

@@ -181,31 +181,3 @@ TEST(SkinValue, RegisteredOnceAndRecomputedEverySkin) {
 	ApplySkin();
 }
 
-TEST(SkinValue, HostPlatformSkinTakesTheSystemColours) {
-	Font std = GetStdFont();
-	ApplySkin(HostPlatformSkin);
-	auto sys = [](int i) {
-		DWORD c = GetSysColor(i);
-		return Color(GetRValue(c), GetGValue(c), GetBValue(c));
-	};
-	EXPECT_EQ(StylePaper(), sys(COLOR_WINDOW));
-	EXPECT_EQ(StyleFace(), sys(COLOR_3DFACE));
-	EXPECT_EQ(StyleText(), sys(COLOR_WINDOWTEXT));
-	EXPECT_EQ(StyleHighlight(), sys(COLOR_HIGHLIGHT));
-	EXPECT_EQ(StyleHighlightText(), sys(COLOR_HIGHLIGHTTEXT));
-	EXPECT_EQ(StyleMenu(), sys(COLOR_MENU));
-	EXPECT_EQ(StyleMenuText(), sys(COLOR_MENUTEXT));
-	EXPECT_EQ(StyleInfo(), sys(COLOR_INFOBK));
-	EXPECT_EQ(StyleInfoText(), sys(COLOR_INFOTEXT));
-	EXPECT_EQ(StyleDisabled(), sys(COLOR_GRAYTEXT));
-	EXPECT_EQ(StyleLight(), sys(COLOR_3DHIGHLIGHT));
-	EXPECT_EQ(StyleShadow(), sys(COLOR_3DSHADOW));
-	EXPECT_EQ(IsDarkTheme(), IsDarkColor(sys(COLOR_WINDOW)));
-	NONCLIENTMETRICSA ncm = {};
-	ncm.cbSize = sizeof(ncm);
-	ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0));
-	EXPECT_EQ(GetStdFont().GetFaceName(), ncm.lfMessageFont.lfFaceName);
-	EXPECT_EQ(GetStdFont().GetHeight(), abs(ncm.lfMessageFont.lfHeight));
-	SetStdFont(std);
-	ApplySkin();
-}

@@ -51,8 +51,13 @@ struct CtrlsImg {
 	static ImageList& Init(); // sets the fixed-colours flag on every call
 	static Image ImageAt(int n);
 	static Image Get(const char *name)             { return ImageAt(Find(name)); }
-	static int   Find(const char *name)            { return Init().Find(name); }
+	static Image GetByName(const String& name)     { return Get(name.Begin()); }
+	static int   Find(const char *name)            { return Init().Find(name); } // -1 when absent
+	static int   Find(const String& name)          { return Find(name.Begin()); }
+	// Stays until the next skin application resets the lists.
 	static void  ReplaceImage(int n, const Image& img);
+	static void  Set(int n, const Image& img)      { ReplaceImage(n, img); }
+	static void  Set(const char *name, const Image& img) { ReplaceImage(Find(name), img); }
 
 #define QEL_IMAGE_GET(n) \
 	static Image n() { return ImageAt(I_##n); }

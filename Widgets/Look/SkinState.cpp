@@ -1,4 +1,5 @@
-// The skinnable scroll-bar sizes and the skin list.
+// The skinnable scroll-bar sizes, the state bytes of the skinnable settings for skins that
+// write records, and the skin list.
 #include <Widgets/Widgets.h>
 
 namespace Qel {
@@ -17,6 +18,35 @@ int  GetScrollBarSize()               { return ScrollBarSize::Get(); }
 void SetScrollBarSize(int cx)         { ScrollBarSize::Set(cx); }
 int  GetScrollBarArrowSize()          { return ScrollBarArrowSize::Get(); }
 void SetScrollBarArrowSize(int cx)    { ScrollBarArrowSize::Set(cx); }
+
+static HashMap<const void *, byte *>& SettingStates()
+{
+	static HashMap<const void *, byte *> states;
+	return states;
+}
+
+static LazyMutex sSettingStatesLock;
+
+void NoteSkinSetting(const void *value, byte *state)
+{
+	Mutex::Lock __(sSettingStatesLock);
+	if(SettingStates().Find(value) < 0)
+		SettingStates().Add(value, state);
+}
+
+void MarkSkinWritten(const void *value)
+{
+	byte *state;
+	{
+		Mutex::Lock __(sSettingStatesLock);
+		byte *const *q = SettingStates().FindPtr(value);
+		if(!q)
+			Panic("A skin writes a record that is no skinnable setting");
+		state = *q;
+	}
+	*state = SKIN_VALUE_EXPLICIT;
+	ClearSkinChanged();
+}
 
 void SkinList::InitFrom(const Record *records, int n)
 {

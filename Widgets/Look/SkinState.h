@@ -25,6 +25,8 @@ struct SkinList {
 	};
 
 	void InitFrom(const Record *records, int n);
+	// The eight skins of the framework, host platform first; a new list on every call.
+	static Vector<Item> Get();
 
 	Vector<Item> items;
 };

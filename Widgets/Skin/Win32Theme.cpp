@@ -223,9 +223,33 @@ bool XpElement::operator==(const XpElement& b) const
 	       trimEdges == b.trimEdges && contentMargins == b.contentMargins;
 }
 
-bool             IsXpElement(const Value& v)            { return IsRawValue<XpElement>(v); }
-const XpElement& ValueToXpElement(const Value& v)       { return ValueToRaw<XpElement>(v); }
-Value            XpElementValue(const XpElement& e)     { return RawToValue(e); }
+namespace {
+
+// Equal elements make equal looks, so that records copied from one another compare equal.
+struct XpElementRep : RawValueRep<XpElement> {
+	explicit XpElementRep(const XpElement& e) : RawValueRep<XpElement>(e) {}
+
+	bool IsEqual(const Void *p) const override
+	{
+		const RawValueRep<XpElement> *q = dynamic_cast<const RawValueRep<XpElement> *>(p);
+		return q && q->Get() == v;
+	}
+	dword GetHashValue() const override
+	{
+		return v.widgetClass << 16 ^ byte(v.part) << 8 ^ byte(v.state) ^ v.trimEdges << 24 ^ v.contentMargins << 25;
+	}
+};
+
+} // namespace
+
+bool             IsXpElement(const Value& v)      { return IsRawValue<XpElement>(v); }
+const XpElement& ValueToXpElement(const Value& v) { return ValueToRaw<XpElement>(v); }
+
+Value XpElementValue(const XpElement& e)
+{
+	static int type = RawValueTypeNo(typeid(XpElement).name());
+	return Value(new XpElementRep(e), type);
+}
 
 Value MakeXpLook(int widgetClass, int part, int state, bool contentMargins)
 {

@@ -24,6 +24,7 @@ int CountNear(const Image& img, Color c)
 
 TEST(ImageLists, CtrlImgNamesAndPictures)
 {
+	QelTest::BuiltInLooks builtIn;
 	ImageList& list = CtrlImg::Init();
 	EXPECT_EQ(list.GetCount(), 119);
 	EXPECT_STREQ(list.GetName(0), "arrow");

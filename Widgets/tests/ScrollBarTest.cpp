@@ -424,6 +424,7 @@ TEST(ScrollBar, PaintsTrackThumbAndArrowsThroughTheLooks)
 
 TEST(ScrollBar, DefaultStyleComesFromTheLookPictures)
 {
+	QelTest::BuiltInLooks builtIn;
 	const ScrollBarStyle& s = ScrollBarStyle::Default();
 	EXPECT_EQ(s.barSize, GetScrollBarSize());
 	EXPECT_EQ(s.arrowSize, GetScrollBarArrowSize());

@@ -114,6 +114,7 @@ TEST(ScrollBars, TheCornerIsPaintedInTheFaceColour)
 
 TEST(SizeGrip, OnlyAResizableWindowShowsAndUsesIt)
 {
+	QelTest::BuiltInLooks builtIn;
 	TopWindow w;
 	SizeGrip g;
 	w.AppendChild(g);

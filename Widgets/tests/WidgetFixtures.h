@@ -66,6 +66,13 @@ struct SkinScope {
 	}
 };
 
+// The built-in looks and pictures (no skin function) for one test, the prior skin after it.
+struct BuiltInLooks {
+	void (*prior)() = Qel::GetSkinFunction();
+	BuiltInLooks() { Qel::SetSkin(nullptr); }
+	~BuiltInLooks() { Qel::SetSkin(prior); }
+};
+
 // Answers the window messages until done() holds, for at most ms; whether it held.
 inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
 	for(int t = 0; t < ms && !done(); t += 5) {
