@@ -58,6 +58,7 @@
 #include "FileSel/NetNode.h"
 #include "FileSel/FileIcons.h"
 #include "FileSel/FileList.h"
+#include "FileSel/LazyIcons.h"
 
 namespace Qel {
 

@@ -84,6 +84,7 @@ public:
 	ColumnList& FitHeight(bool b = true);
 	ColumnList& SetFrame(CtrlFrame& frame);
 	ScrollBar&  GetScrollBar()                { return sb; }
+	const DisplayPopup& GetInfoPopup() const  { return info; }
 
 	void  SerializeSettings(Stream& s);
 	Image GetDragSample();

@@ -461,4 +461,32 @@ TEST(ColumnListInput, ItemsDraggedIntoAnotherListLandBeforeTheItemPointedAt)
 	w.CloseWindow();
 }
 
+// Resting the pointer on an item shown clipped opens the info pop-up with the whole item;
+// leaving the list closes it.
+TEST(ColumnListInput, TheInfoPopupShowsAClippedItemInFull)
+{
+	PeerFolder folder("columnlist-info");
+	ListWindow w;
+	ColumnList& l = w.list;
+	l.SetPopupEx(true);
+	l.Set(5, 5, Value("An item whose name is far wider than its column"));
+	w.OpenUnowned();
+	ASSERT_TRUE(WaitFor([&] { return w.IsWindowOpen(); }));
+	PumpFor(100);
+	Rect v = l.ScreenViewRect();
+	Rect r = l.GetItemRect(5);
+	ASSERT_EQ(XdoPumping(folder, Sprintf("xdotool mousemove %d %d sleep 0.1 mousemove %d %d", v.left + r.left + 20,
+	                                     v.top + r.top + 5, v.left + r.left + 30, v.top + r.top + 8)), 0);
+	EXPECT_TRUE(WaitFor([&] { return l.GetInfoPopup().IsOpen(); }, 3000));
+	Rect shown = l.GetInfoPopup().ScreenRect();
+	EXPECT_GT(shown.right, v.left + r.right + 50);   // wider than the column
+	EXPECT_NEAR(shown.top, v.top + r.top, 2);   // over the item, its frame around it
+	PumpFor(200);
+	ASSERT_EQ(XdoPumping(folder, Sprintf("import -window root -crop %dx%d+%d+%d +repage info.png && "
+	                                     "{ [ -z \"$QEL_SCREENSHOT_DIR\" ] || cp info.png \"$QEL_SCREENSHOT_DIR\"; }",
+	                                     v.GetSize().cx, v.GetSize().cy, v.left, v.top)), 0);
+	ASSERT_EQ(XdoPumping(folder, Sprintf("xdotool mousemove %d %d", v.left + 150, v.bottom + 60)), 0);
+	EXPECT_TRUE(WaitFor([&] { return !l.GetInfoPopup().IsOpen(); }, 3000));
+}
+
 } // namespace

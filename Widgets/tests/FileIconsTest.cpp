@@ -87,3 +87,40 @@ TEST(FileIcons, ExtensionIconsComeOnceAndInTwoSizes)
 	Image folder = NativePathSmallIconAuto(WinPath(QEL_ICON_DIR));
 	EXPECT_EQ(folder.GetSerialId(), NativePathSmallIcon(WinPath(QEL_ICON_DIR), true).GetSerialId());
 }
+
+// The lazy pass: programs and links only, smallest first, each answer installed as the
+// entry's icon; an answer without pixels and a path too long for the request keep the
+// extension's icon.
+TEST(FileIcons, LazyPassServesProgramsSmallestFirst)
+{
+	InitWindowSystem(GetModuleHandleA(nullptr));   // the timed calls run from its timer
+	FileList list;
+	Image ext = FileIconFor("x.exe", false, false, false, true);
+	String longName = String(std::string(1100, 'a').c_str()) + ".exe";
+	struct { const char *name; int64 length; bool dir; } entries[] = {
+		{ "ICONPROG.EXE", 100, false }, { "readme.txt", 1, false }, { "missing.exe", 50, false },
+		{ "tools.exe", 1, true }, { nullptr, 10, false }, { "shortcut.lnk", 70, false },
+	};
+	for(auto& e : entries)
+		list.Add(e.name ? String(e.name) : longName, ext, StdFont(), StyleText(), e.dir, e.length);
+	std::vector<std::string> served;
+	FileIconHook hook = [&](bool folder, const String& name, Image&) {
+		EXPECT_FALSE(folder);
+		served.push_back(name.Begin());
+	};
+	LazyExeFileIcons lazy;
+	lazy.Start(WinPath(QEL_ICON_DIR), list, &hook);
+	for(int i = 0; i < 500 && !lazy.IsDone(); i++) {
+		ProcessEvents();
+		WaitForEvents(10);
+	}
+	ASSERT_TRUE(lazy.IsDone());
+	EXPECT_EQ(served, (std::vector<std::string>{ "missing.exe", "shortcut.lnk", "ICONPROG.EXE" }));
+	// Its own icon arrived (under Wine the same picture as the extension's, so the images
+	// are told apart by their identity).
+	EXPECT_NE(list.Get(0).icon.GetSerialId(), ext.GetSerialId());
+	EXPECT_FALSE(list.Get(0).icon.IsEmpty());
+	EXPECT_EQ(list.Get(2).icon.GetSerialId(), ext.GetSerialId());   // no such file
+	EXPECT_EQ(list.Get(4).icon.GetSerialId(), ext.GetSerialId());   // too long to ask for
+	EXPECT_EQ(list.Get(1).icon.GetSerialId(), ext.GetSerialId());
+}

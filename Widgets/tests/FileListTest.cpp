@@ -109,3 +109,106 @@ TEST(PaintFileEntry, DescriptionAndUnderline)
 	ASSERT_EQ(w.fills.size(), 1u);
 	EXPECT_EQ(w.fills[0].right, w.runs.back().x + W("..."));
 }
+
+namespace {
+
+String WinPath(const char *unix)
+{
+	String p = "Z:";
+	for(const char *s = unix; *s; s++)
+		p.Cat(*s == '/' ? '\\' : *s);
+	return p;
+}
+
+std::vector<std::string> Names(const FileList& list)
+{
+	std::vector<std::string> v;
+	for(int i = 0; i < list.GetCount(); i++)
+		v.push_back(list.Get(i).name.Begin());
+	return v;
+}
+
+} // namespace
+
+TEST(FileList, NamesSortWithoutCaseAsGnuSort)
+{
+	FileList list;
+	for(const String& n : SplitByChar(LoadFile(WinPath(QEL_FILE_NAMES)), '\n'))
+		list.Add(n);
+	std::vector<std::string> want;
+	for(const String& n : SplitByChar(LoadFile(WinPath(QEL_FILE_NAMES_SORTED)), '\n'))
+		want.push_back(n.Begin());
+	ASSERT_EQ(want.size(), 15u);
+	list.SortBy(0);
+	EXPECT_EQ(Names(list), want);
+}
+
+TEST(FileList, DirectoriesFirstAndParentOnTop)
+{
+	FileList list;
+	Time t0(2020, 1, 1, 0, 0, 0);
+	struct { const char *name; bool dir; int64 size; int day; } entries[] = {
+		{ "big.iso", false, 9000, 3 }, { "Docs", true, 0, 1 }, { "a.txt", false, 10, 2 },
+		{ "..", true, 0, 9 }, { "bin", true, 0, 5 }, { "B.txt", false, 10, 1 }, { "noext", false, 500, 4 },
+	};
+	for(auto& e : entries)
+		list.Add(e.name, Image(), StdFont(), StyleText(), e.dir, e.size, t0 + 86400 * e.day);
+	using V = std::vector<std::string>;
+	list.SortBy(0);
+	EXPECT_EQ(Names(list), (V{ "..", "bin", "Docs", "a.txt", "B.txt", "big.iso", "noext" }));
+	list.SortBy(3 | 0x8000);   // size, descending: still directories first, ".." on top
+	EXPECT_EQ(Names(list), (V{ "..", "Docs", "bin", "big.iso", "noext", "B.txt", "a.txt" }));
+	list.SortBy(1);            // extension; a name without one after those with one
+	EXPECT_EQ(Names(list), (V{ "..", "bin", "Docs", "big.iso", "a.txt", "B.txt", "noext" }));
+	list.SortBy(2);
+	EXPECT_EQ(Names(list), (V{ "..", "Docs", "bin", "B.txt", "a.txt", "big.iso", "noext" }));
+	// The cursor stays on its entry through a sort.
+	list.SetCursor(list.Find("big.iso"));
+	list.SortBy(0);
+	EXPECT_EQ(list.GetCurrentName(), "big.iso");
+}
+
+TEST(FileList, EntriesRecordsAndFirstLetters)
+{
+	FileList list;
+	list.Add("one.txt", Image(), StdFont(), INK);              // no extension ink: the name's
+	EXPECT_EQ(list.Get(0).extink, INK);
+	list.Add("dir", Image(), StdFont(), INK, true);
+	EXPECT_FALSE(list.GetItem(1).canselect);
+	list.SelectDir();
+	list.Add("dir2", Image(), StdFont(), INK, true);
+	EXPECT_TRUE(list.GetItem(2).canselect);
+	FileList::File f = list.Get(2);
+	list.Add(f);                                                // the record form ignores selectdir
+	EXPECT_FALSE(list.GetItem(3).canselect);
+	list.SetIcon(0, QelTest::PictureOf(16, 16, [](int, int) { return Color(1, 2, 3); }));
+	EXPECT_EQ(list.Get(0).icon.GetSize(), Size(16, 16));
+	EXPECT_EQ(list.Get(0).name, "one.txt");
+	EXPECT_EQ(list.Find("DIR"), -1);                           // exact names only
+	EXPECT_EQ(list.Find("dir"), 1);
+
+	// A value of another kind is not a record.
+	ColumnList& base = list;
+	base.Add(Value(5));
+	try {
+		list.Get(4);
+		FAIL() << "no error";
+	}
+	catch(const ValueTypeError& e) {
+		EXPECT_EQ(String(e).Find("Invalid value conversion: "), 0);
+	}
+	base.Remove(4);
+
+	// Letters jump to the next entry starting with them, from the top again after the last.
+	list.AccelKeys();
+	list.SetCursor(0);
+	EXPECT_TRUE(list.KeyInput('d', 1));
+	EXPECT_EQ(list.GetCursor(), 1);
+	EXPECT_TRUE(list.KeyInput('D', 1));
+	EXPECT_EQ(list.GetCursor(), 2);
+	list.SetCursor(3);
+	EXPECT_TRUE(list.KeyInput('d', 1));
+	EXPECT_EQ(list.GetCursor(), 1);
+	EXPECT_TRUE(list.KeyInput('q', 1));                        // no such entry: handled all the same
+	EXPECT_EQ(list.GetCursor(), 1);
+}
