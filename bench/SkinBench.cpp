@@ -1,5 +1,5 @@
 // The skin application at start-up: the host skin's visual-style branch (Wine's default
-// theme) and its classic branch (this program run again with uxtheme disabled), each against
+// theme) and its classic branch (the theme library unloaded and not found again), each against
 // the application of no skin at all (resetting and recomputing every skinnable value) in the
 // same process. The first application is the start-up's; the best of later ones follows.
 // Goal: under 50 ms for either branch.
@@ -7,7 +7,6 @@
 #include "Timing.h"
 
 #include <stdio.h>
-#include <string.h>
 
 using namespace Qel;
 using QelBench::Now;
@@ -36,28 +35,14 @@ void Report(const char *branch)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main()
 {
 	InitWindowSystem(GetModuleHandleA(nullptr));
-	if(argc > 1 && strcmp(argv[1], "--classic") == 0) {
-		Report(UxTheme() ? "classic (uxtheme still bound!)" : "classic");
-		return 0;
-	}
 	Report(UxTheme() ? "themed" : "classic");
-	// The classic branch: the same program with uxtheme disabled.
-	SetEnvironmentVariableA("WINEDLLOVERRIDES", "uxtheme=d");
-	char self[MAX_PATH];
-	GetModuleFileNameA(nullptr, self, MAX_PATH);
-	char command[MAX_PATH + 20];
-	snprintf(command, sizeof(command), "\"%s\" --classic", self);
-	STARTUPINFOA si = {};
-	si.cb = sizeof(si);
-	PROCESS_INFORMATION pi;
-	fflush(stdout);
-	if(CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-		WaitForSingleObject(pi.hProcess, 60000);
-		CloseHandle(pi.hProcess);
-		CloseHandle(pi.hThread);
-	}
+	// The classic branch: the theme library gone, as with uxtheme disabled.
+	ResetThemeCaches();
+	BindUxTheme().Unload();
+	BindUxTheme().library = "uxtheme-disabled.dll";
+	Report(UxTheme() ? "themed (uxtheme still bound!)" : "classic");
 	return 0;
 }

@@ -15,19 +15,29 @@ struct FormatterKey : Moveable<FormatterKey> {
 
 typedef HashMap<FormatterKey, Formatter> FormatterMap;
 
-LazyMutex registryLock;
-
 FormatterMap& Formatters() {
 	static FormatterMap map;
 	return map;
 }
 
-// -1 when the key is absent; a present key may hold a null formatter.
-int FindKey(const String& id, int type) {
+// Registration writes, lookups read: a registration may grow the map under a formatting thread.
+ReadWriteMutex& RegistryLock() {
+	static ReadWriteMutex lock;
+	return lock;
+}
+
+// False when the key is absent; a present key may hold a null formatter.
+bool FindKey(const String& id, int type, Formatter& fn) {
 	FormatterKey key;
 	key.id = id;
 	key.type = type;
-	return Formatters().Find(key);
+	ReadWriteMutex::ReadLock __(RegistryLock());
+	FormatterMap& map = Formatters();
+	int i = map.Find(key);
+	if(i < 0)
+		return false;
+	fn = map[i];
+	return true;
 }
 
 bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -109,10 +119,10 @@ bool ShortId(const char *b, const char *e, char id[8]) {
 } // namespace
 
 void RegisterFormatter(int type, const char *id, Formatter fn) {
-	Mutex::Lock __(registryLock);
 	FormatterKey key;
 	key.id = id ? id : "";
 	key.type = type;
+	ReadWriteMutex::WriteLock __(RegistryLock());
 	FormatterMap& map = Formatters();
 	if(map.Find(key) < 0)
 		map.Add(key, fn);
@@ -147,8 +157,9 @@ void RegisterDateTimeFormatter(const char *id, Formatter fn) {
 
 Formatter FindFormatter(const char *id, int type) {
 	RegisterStdFormatters();
-	int i = FindKey(id ? id : "", type);
-	return i >= 0 ? Formatters()[i] : nullptr;
+	Formatter fn = nullptr;
+	FindKey(id ? id : "", type, fn);
+	return fn;
 }
 
 String EscapeFormat(const char *text) {
@@ -279,19 +290,12 @@ String FormatValues(int language, const char *format, const Value *const *args, 
 			bool cacheable = ShortId(idBegin, idEnd, key);
 			Formatter fn = cacheable ? CachedFind(key, type) : nullptr;
 			bool found = fn;
-			if(!found && cacheable) {
-				int i = FindKey(id, type);
-				if(i >= 0 && (fn = Formatters()[i]) != nullptr) {
-					found = true;
-					CacheFound(key, type, fn);
-				}
+			if(!found && cacheable && FindKey(id, type, fn) && fn) {
+				found = true;
+				CacheFound(key, type, fn);
 			}
 			while(!found) {
-				int i = FindKey(id, type);
-				if(i < 0)
-					i = FindKey(id, VALUE_V);
-				if(i >= 0) {
-					fn = Formatters()[i];
+				if(FindKey(id, type, fn) || FindKey(id, VALUE_V, fn)) {
 					found = true;
 					break;
 				}

@@ -45,8 +45,16 @@ void CalendarClock::PopUp(Ctrl *owner, const Rect& r)
 	clock.Invalidate();
 	calendar.SetPopUpFlag(true);
 	clock.SetPopUpFlag(true);
-	PlaceRect(r);
+	// A sliding pop-up unrolls from the field's edge: down under it, up above it.
+	bool slide = PopupAnimationKind() == POPUP_ANIMATE_SLIDE;
+	bool above = owner && r.bottom <= owner->ScreenRect().top;
+	int  y = above ? r.bottom - 1 : r.top;
+	PlaceRect(slide ? Rect(r.left, y, r.right, y + 1) : r);
+	PteHandle<Ctrl> self(this);
 	OpenPopup(owner, true, true, DropShadows());
+	// Painting during the animation may close the pop-up.
+	if(!self || !AnimatePopup(*this, r))
+		return;
 	ForceFocus();
 }
 

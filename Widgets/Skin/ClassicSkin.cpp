@@ -63,6 +63,37 @@ static void PaintClassicMarks(int i, Color p)
 	}
 }
 
+// Tabs of state i: the selected one in the face colour with its corner pixels, others darker.
+static void ClassicTabs(int i, Color face, Color d, Color lf)
+{
+	TabCtrlStyle& s = SkinWrite(TabCtrlStyle::Default());
+	s.body = ClassicFrameImage(kWhite, kBlack, lf, kGray, face);
+	Image t = ClassicFrameImage(kWhite, kBlack, lf, kGray, i == 2 ? face : d);
+	int cx = t.GetWidth(), cy = t.GetHeight();
+	auto cut = [&](auto extra) {
+		ImageDraw iw(cx, cy - 2);
+		iw.DrawImage(0, 0, t);
+		if(i == 2)
+			extra(iw);
+		Image m = iw;
+		ImageBuffer b(m);
+		b.SetHotSpot(Point(2, 2));
+		b.Set2ndSpot(Point(0, 0));
+		return Image(b);
+	};
+	Image x = cut([&](Draw& w) {
+		w.FillRect(cx - 1, cy - 4, 2, 1, kWhite);
+		w.FillRect(cx - 2, cy - 3, 2, 1, lf);
+	});
+	Image y = cut([&](Draw& w) { w.FillRect(0, cy - 3, 1, 1, lf); });
+	s.both[i] = s.first[i] = x;
+	s.normal[i] = s.last[i] = y;
+	s.margin = 0;
+	s.extendLeft = 2;
+	s.selection = Rect(0, 2, 0, 2);
+	s.textInk[i] = StyleText();
+}
+
 static void ClassicScrollTrack(Value *looks, Color d)
 {
 	looks[0] = looks[1] = looks[3] = d;
@@ -124,8 +155,11 @@ void ClassicSkin()
 		s.line1 = StyleShadow();
 		s.line2 = StyleLight();
 	}
-	for(int i = 0; i < 4; i++)
+	SkinWrite(MenuBarStyle::Default()).popupBodyLook = face;
+	for(int i = 0; i < 4; i++) {
+		ClassicTabs(i, face, d, lf);
 		PaintClassicMarks(i, i == 0 ? StylePaper() : i == 1 ? BlendColors(StylePaper(), face, 128) : face);
+	}
 	MakePromptIcons();
 }
 

@@ -85,10 +85,60 @@ static void ThemedButtons()
 	}
 }
 
-static void ThemedToolButtons()
+static void ThemedBars()
 {
-	ToolButtonStyle& s = SkinWrite(ToolButtonStyle::Default());
-	MakeXpLooks(s.look, 6, THEME_TOOLBAR, 1, 1);
+	{
+		ToolBarStyle& s = SkinWrite(ToolBarStyle::Default());
+		MakeXpLooks(s.buttonstyle.look, 6, THEME_TOOLBAR, 1, 1);
+	}
+	MakeXpLooks(SkinWrite(ToolButtonStyle::Default()).look, 6, THEME_TOOLBAR, 1, 1);
+	{
+		ToolBarStyle& s = SkinWrite(ToolBarStyle::Default());
+		s.arealook = MakeXpLook(THEME_REBAR, 0, 1);
+		DarkLookImage(s.arealook);
+		s.separator.line2 = StyleLight();
+	}
+	SkinWrite(StatusBarStyle::Default()).look = MakeXpLook(THEME_STATUS, 0, 1);
+}
+
+static void ThemedTabs()
+{
+	TabCtrlStyle& s = SkinWrite(TabCtrlStyle::Default());
+	MakeXpLooks(s.normal, 4, THEME_TAB, 1, 1);
+	MakeXpLooks(s.first, 4, THEME_TAB, 2, 1);
+	MakeXpLooks(s.last, 4, THEME_TAB, 1, 1);
+	MakeXpLooks(s.both, 4, THEME_TAB, 4, 1);
+	s.body = MakeXpLook(THEME_TAB, 9, 1);
+	DarkLookImage(s.body);
+}
+
+static void ThemedProgress()
+{
+	ProgressStyle& s = SkinWrite(ProgressStyle::Default());
+	s.hlook = MakeXpLook(THEME_PROGRESS, 1, 0, true);
+	s.vlook = MakeXpLook(THEME_PROGRESS, 2, 0, true);
+	s.hchunk = MakeXpLook(THEME_PROGRESS, 3, 1);
+	s.vchunk = MakeXpLook(THEME_PROGRESS, 4, 1);
+}
+
+static void ThemedMenus(bool aero)
+{
+	MenuBarStyle& s = SkinWrite(MenuBarStyle::Default());
+	if(aero) {
+		Color ink = ThemeColor(THEME_MENU, 8, 2, TMT_TEXTCOLOR);
+		s.itemTextHot = s.topItemText[0] = s.topItemText[1] = s.topItemText[2] = ink;
+		s.itemLook = MakeXpLook(THEME_MENU, 14, 2);
+		s.topItemLook[1] = MakeXpLook(THEME_MENU, 8, 2);
+		s.topItemLook[2] = MakeXpLook(THEME_MENU, 8, 3);
+		s.popupIconBarLook = MakeXpLook(THEME_MENU, 13, 1);
+		s.leftGap = IsUHDMode() ? 64 : 32;
+		s.textGap = LayoutZoomX(6);
+		s.leftSeparatorMargin = LayoutZoomX(32);
+		s.barSeparator.line1 = BlendColors(StyleMenu(), StyleShadow(), 128);
+		s.barSeparator.line2 = StyleLight();
+	}
+	s.areaLook = MakeXpLook(THEME_REBAR, 0, 1);
+	DarkLookImage(s.areaLook);
 }
 
 static void ThemedScrollBars()
@@ -212,10 +262,13 @@ void HostThemedSkin()
 	ThemedEditFrames(aero);
 	ThemedMarks();
 	ThemedButtons();
-	ThemedToolButtons();
+	ThemedBars();
 	ThemedScrollBars();
+	ThemedTabs();
 	ThemedSpins();
 	ThemedHeader();
+	ThemedProgress();
+	ThemedMenus(aero);
 	ThemedMenuMarks();
 	bool clipThumbs = false;
 	for(int i = 0; i < 4; i++)

@@ -102,15 +102,81 @@ void ResetThemeCaches()
 	MetricWidths().Clear();
 }
 
+// One 32-bit DIB section kept for the renderings of a skin run, grown as needed: making a
+// section and a DC for each of the few dozen renderings costs more than drawing them.
+struct RenderSurface {
+	HDC      dc = nullptr;
+	HBITMAP  bitmap = nullptr, prior = nullptr;
+	RGBQUAD *bits = nullptr;
+	Size     size;
+
+	bool Reserve(Size sz)
+	{
+		if(dc && sz.cx <= size.cx && sz.cy <= size.cy)
+			return true;
+		Release();
+		size = Size(std::max(sz.cx, 64), std::max(sz.cy, 64));
+		BITMAPINFO bi = {};
+		bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+		bi.bmiHeader.biWidth = size.cx;
+		bi.bmiHeader.biHeight = -size.cy;
+		bi.bmiHeader.biPlanes = 1;
+		bi.bmiHeader.biBitCount = 32;
+		dc = CreateCompatibleDC(nullptr);
+		bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, (void **)&bits, nullptr, 0);
+		if(!bitmap) {
+			Release();
+			return false;
+		}
+		prior = (HBITMAP)SelectObject(dc, bitmap);
+		return true;
+	}
+	void Release()
+	{
+		if(dc) {
+			if(bitmap) {
+				SelectObject(dc, prior);
+				DeleteObject(bitmap);
+			}
+			DeleteDC(dc);
+		}
+		dc = nullptr;
+		bitmap = nullptr;
+		size = Size(0, 0);
+	}
+	// The part drawn over the background, as opaque pixels.
+	void Draw(ThemeHandle theme, int part, int state, Size sz, Color background, ImageBuffer& out)
+	{
+		HBRUSH brush = CreateSolidBrush(RGB(background.GetR(), background.GetG(), background.GetB()));
+		RECT r = {0, 0, sz.cx, sz.cy};
+		FillRect(dc, &r, brush);
+		DeleteObject(brush);
+		BindUxTheme().DrawThemeBackground(theme, dc, part, state, &r, nullptr);
+		GdiFlush();
+		out.Create(sz);
+		for(int y = 0; y < sz.cy; y++) {
+			const RGBQUAD *s = bits + y * size.cx;
+			RGBA *t = out[y];
+			for(int x = 0; x < sz.cx; x++)
+				t[x] = RGBA{s[x].rgbBlue, s[x].rgbGreen, s[x].rgbRed, 255};
+		}
+	}
+};
+
+static RenderSurface& Surface()
+{
+	static RenderSurface *s = new RenderSurface; // lives as long as the process
+	return *s;
+}
+
 static Image DrawPart(ThemeHandle theme, int part, int state, Size sz, Color background)
 {
-	ImageDraw iw(sz);
-	iw.FillRect(0, 0, sz.cx, sz.cy, background);
-	HDC dc = iw.NativeHandle();
-	RECT r = ToRECT(Rect(0, 0, sz.cx, sz.cy));
-	BindUxTheme().DrawThemeBackground(theme, dc, part, state, &r, nullptr);
-	iw.ReleaseNativeHandle();
-	return iw;
+	RenderSurface& s = Surface();
+	if(!s.Reserve(sz))
+		return Image();
+	ImageBuffer b;
+	s.Draw(theme, part, state, sz, background, b);
+	return Image(b);
 }
 
 void RenderThemePart(Image& out, int widgetClass, int part, int state, Color background, Size& size)

@@ -163,3 +163,62 @@ TEST(HostSkin, ClassicThenHostIsHostAlone)
 	EXPECT_EQ(differ, 0);
 	EXPECT_GT(changed, 20) << "the Classic skin looks different";
 }
+
+TEST(SkinList, EightSkinsHostFirst)
+{
+	Vector<SkinList::Item> l = SkinList::Get();
+	const char *names[] = {"Host platform", "Classic", "Standard", "Gray", "Dark", "Flat", "Flat Gray", "Flat Dark"};
+	void (*skins[])() = {HostPlatformSkin, ClassicSkin, StandardSkin, GraySkin, DarkSkin, FlatSkin, FlatGraySkin,
+	                     FlatDarkSkin};
+	ASSERT_EQ(l.GetCount(), 8);
+	for(int i = 0; i < 8; i++) {
+		EXPECT_EQ(l[i].label, names[i]);
+		EXPECT_EQ(l[i].skin, skins[i]);
+	}
+	EXPECT_EQ(CtrlsImg::Find("EFE"), 77);
+	EXPECT_EQ(CtrlsImg::Find(String("no such")), -1);
+}
+
+TEST(SkinList, ExtraLookKeepsAStoredLookWhenAskedTo)
+{
+	SetSkinExtraLook(Value(), false);
+	SetSkinExtraLook(Color(1, 2, 3), true);
+	EXPECT_EQ(GetSkinExtraLook(), Value(Color(1, 2, 3)));
+	SetSkinExtraLook(Color(4, 5, 6), true);
+	EXPECT_EQ(GetSkinExtraLook(), Value(Color(1, 2, 3)));
+	SetSkinExtraLook(Value(), false);
+	EXPECT_TRUE(GetSkinExtraLook().IsNull());
+}
+
+TEST(ClassicSkin, FramesMarksAndEffects)
+{
+	SetSkin(ClassicSkin);
+	EXPECT_EQ(GuiEffectsLevel(), 1);
+	EXPECT_EQ(PopupAnimationKind(), 1);
+	Image efe = CtrlsImg::ImageAt(CtrlsImg::I_EFE);
+	EXPECT_EQ(At(efe, 0, 0), Color(128, 128, 128));
+	EXPECT_EQ(At(efe, 7, 7), Color(255, 255, 255));
+	EXPECT_EQ(At(efe, 1, 1), Color(0, 0, 0));
+	EXPECT_EQ(At(efe, 6, 6), Color(192, 192, 192));
+	EXPECT_EQ(At(efe, 3, 3), StyleFace());
+	for(int i = 0; i < 20; i++)
+		EXPECT_EQ(CtrlsImg::ImageAt(i).GetSize(), Size(14, 14)) << i;
+	EXPECT_EQ(CtrlsImg::ImageAt(0)[0][0].a, 0) << "transparent outside";
+	SetSkin(HostPlatformSkin);
+}
+
+TEST(SyntheticSkins, FlatAndStandardDifferInRoundness)
+{
+	SetSkin(StandardSkin);
+	Image round = ButtonStyle::Normal().look[0];
+	EXPECT_GT(GuessCornerRound(round), 0);
+	EXPECT_EQ(StyleFace(), Color(240, 240, 240));
+	SetSkin(FlatSkin);
+	Image flat = ButtonStyle::Normal().look[0];
+	EXPECT_EQ(GuessCornerRound(flat), 0);
+	EXPECT_EQ(GuessBorderColor(flat), Color(128, 128, 128));
+	EXPECT_EQ(CtrlImg::ImageAt(CtrlImg::I_MenuCheck1), CtrlsImg::ImageAt(CtrlsImg::I_O1));
+	SetSkin(DarkSkin);
+	EXPECT_EQ(StylePaper(), Color(0, 0, 0));
+	SetSkin(HostPlatformSkin);
+}

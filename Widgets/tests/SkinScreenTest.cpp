@@ -17,11 +17,14 @@ struct SkinDialog : TopWindow {
 	EditIntSpin spin;
 	ScrollBar   vbar, hbar;
 	ArrayCtrl   table;
+	MenuBar     menu;
+	TabCtrl     tabs;
+	ProgressIndicator progress;
 
 	SkinDialog()
 	{
 		InitWindowSystem(GetModuleHandleA(nullptr));
-		PlaceRect(Rect(100, 100, 540, 420));
+		PlaceRect(Rect(100, 100, 540, 490));
 		SetCentring(0);
 		SetCaption("Skins");
 		auto place = [&](Ctrl& c, int x, int y, int cx, int cy) {
@@ -74,6 +77,17 @@ struct SkinDialog : TopWindow {
 			table.AppendRow2(Value(String("Row ") + IntToString(i)), Value(i * 100));
 		table.SetCursor(1);
 		place(table, 10, 156, 410, 150);
+		AppendFrame(menu);
+		menu.SetMenu([](Bar& bar) {
+			bar.AddCascade("&File", [](Bar&) {});
+			bar.AddCascade("&Edit", [](Bar&) {});
+		});
+		tabs.Add("First");
+		tabs.Add("Second");
+		tabs.Add("Third");
+		place(tabs, 10, 312, 250, 50);
+		progress.Set(40, 100);
+		place(progress, 270, 320, 150, 18);
 	}
 	~SkinDialog() override { CloseWindow(); }
 };
@@ -99,7 +113,7 @@ struct SkinScreen : ::testing::Test {
 		if(skin)
 			SetSkin(skin);
 		PumpFor(250);
-		Rect r = dialog->ScreenViewRect();
+		Rect r = dialog->ScreenRect(); // with the menu bar, a frame
 		String file = String(name) + ".png";
 		EXPECT_EQ(folder.Shell(Sprintf("import -window root -crop %dx%d+%d+%d +repage %s && mkdir -p %s && cp %s %s",
 		                               r.GetSize().cx, r.GetSize().cy, r.left, r.top, file.Begin(),
@@ -131,4 +145,19 @@ TEST_F(SkinScreen, ClassicThenHostEqualsHostAlone)
 	EXPECT_GT(Differing(host, classic), 1000) << "the two skins look different";
 	Image classicAgain = Shot(ClassicSkin, "host-then-classic");
 	EXPECT_EQ(Differing(classic, classicAgain), 0);
+}
+
+TEST_F(SkinScreen, EverySkinOfTheListAppliesWithoutLeftovers)
+{
+	Vector<SkinList::Item> skins = SkinList::Get();
+	Image host = Shot(HostPlatformSkin, "list-host");
+	for(const SkinList::Item& s : skins) {
+		String name = "skin-" + s.label;
+		name.Replace(" ", "-");
+		Image first = Shot(s.skin, name.Begin());
+		Shot(ClassicSkin, "between");
+		Image again = Shot(s.skin, (name + "-again").Begin());
+		EXPECT_EQ(Differing(first, again), 0) << s.label.Begin();
+	}
+	EXPECT_EQ(Differing(host, Shot(HostPlatformSkin, "list-host-again")), 0);
 }

@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdio.h>
 
 using namespace Qel;
@@ -180,6 +181,35 @@ TEST(Format, RegisteredFormatters) {
 	EXPECT_EQ(FormatOne("%late", 7), "7");
 	EXPECT_EQ(FormatOne("%late", "s"), "psst");
 	EXPECT_EQ(FormatTwo("%late %late", 8, 9), "8 9");
+}
+
+// Formatting while another thread registers: the registry grows under the lookups. The id
+// is too long for the cache in front of the registry, so every directive reads the registry.
+TEST(Format, FormatsWhileAnotherThreadRegisters) {
+	RegisterFormatter(INT_V, "concurrentreader", Strict);
+	std::atomic<bool> done(false);
+	std::atomic<int> started(0), wrong(0);
+	Thread registrar;
+	registrar.Run([&] {
+		while(started < 3)
+			Sleep(0);
+		int64 start = GetElapsedMicroseconds();
+		for(int i = 0; i < 15000 && GetElapsedMicroseconds(start) < 500000; i++)
+			RegisterFormatter(10000 + i % 50, "growing" + IntToString(i), Whisper);
+		done = true;
+	});
+	Thread readers[3];
+	for(Thread& t : readers)
+		t.Run([&] {
+			started++;
+			for(int i = 0; !done; i++)
+				if(FormatTwo("%concurrentreader %concurrentreaderx", i, i) != IntToString(i) + " " + IntToString(i) + "x")
+					wrong++;
+		});
+	registrar.Wait();
+	for(Thread& t : readers)
+		t.Wait();
+	EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
