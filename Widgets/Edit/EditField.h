@@ -195,6 +195,7 @@ public:
 	void  LeftDoubleClick(Point p, dword keyflags) override;
 	void  LeftTripleClick(Point p, dword keyflags) override;
 	void  MiddlePress(Point p, dword keyflags) override;
+	void  RightPress(Point p, dword keyflags) override;
 	void  CancelTracking() override;
 	void  LeftDragStart(Point p, dword keyflags) override;
 	void  DropOver(Point p, PasteClip& clip) override;

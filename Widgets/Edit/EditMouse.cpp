@@ -98,6 +98,19 @@ void EditField::MiddlePress(Point p, dword keyflags)
 	UpdateView(true);
 }
 
+void EditField::RightPress(Point, dword)
+{
+	// The focus moves to the menu while it runs: the selection stays for its commands.
+	keepSelectionForced = true;
+	BarBuilder menu = menuCallback;
+	PteHandle<Ctrl> self(this);
+	MenuBar::RunPopupMenu(GetActiveTopCtrl(), menu, GetPointerPos());
+	if(!self)
+		return;
+	ForceFocus();
+	keepSelectionForced = false;
+}
+
 void EditField::PointerEnter(Point, dword)
 {
 	edge.SetHot(true);

@@ -34,13 +34,14 @@ struct FieldsWindow : TopWindow {
 };
 
 // Runs a host script while this thread answers window messages: a drag runs the system's
-// drag loop on this thread while xdotool moves the pointer.
-int ShellPumping(PeerFolder& folder, const String& script) {
+// drag loop on this thread while xdotool moves the pointer, and X clients that read the
+// clipboard are answered by the clipboard's owner here.
+int ShellPumping(PeerFolder& folder, const String& script, String *output = nullptr) {
 	std::atomic<bool> done = false;
 	int code = -1;
 	Thread t;
 	t.Run([&] {
-		code = folder.Shell(script);
+		code = folder.Shell(script, output);
 		done = true;
 	});
 	while(!done) {
@@ -77,6 +78,42 @@ struct EditFieldInput : ::testing::Test {
 	void Drag(const String& from, const String& to) {
 		Xdo("mousemove " + from + " mousedown 1 sleep 0.2 mousemove_relative 4 0 sleep 0.2 mousemove_relative 6 0"
 		    " sleep 0.2 mousemove " + to + " sleep 0.3 mousemove_relative 1 0 sleep 0.3 mouseup 1 sleep 0.3");
+	}
+	// Right-clicks the field at character i and, once the context menu shows, clicks its item
+	// of the given text; the texts of the menu's items go to items.
+	void FromMenu(EditField& e, int i, const char *item, String *items = nullptr) {
+		Thread clicker;
+		String point, names;
+		SetTimedCall(500, [&] {
+			for(Ctrl *q : GetTopCtrls())
+				if(MenuBar *m = dynamic_cast<MenuBar *>(q))
+					for(int k = 0; k < m->GetItemCount(); k++) {
+						MenuItemBase& it = m->GetItem(k);
+						names += it.GetText() + ";";
+						if(it.GetText() == item) {
+							Rect r = it.ScreenRect();
+							point = IntToString((r.left + r.right) / 2) + " " + IntToString((r.top + r.bottom) / 2);
+						}
+					}
+			clicker.Run([&] { folder.Shell(point.IsEmpty() ? String("xdotool key Escape") : "xdotool mousemove " + point + " click 1"); });
+		});
+		Xdo("mousemove " + At(e, i) + " click 3");
+		clicker.Wait();
+		PumpFor(200);
+		EXPECT_FALSE(point.IsEmpty()) << item << " not in " << names.Begin();
+		if(items)
+			*items = names;
+	}
+	// What X clients read from the clipboard; Wine hands a change over some time after it.
+	String XClipboard(const String& want) {
+		String out;
+		for(int i = 0; i < 100; i++) {
+			ShellPumping(folder, "xclip -o -selection clipboard -t UTF8_STRING 2>&1", &out);
+			if(out == want)
+				break;
+			ShellPumping(folder, "sleep 0.05");
+		}
+		return out;
 	}
 	String Selected(EditField& e) const {
 		int l, h;
@@ -231,4 +268,33 @@ TEST(EditFieldDrop, TheDropRules) {
 	EXPECT_EQ(e.RenderSelectionData("wtext"), String("b\0c\0", 4));
 	e.SetPassword();
 	EXPECT_EQ(e.RenderSelectionData("text"), "");
+}
+
+TEST_F(EditFieldInput, TheContextMenuActsOnTheSelectionAndTheClipboard) {
+	w.a.ForceFocus();
+	w.a.SelectRange(6, 10); // "beta"
+	PumpFor(50);
+	String items;
+	FromMenu(w.a, 8, "Copy", &items);
+	EXPECT_EQ(items, "Undo;Cut;Copy;Paste;Erase;Select all;");
+	EXPECT_EQ(XClipboard("beta"), "beta");
+	EXPECT_EQ(Selected(w.a), "beta"); // the menu kept the selection
+	EXPECT_TRUE(w.a.HasFocus());
+
+	FromMenu(w.a, 8, "Cut");
+	EXPECT_EQ(w.a.GetText(), WString(L"alpha  gamma"));
+	EXPECT_EQ(XClipboard("beta"), "beta");
+	FromMenu(w.a, 8, "Undo");
+	EXPECT_EQ(w.a.GetText(), WString(L"alpha beta gamma"));
+
+	ASSERT_EQ(ShellPumping(folder, "printf XY | xclip -selection clipboard -i >/dev/null 2>&1"), 0);
+	PumpFor(300);
+	w.a.SelectRange(11, 16); // "gamma"
+	FromMenu(w.a, 13, "Paste");
+	EXPECT_EQ(w.a.GetText(), WString(L"alpha beta XY"));
+
+	FromMenu(w.a, 3, "Select all");
+	EXPECT_EQ(Selected(w.a), "alpha beta XY");
+	FromMenu(w.a, 3, "Erase");
+	EXPECT_EQ(w.a.GetText(), WString());
 }
