@@ -436,6 +436,7 @@ public:
 	void ReleasePointerIf(bool release);
 	void SetNativeRect(const Rect& r);
 	void SetWindowAlpha(byte alpha);
+	void StartCornerResize(); // the system's sizing loop from the window's bottom-right corner
 	void FitIntoWorkArea();
 	Rect BackEndScreenRect() const;
 

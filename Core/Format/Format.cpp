@@ -312,8 +312,13 @@ String FormatValues(int language, const char *format, const Value *const *args, 
 				Formatting f;
 				f.language = language;
 				f.arg = arg;
-				f.format = fmt;
-				f.id = id;
+				f.format = std::move(fmt);
+				f.id = std::move(id);
+				if(!align) { // straight into the result: no piece to keep for the padding
+					result.Cat(fn(f));
+					pos++;
+					continue;
+				}
 				piece = fn(f);
 			}
 		}

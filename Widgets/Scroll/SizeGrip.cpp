@@ -8,16 +8,6 @@ static Image SizeGripDefault() { return CtrlsImg::ImageAt(46); }
 const Image& SizeGripImage::Get()            { return SkinSetting<Image, SizeGripDefault>::Get(); }
 void         SizeGripImage::Set(const Image& img) { SkinSetting<Image, SizeGripDefault>::Set(img); }
 
-// The system's own sizing loop from the bottom-right corner, as a drag of the frame there.
-static void StartCornerResize(TopWindow& w)
-{
-	HWND h = w.GetNativeWindow();
-	if(!h)
-		return;
-	ReleaseCapture();
-	SendMessageA(h, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, 0);
-}
-
 SizeGrip::SizeGrip()
 {
 	int k = 1 << IsUHDMode();
@@ -51,7 +41,7 @@ void SizeGrip::PaintView(Draw& w)
 void SizeGrip::LeftPress(Point, dword)
 {
 	if(WindowResizable())
-		StartCornerResize(*const_cast<TopWindow *>(dynamic_cast<const TopWindow *>(TopCtrlConst())));
+		const_cast<Ctrl *>(TopCtrlConst())->StartCornerResize();
 }
 
 Image SizeGrip::PointerImage(Point, dword)

@@ -308,6 +308,17 @@ static SetLayeredWindowAttributesFn LayeredAttributes()
 
 bool IsWindowAlphaAvailable() { return LayeredAttributes(); }
 
+void Ctrl::StartCornerResize()
+{
+	GuiLock __;
+	Ctrl *top = TopCtrl();
+	HWND h = top ? top->GetNativeWindow() : nullptr;
+	if(!h)
+		return;
+	ReleaseCapture();
+	SendMessageA(h, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, 0);
+}
+
 void Ctrl::SetWindowAlpha(byte alpha)
 {
 	GuiLock __;
