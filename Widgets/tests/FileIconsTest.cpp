@@ -6,14 +6,6 @@ using namespace Qel;
 
 namespace {
 
-String WinPath(const char *unix)
-{
-	String p = "Z:";
-	for(const char *s = unix; *s; s++)
-		p.Cat(*s == '/' ? '\\' : *s);
-	return p;
-}
-
 // The largest difference of alpha over all pixels, and of colour over the opaque ones.
 void Compare(const Image& got, const Image& want, int& alphaDiff, int& colourDiff)
 {
@@ -33,7 +25,7 @@ void Compare(const Image& got, const Image& want, int& alphaDiff, int& colourDif
 // images icoutils extracts from the same program.
 TEST(FileIcons, IconsWithAlphaMatchIcoutilsExtraction)
 {
-	String exe = WinPath(QEL_ICON_PROGRAM);
+	String exe = QelTest::WinePath(QEL_ICON_PROGRAM);
 	// Wine's ExtractIconEx garbles the small one: both sizes are loaded from the resources.
 	HMODULE program = LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
 	ASSERT_TRUE(program);
@@ -41,7 +33,7 @@ TEST(FileIcons, IconsWithAlphaMatchIcoutilsExtraction)
 		int n = isLarge ? 32 : 16;
 		HICON icon = (HICON)LoadImageA(program, MAKEINTRESOURCEA(1), IMAGE_ICON, n, n, 0);
 		ASSERT_TRUE(icon) << n;
-		Image want = LoadImageFile(WinPath(QEL_ICON_DIR) + (isLarge ? "\\reference-32.png" : "\\reference-16.png")).Unmultiplied();
+		Image want = LoadImageFile(QelTest::WinePath(QEL_ICON_DIR) + (isLarge ? "\\reference-32.png" : "\\reference-16.png")).Unmultiplied();
 		ASSERT_FALSE(want.IsEmpty()) << isLarge;
 		Image got = IconToImage(icon);
 		ASSERT_EQ(got.GetSize(), want.GetSize()) << isLarge;
@@ -58,8 +50,8 @@ TEST(FileIcons, IconsWithAlphaMatchIcoutilsExtraction)
 // letter, and not in the lazy pass's first showing, which takes the extension's icon.
 TEST(FileIcons, ProgramsGetIconsOfTheirOwn)
 {
-	String exe = WinPath(QEL_ICON_PROGRAM);
-	String upper = WinPath(QEL_ICON_DIR) + "\\ICONPROG.EXE";
+	String exe = QelTest::WinePath(QEL_ICON_PROGRAM);
+	String upper = QelTest::WinePath(QEL_ICON_DIR) + "\\ICONPROG.EXE";
 	Image own = FileIconFor(exe, false, false, false);
 	ASSERT_FALSE(own.IsEmpty());
 	EXPECT_EQ(FileIconFor(exe, false, false, false).GetSerialId(), own.GetSerialId());
@@ -84,8 +76,8 @@ TEST(FileIcons, ExtensionIconsComeOnceAndInTwoSizes)
 	}
 	EXPECT_TRUE(IconToImage(nullptr).IsEmpty());
 	// A folder that exists is found as one.
-	Image folder = NativePathSmallIconAuto(WinPath(QEL_ICON_DIR));
-	EXPECT_EQ(folder.GetSerialId(), NativePathSmallIcon(WinPath(QEL_ICON_DIR), true).GetSerialId());
+	Image folder = NativePathSmallIconAuto(QelTest::WinePath(QEL_ICON_DIR));
+	EXPECT_EQ(folder.GetSerialId(), NativePathSmallIcon(QelTest::WinePath(QEL_ICON_DIR), true).GetSerialId());
 }
 
 // The lazy pass: programs and links only, smallest first, each answer installed as the
@@ -109,7 +101,7 @@ TEST(FileIcons, LazyPassServesProgramsSmallestFirst)
 		served.push_back(name.Begin());
 	};
 	LazyExeFileIcons lazy;
-	lazy.Start(WinPath(QEL_ICON_DIR), list, &hook);
+	lazy.Start(QelTest::WinePath(QEL_ICON_DIR), list, &hook);
 	for(int i = 0; i < 500 && !lazy.IsDone(); i++) {
 		ProcessEvents();
 		WaitForEvents(10);

@@ -112,14 +112,6 @@ TEST(PaintFileEntry, DescriptionAndUnderline)
 
 namespace {
 
-String WinPath(const char *unix)
-{
-	String p = "Z:";
-	for(const char *s = unix; *s; s++)
-		p.Cat(*s == '/' ? '\\' : *s);
-	return p;
-}
-
 std::vector<std::string> Names(const FileList& list)
 {
 	std::vector<std::string> v;
@@ -133,10 +125,10 @@ std::vector<std::string> Names(const FileList& list)
 TEST(FileList, NamesSortWithoutCaseAsGnuSort)
 {
 	FileList list;
-	for(const String& n : SplitByChar(LoadFile(WinPath(QEL_FILE_NAMES)), '\n'))
+	for(const String& n : SplitByChar(LoadFile(QelTest::WinePath(QEL_FILE_NAMES)), '\n'))
 		list.Add(n);
 	std::vector<std::string> want;
-	for(const String& n : SplitByChar(LoadFile(WinPath(QEL_FILE_NAMES_SORTED)), '\n'))
+	for(const String& n : SplitByChar(LoadFile(QelTest::WinePath(QEL_FILE_NAMES_SORTED)), '\n'))
 		want.push_back(n.Begin());
 	ASSERT_EQ(want.size(), 15u);
 	list.SortBy(0);
