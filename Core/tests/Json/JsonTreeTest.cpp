@@ -140,3 +140,56 @@ TEST(JsonRead, LookupsInTheMapsOfADocument) {
 		EXPECT_EQ(v.GetCount(), n + 1);
 	}
 }
+
+TEST(JsonRead, ThreadsLookUpInOneDocumentAtOnce) {
+	// The first lookups of a large map build its hash part while other threads search it.
+	for(int round = 0; round < 20; round++) {
+		String text = "{";
+		for(int i = 0; i < 200; i++)
+			text.Cat(Sprintf("%s\"k%d\":%d", i ? "," : "", i, i));
+		text.Cat("}");
+		const Value doc = ParseJson(text);
+		int wrong[4] = {};
+		Thread t[4];
+		for(int k = 0; k < 4; k++)
+			t[k].Run([&, k] {
+				Value v = doc; // shares the record
+				for(int i = 0; i < 200; i++) {
+					int key = (i * 7 + k * 50) % 200;
+					if(v.MapGetText(Sprintf("k%d", key)) != Value((double)key))
+						wrong[k]++;
+					if(k == 3 && ValueMap::FromValue(v).GetKeys().Find(Sprintf("k%d", key)) != key)
+						wrong[k]++;
+				}
+			});
+		for(Thread& x : t)
+			x.Wait();
+		for(int k = 0; k < 4; k++)
+			EXPECT_EQ(wrong[k], 0) << k;
+	}
+}
+
+TEST(JsonRead, ParsedMapsInTheOtherForms) {
+	// Storing a map the reader built (not yet indexed) in the binary, XML and JSON forms.
+	Value v = ParseJson("{\"a\":1,\"b\":[{\"c\":\"d\"}],\"a\":2}");
+	Value binary;
+	ASSERT_TRUE(LoadValueFromString(binary, StoreValueAsString(ParseJson(AsJson(v)))));
+	EXPECT_EQ(binary, v);
+	XmlTreeNode doc;
+	XmlMapper xs(doc.Add("v"), false);
+	Value x = ParseJson(AsJson(v));
+	x.Xmlize(xs);
+	Value xmlBack;
+	XmlMapper xl(doc[0], true);
+	xmlBack.Xmlize(xl);
+	EXPECT_EQ(xmlBack, v);
+	JsonMapper js;
+	Value j = ParseJson(AsJson(v));
+	j.Jsonize(js);
+	Value form = js.GetResult();
+	Value jsonBack;
+	JsonMapper jl(form);
+	jsonBack.Jsonize(jl);
+	EXPECT_EQ(jsonBack, v);
+	EXPECT_EQ(jsonBack.MapGetText("a"), Value(1.0));
+}
