@@ -149,7 +149,9 @@ protected:
 	String LazyImagePath(int i) const;
 
 	// Directories, the network and loading.
+	void   SyncDirList();   // the entries of dir: home, desktop, drives, network, recent
 	void   PlaceChosen();
+	void   LoadNetRoot();
 	void   LoadNet();
 	void   OpenNetNode();
 	void   DirUp();
