@@ -151,7 +151,7 @@ protected:
 	// Directories, the network and loading.
 	void   SyncDirList();   // the entries of dir: home, desktop, drives, network, recent
 	void   PlaceChosen();
-	void   LoadNetRoot();
+	void   LoadNetLevel();
 	void   LoadNet();
 	void   OpenNetNode();
 	void   DirUp();

@@ -13,7 +13,7 @@ public:
 	// The button as a frame of the target, which becomes its parent.
 	void Attach(Ctrl& target)               { target.AppendFrame(button); }
 	void Detach();
-	Ctrl& GetButton()                       { return button; }
+	Button& GetButton()                     { return button; }
 
 	Function<void()> OnSelected;
 

@@ -171,12 +171,17 @@ void FileSel::OpenNetNode()
 	}
 }
 
-// The network root as a level: the current context and the remembered connections.
-void FileSel::LoadNetRoot()
+// The level the user is in: the children of the innermost node entered, or the network root
+// (the current context and the remembered connections).
+void FileSel::LoadNetLevel()
 {
-	netnode = EnumNetContext();
-	for(const NetNode& n : EnumNetRemembered())
-		netnode.Add(n);
+	if(netstack.GetCount())
+		netnode = EnumNetRoot(netstack.Top());
+	else {
+		netnode = EnumNetContext();
+		for(const NetNode& n : EnumNetRemembered())
+			netnode.Add(n);
+	}
 	LoadNet();
 }
 
@@ -185,12 +190,7 @@ void FileSel::DirUp()
 	if(netstack.GetCount()) {
 		// The list always shows the level netnode holds, so that a click opens what it shows.
 		netstack.Drop();
-		if(netstack.GetCount()) {
-			netnode = EnumNetRoot(netstack.Top());
-			LoadNet();
-		}
-		else
-			LoadNetRoot();
+		LoadNetLevel();
 		return;
 	}
 	if(netnode.GetCount()) {

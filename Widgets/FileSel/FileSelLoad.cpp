@@ -113,13 +113,7 @@ void FileSel::LoadDirectory()
 	list.Clear();
 	String d = GetDir();
 	if(d == "\\") {
-		// A reload keeps the network level that is shown.
-		if(netstack.GetCount()) {
-			netnode = EnumNetRoot(netstack.Top());
-			LoadNet();
-		}
-		else
-			LoadNetRoot();
+		LoadNetLevel();   // a reload keeps the level that shows
 		return;
 	}
 	if(!LoadFileList(list, d, GetMask(), mode == 2, &iconhook, *filesystem, search.GetText().ToString(),
