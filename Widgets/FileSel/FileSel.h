@@ -149,7 +149,6 @@ protected:
 	String LazyImagePath(int i) const;
 
 	// Directories, the network and loading.
-	void   SyncDirList();   // the entries of dir: home, desktop, drives, network, recent
 	void   PlaceChosen();
 	void   LoadNetLevel();
 	void   LoadNet();
@@ -163,11 +162,21 @@ protected:
 	String GetMask() const;
 	void   Reload();
 	void   ShowSummary();
+	void   FillDirList();    // the entries of dir and its display, at the start of a run
+
+	// The steps of a run.
+	void   RefreshSystemPlaces();
+	void   LayoutForFiles();
+	void   LayoutForDirectory();
+	void   PlaceExtra();
+	void   PlaceToolButtons();
+	void   SelectActiveType();
 
 	// Names, the OK action and file operations.
 	void   OnOk();
 	bool   OpenItem();
 	void   CheckNames();
+	void   CheckDirNames();
 	void   AddName(Vector<String>& names, String name);
 	String ResolveLink(const String& name) const;
 	String LinkedDirectory(const String& name) const;

@@ -57,7 +57,7 @@ static bool IsFloppyRoot(const String& root)
 	return root == "A:\\" || root == "B:\\";
 }
 
-void FileSel::SyncDirList()
+void FileSel::FillDirList()
 {
 	static FolderDisplay folderDisplay;
 	static HomeDisplay homeDisplay;

@@ -119,7 +119,7 @@ TEST(FileSelDirList, EntriesOfTheFolderList)
 	sel.lru.Add(tree.Path());
 	sel.lru.Add(tree("missing"));
 	sel.lru.Add("relative\\dir");
-	sel.SyncDirList();
+	sel.FillDirList();
 	std::vector<std::string> keys;
 	for(int i = 0; i < sel.dir.EntryCount(); i++)
 		keys.push_back(sel.dir.GetKey(i).ToString().Begin());
@@ -142,7 +142,7 @@ TEST(FileSelDirList, EntriesOfTheFolderList)
 	fs.roots = { { "A:\\", 2 }, { "B:\\", 2 }, { "D:\\", 3 }, { "E:\\", 5 } };
 	Selector other;
 	other.filesystem = &fs;
-	other.SyncDirList();
+	other.FillDirList();
 	std::string all;
 	for(int i = 0; i < other.dir.EntryCount(); i++)
 		all += std::string(other.dir.GetKey(i).ToString().Begin()) + "|";

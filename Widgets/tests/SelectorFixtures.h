@@ -106,7 +106,7 @@ struct Selector : Qel::FileSel {
 	using FileSel::netnode;
 	using FileSel::mode;
 	using FileSel::loaded;
-	using FileSel::SyncDirList;
+	using FileSel::FillDirList;
 	using FileSel::PlaceChosen;
 	using FileSel::LoadNet;
 	using FileSel::OpenNetNode;
