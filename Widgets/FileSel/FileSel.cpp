@@ -159,6 +159,7 @@ FileSel::FileSel()
 
 	list.GetScrollBar().UseAutoHide();
 	places.GetScrollBar().UseAutoHide();
+	places.GetHeader().AutoHideScrollBar();
 }
 
 FileSel::~FileSel()

@@ -231,7 +231,9 @@ TEST(FileSelState, StoredAndLoadedBack)
 
 	Selector b;
 	b.fn = {"kept.txt"};
+	b.netnode.Add().name = "SERVER";
 	ASSERT_TRUE(Load(b, data));
+	EXPECT_EQ(b.netnode.GetCount(), 0) << "loading leaves the network levels";
 	EXPECT_EQ(b.dir.FetchValue(), Value(String("C:\\data")));
 	EXPECT_EQ(Names(b.lru), Names(a.lru));
 	EXPECT_EQ(b.activetype, String("Text files"));
@@ -355,6 +357,10 @@ TEST(FileSelPlaces, RowsAndSections)
 	fs.AddPlaceTitled("C:\\some\\report.txt", "PLACES:FOLDER", 0);
 	EXPECT_EQ(fs.places.GetStoredCell(0, 2), Value(String("report")));
 	EXPECT_EQ(RowOf(fs.places, "C:\\first"), 1) << "moved down by the insertion";
+
+	fs.AddPlaceRaw("C:\\past", Image(), "Past the end", "PLACES:FOLDER", 99);
+	EXPECT_EQ(RowOf(fs.places, "C:\\past"), fs.places.RowCount() - 1);
+	EXPECT_EQ(fs.places.GetStoredCell(fs.places.RowCount() - 1, 2), Value(String("Past the end")));
 
 	Image big = PictureOf(30, 30, [](int, int) { return Color(255, 0, 0); });
 	fs.AddPlaceRaw("C:\\big", big, "Big", "PLACES:FOLDER", -1);
