@@ -234,8 +234,10 @@ TEST(FileSelState, StoredAndLoadedBack)
 	Selector b;
 	b.fn = {"kept.txt"};
 	b.netnode.Add().name = "SERVER";
+	b.PlaceRect(Rect(0, 0, 300, 200));
 	ASSERT_TRUE(Load(b, data));
 	EXPECT_EQ(b.netnode.GetCount(), 0) << "loading leaves the network levels";
+	EXPECT_EQ(b.PlacedRect().GetSize(), a.PlacedRect().GetSize()) << "a window never opened stores its size";
 	EXPECT_EQ(b.dir.FetchValue(), Value(String("C:\\data")));
 	EXPECT_EQ(Names(b.lru), Names(a.lru));
 	EXPECT_EQ(b.activetype, String("Text files"));
@@ -296,6 +298,13 @@ TEST(FileSelState, OldVersionsLoad)
 	EXPECT_EQ(v7.splitter.GetSplitPos(1), 8000);
 	EXPECT_EQ(v7.hidden.Get(), 1);
 	EXPECT_EQ(v7.hiddenfiles.Get(), 1);
+
+	// An empty placement, as a window never opened used to store it, keeps the size.
+	Selector empty;
+	empty.PlaceRect(Rect(0, 0, 300, 200));
+	ASSERT_TRUE(Load(empty, Writer().Count(3).Count(0).Text("C:\\e").Texts({}).Raw(PlacementForm(Rect()))
+	                                .Count(0).Count(2).Int32(0).Result()));
+	EXPECT_EQ(empty.PlacedRect().GetSize(), Size(300, 200));
 
 	// A later version is read as the latest one.
 	Selector a;
