@@ -354,6 +354,15 @@ TEST(FileSelPlaces, RowsAndSections)
 	ASSERT_EQ(home, 0);
 	EXPECT_EQ(fs.places.GetStoredCell(home, 2), Value(String("Home")));
 	EXPECT_EQ(fs.places.GetStoredCell(home, 3), Value(String("PLACES:FOLDER")));
+	// Folders, then the drives, then the network, each section after a separator.
+	String order;
+	for (int i = 0; i < fs.places.RowCount(); i++) {
+		String section = fs.places.GetStoredCell(i, 3).ToString();
+		char c = section == "PLACES:FOLDER" ? 'f' : section == "PLACES:SYSTEM" ? 's' : section == "PLACES:NETWORK" ? 'n' : '-';
+		if (order.IsEmpty() || order[order.GetLength() - 1] != c)
+			order.Cat(c);
+	}
+	EXPECT_EQ(order, String("f-s-n"));
 
 	fs.ClearPlaces();
 	EXPECT_EQ(fs.places.RowCount(), 0);
