@@ -1,12 +1,13 @@
 #!/bin/sh
 # The file selector under real input, over a fixture tree on drive C: of the Wine prefix
 # (names with blanks and accents, a hidden file, links, a deep path, a folder nobody may
-# read). Four runs of one dialog: open with several names (navigating, the unreadable
+# read). Five runs of one dialog: open with several names (navigating, the unreadable
 # folder's warning, a type chosen and one added by a typed wildcard, three entries picked
-# with Ctrl, one of them gone before OK: one question for it), open of one missing name,
-# save as over an existing name, and select directory with a folder made (F7) and renamed
-# in place (second click, 750 ms). The paths the program prints must be exactly the ones
-# expected. Screenshots go to $QEL_SCREENSHOTS when it is set.
+# with Ctrl, one of them gone before OK: one question for it), open of typed names, open of
+# one missing name, save as over an existing name (after a typed drive letter), and select
+# directory with a folder made (F7) and renamed in place (second click, 750 ms). The paths
+# the program prints must be exactly the ones expected. Screenshots go to $QEL_SCREENSHOTS
+# when it is set.
 child=$1
 here=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=${QEL_WINEPREFIX:?needs its own Wine prefix}
@@ -132,6 +133,13 @@ sleep 1
 shot open-missing
 xdotool key Return
 
+# Open, several names typed: quoted where they hold a blank; one without extension takes
+# the type's.
+wait_for "run typed"
+wait_for "open 1"
+sleep 0.5
+typeline '"with blanks.md" report'
+
 # Open, one name that does not exist: the question, then the name.
 wait_for "run single"
 wait_for "open 1"
@@ -148,6 +156,8 @@ xdotool key Return
 wait_for "run save"
 wait_for "open 1"
 sleep 0.5
+typeline "c:"
+wait_for "dir C:\\"
 typeline "$win\\"
 wait_for "dir $win"
 typeline "to deep"
@@ -191,6 +201,7 @@ for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 wait "$pid"
 
 expected="open:$win\\naïve résumé.md|$win\\plain.md|$win\\with blanks.md
+typed:$win\\with blanks.md|$win\\report.txt
 single:$win\\deep\\a\\b\\c\\d\\e\\f\\g\\h\\absent.txt
 save:$win\\report.txt
 dir:$win\\renamed dir"
