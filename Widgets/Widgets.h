@@ -60,6 +60,7 @@
 #include "FileSel/FileIcons.h"
 #include "FileSel/FileList.h"
 #include "FileSel/LazyIcons.h"
+#include "FileSel/FileSel.h"
 
 namespace Qel {
 
