@@ -192,6 +192,149 @@ def doubled(img):
     return img.resize((img.width * 2, img.height * 2), Image.NEAREST)
 
 
+# The file pictures: a manila folder (closed, open, with an up arrow, with a plus, shared), a
+# page with a folded corner, and the expander boxes of trees. Painted large and reduced.
+FOLDER_BACK = (218, 160, 40, 255)
+FOLDER_FRONT = (255, 202, 80, 255)
+FOLDER_LIGHT = (255, 226, 146, 255)
+FOLDER_SHEET = (250, 250, 246, 255)
+
+
+def box_at(at, x0, y0, x1, y1):
+    """The big canvas box of the edges (x0, y0) - (x1, y1)."""
+    return at(x0, y0) + [c - 1 for c in at(x1, y1)]
+
+
+def folder_body(d, at, opened=False):
+    d.rounded_rectangle(box_at(at, 0.5, 1.5, 7, 5), radius=SS, fill=FOLDER_BACK)
+    d.rounded_rectangle(box_at(at, 0.5, 2.5, 15.5, 14.5), radius=SS, fill=FOLDER_BACK)
+    d.rectangle(box_at(at, 2, 4, 14, 8), fill=FOLDER_SHEET)
+    if opened:
+        d.polygon([tuple(at(*p)) for p in [(3, 6.5), (15.8, 6.5), (14, 14.5), (0.5, 14.5)]], fill=FOLDER_FRONT)
+        d.line([tuple(at(*p)) for p in [(3.2, 7), (15.5, 7)]], fill=FOLDER_LIGHT, width=SS)
+    else:
+        d.rounded_rectangle(box_at(at, 0.5, 5.5, 15.5, 14.5), radius=SS, fill=FOLDER_FRONT)
+        d.rectangle(box_at(at, 1.5, 5.5, 14.5, 6.5), fill=FOLDER_LIGHT)
+
+
+def haloed(d, at, pts, fill):
+    """A polygon with a white rim that parts it from the folder below."""
+    big = [tuple(at(*p)) for p in pts]
+    d.line(big + [big[0]], fill=WHITE, width=2 * SS, joint='curve')
+    d.polygon(big, fill=WHITE)
+    d.polygon(big, fill=fill)
+
+
+def folder_icon(kind=''):
+    def paint(d, at):
+        folder_body(d, at, kind == 'open')
+        if kind == 'up':
+            haloed(d, at, [(11.5, 4.5), (15.5, 8.5), (13, 8.5), (13, 14.5), (10, 14.5), (10, 8.5), (7.5, 8.5)],
+                   (30, 110, 210, 255))
+        elif kind == 'new':
+            haloed(d, at, [(11, 7.5), (13, 7.5), (13, 10), (15.5, 10), (15.5, 12), (13, 12), (13, 14.5), (11, 14.5),
+                           (11, 12), (8.5, 12), (8.5, 10), (11, 10)], (40, 160, 70, 255))
+        elif kind == 'share':
+            haloed(d, at, [(6.5, 10.5), (9.5, 10.5), (9.5, 13.5), (13.5, 13.5), (13.5, 15.5), (2.5, 15.5),
+                           (2.5, 13.5), (6.5, 13.5)], (30, 110, 210, 255))
+    return smooth(16, 16, paint)
+
+
+def file_icon(lines=False):
+    def paint(d, at):
+        edge = (128, 128, 128, 255)
+        outline = [(2.5, 0.5), (9.8, 0.5), (13.5, 4.2), (13.5, 15.5), (2.5, 15.5)]
+        d.polygon([tuple(at(*p)) for p in outline], fill=edge)
+        inner = [(3.5, 1.5), (9.4, 1.5), (12.5, 4.6), (12.5, 14.5), (3.5, 14.5)]
+        d.polygon([tuple(at(*p)) for p in inner], fill=WHITE)
+        d.polygon([tuple(at(*p)) for p in [(9.3, 1), (9.3, 5), (13.2, 5)]], fill=edge)
+        d.polygon([tuple(at(*p)) for p in [(10.2, 2.4), (10.2, 4.2), (12, 4.2)]], fill=(226, 226, 226, 255))
+        if lines:
+            for y in (7, 9, 11):
+                d.rectangle(box_at(at, 5, y, 11, y + 1), fill=(150, 160, 185, 255))
+    return smooth(16, 16, paint)
+
+
+def place_icon(kind):
+    """The pictures of the file selector's places: computer, drives, network, home."""
+    def poly(d, at, pts, fill):
+        d.polygon([tuple(at(*p)) for p in pts], fill=fill)
+
+    def paint(d, at):
+        if kind == 'computer':
+            d.rounded_rectangle(box_at(at, 0.5, 1.5, 15.5, 12), radius=SS, fill=(64, 66, 72, 255))
+            d.rectangle(box_at(at, 2, 3, 14, 10.5), fill=(48, 128, 212, 255))
+            poly(d, at, [(2, 3), (14, 3), (2, 9)], (84, 156, 226, 255))
+            d.rectangle(box_at(at, 6.5, 12, 9.5, 13.5), fill=(120, 120, 126, 255))
+            d.rounded_rectangle(box_at(at, 3.5, 13.5, 12.5, 15), radius=SS // 2, fill=(92, 94, 100, 255))
+        elif kind == 'hd':
+            d.rounded_rectangle(box_at(at, 0.5, 4.5, 15.5, 12.5), radius=SS, fill=(112, 114, 120, 255))
+            d.rectangle(box_at(at, 1.5, 5.5, 14.5, 9), fill=(214, 216, 222, 255))
+            d.rectangle(box_at(at, 1.5, 9, 14.5, 11.5), fill=(168, 170, 178, 255))
+            d.rectangle(box_at(at, 11.5, 9.7, 13.5, 10.8), fill=(60, 200, 80, 255))
+        elif kind == 'cd':
+            d.ellipse(box_at(at, 0.5, 0.5, 15.5, 15.5), fill=(140, 144, 154, 255))
+            d.ellipse(box_at(at, 1.5, 1.5, 14.5, 14.5), fill=(222, 226, 234, 255))
+            d.pieslice(box_at(at, 1.5, 1.5, 14.5, 14.5), 200, 250, fill=(246, 248, 252, 255))
+            d.pieslice(box_at(at, 1.5, 1.5, 14.5, 14.5), 20, 70, fill=(200, 214, 236, 255))
+            d.ellipse(box_at(at, 5.5, 5.5, 10.5, 10.5), fill=(140, 144, 154, 255))
+            d.ellipse(box_at(at, 6.5, 6.5, 9.5, 9.5), fill=CLEAR)
+        elif kind == 'floppy':
+            d.rounded_rectangle(box_at(at, 0.5, 0.5, 15.5, 15.5), radius=SS, fill=(40, 92, 176, 255))
+            d.rectangle(box_at(at, 4, 0.5, 12, 6), fill=(204, 208, 216, 255))
+            d.rectangle(box_at(at, 9, 1.5, 10.8, 5), fill=(40, 92, 176, 255))
+            d.rectangle(box_at(at, 2.5, 8.5, 13.5, 15.5), fill=WHITE)
+            for y in (10.5, 12.5):
+                d.rectangle(box_at(at, 4, y, 12, y + 0.8), fill=(170, 180, 200, 255))
+        elif kind == 'flash':
+            d.rectangle(box_at(at, 5, 0.5, 11, 5), fill=(150, 152, 160, 255))
+            d.rectangle(box_at(at, 6, 1.5, 10, 5), fill=(214, 216, 222, 255))
+            d.rectangle(box_at(at, 6.8, 2.2, 7.8, 3.2), fill=(120, 120, 126, 255))
+            d.rectangle(box_at(at, 8.2, 2.2, 9.2, 3.2), fill=(120, 120, 126, 255))
+            d.rounded_rectangle(box_at(at, 3.5, 4.5, 12.5, 15.5), radius=1.5 * SS, fill=(52, 54, 62, 255))
+            d.rectangle(box_at(at, 5, 7, 11, 12), fill=(240, 130, 40, 255))
+        elif kind == 'network':
+            d.ellipse(box_at(at, 0.5, 0.5, 15.5, 15.5), fill=(36, 112, 196, 255))
+            d.ellipse(box_at(at, 1.5, 1.5, 14.5, 14.5), fill=(64, 148, 222, 255))
+            rim = (214, 234, 250, 255)
+            d.ellipse(box_at(at, 5, 1.5, 11, 14.5), outline=rim, width=SS)
+            d.line([tuple(at(8, 1.5)), tuple(at(8, 14.5))], fill=rim, width=SS)
+            d.line([tuple(at(1.5, 8)), tuple(at(14.5, 8))], fill=rim, width=SS)
+            d.line([tuple(at(2.8, 4.8)), tuple(at(13.2, 4.8))], fill=rim, width=SS)
+            d.line([tuple(at(2.8, 11.2)), tuple(at(13.2, 11.2))], fill=rim, width=SS)
+        elif kind == 'home':
+            d.rectangle(box_at(at, 2.5, 7, 13.5, 15.5), fill=(130, 130, 136, 255))
+            d.rectangle(box_at(at, 3.5, 8, 12.5, 14.5), fill=(246, 244, 236, 255))
+            d.rectangle(box_at(at, 6.5, 10, 9.5, 15.5), fill=(150, 96, 52, 255))
+            poly(d, at, [(8, 0.5), (16, 8.5), (0, 8.5)], (176, 52, 36, 255))
+            poly(d, at, [(8, 2.3), (13.5, 7.5), (2.5, 7.5)], (220, 84, 60, 255))
+    return smooth(16, 16, paint)
+
+
+def sign_glyph(plus):
+    """The bare plus or minus of the side spin buttons: painted in the buttons' own colour."""
+    img, d = canvas(16, 16)
+    d.rectangle([4, 7, 11, 8], fill=TEXT)
+    if plus:
+        d.rectangle([7, 4, 8, 11], fill=TEXT)
+    return img
+
+
+def expander(plus):
+    """A tree's expander: a soft box with a thin sign."""
+    img, d = canvas(9, 9)
+    for y in range(9):
+        v = 255 - 24 * y // 8
+        d.line([(0, y), (8, y)], fill=(v, v, v, 255))
+    d.rectangle([0, 0, 8, 8], outline=(150, 150, 150, 255))
+    for corner in ((0, 0), (8, 0), (0, 8), (8, 8)):
+        img.putpixel(corner, (150, 150, 150, 96))
+    d.line([(2, 4), (6, 4)], fill=(64, 64, 64, 255))
+    if plus:
+        d.line([(4, 2), (4, 6)], fill=(64, 64, 64, 255))
+    return img
+
+
 TRIANGLE_WORDS = [('left', 'left'), ('right', 'right'), ('up', 'up'), ('down', 'down'),
                   ('Left', 'left'), ('Right', 'right'), ('Up', 'up'), ('Down', 'down'), ('back', 'left'),
                   ('forward', 'right')]
@@ -203,7 +346,8 @@ def ctrl_picture(name):
     if name.endswith('__UHD'):
         return doubled(ctrl_picture(base))
     if name.endswith('__DARK'):
-        return darker(ctrl_picture(base))
+        # A folder keeps its colours on a dark face; the rest turn over.
+        return ctrl_picture(base) if base == 'open' else darker(ctrl_picture(base))
     fixed = {
         'arrow': lambda: cursor_arrow(),
         'exclamation': lambda: exclamation(),
@@ -228,26 +372,26 @@ def ctrl_picture(name):
         'HandCursor': lambda: cursor_arrow(WHITE, BLACK),
         'HelpCursor0': lambda: cursor_arrow(),
         'HelpCursor1': lambda: circle_icon(16, BLUE, '?'),
-        'open': lambda: folder(16, 16),
-        'Dir': lambda: folder(16, 16),
-        'MkDir': lambda: folder(16, 16, (120, 200, 80, 255)),
-        'DirUp': lambda: folder(16, 16, (240, 210, 120, 255)),
-        'Share': lambda: folder(16, 16, (110, 160, 230, 255)),
+        'open': lambda: folder_icon('open'),
+        'Dir': lambda: folder_icon(),
+        'MkDir': lambda: folder_icon('new'),
+        'DirUp': lambda: folder_icon('up'),
+        'Share': lambda: folder_icon('share'),
         'save': lambda: disk(16, 16),
         'save_as': lambda: disk(16, 16),
-        'Diskette': lambda: disk(16, 16),
+        'Diskette': lambda: place_icon('floppy'),
         'print': lambda: box(16, 16, (200, 200, 200, 255), SHADOW),
-        'Computer': lambda: box(16, 16, (90, 150, 220, 255), TEXT),
-        'Hd': lambda: box(16, 16, (170, 170, 170, 255), TEXT),
-        'Flash': lambda: box(16, 16, (240, 120, 40, 255), TEXT),
+        'Computer': lambda: place_icon('computer'),
+        'Hd': lambda: place_icon('hd'),
+        'Flash': lambda: place_icon('flash'),
         'menu_window': lambda: box(16, 16, WHITE, BLUE),
         'Group': lambda: box(16, 16, FACE, SHADOW),
         'Var': lambda: box(16, 16, FACE, SHADOW),
-        'CdRom': lambda: dot(16, 16, 7, (190, 190, 210, 255)),
-        'Network': lambda: dot(16, 16, 7, BLUE),
-        'Home': lambda: triangle('up', 16, 12, (170, 60, 40, 255)),
+        'CdRom': lambda: place_icon('cd'),
+        'Network': lambda: place_icon('network'),
+        'Home': lambda: place_icon('home'),
         'new_doc': lambda: page(16, 16, False),
-        'File': lambda: page(16, 16, False),
+        'File': lambda: file_icon(),
         'write': lambda: page(16, 16),
         'copy': lambda: page(16, 16),
         'paste': lambda: page(16, 16),
@@ -271,13 +415,13 @@ def ctrl_picture(name):
         'menu_radio': lambda: dot(12, 12, 3),
         'MenuRadio1': lambda: dot(12, 12, 3),
         'MenuRadio0': lambda: canvas(12, 12)[0],
-        'minus': lambda: sign(16, 16, False),
-        'plus': lambda: sign(16, 16, True),
-        'Minus': lambda: sign(9, 9, False, BLACK, 1, True),
-        'Plus': lambda: sign(9, 9, True, BLACK, 1, True),
-        'Toggle': lambda: sign(9, 9, True, BLACK, 1, True),
-        'treeminus': lambda: sign(9, 9, False, BLACK, 1, True),
-        'treeplus': lambda: sign(9, 9, True, BLACK, 1, True),
+        'minus': lambda: sign_glyph(False),
+        'plus': lambda: sign_glyph(True),
+        'Minus': lambda: expander(False),
+        'Plus': lambda: expander(True),
+        'Toggle': lambda: expander(True),
+        'treeminus': lambda: expander(False),
+        'treeplus': lambda: expander(True),
         'white_right_arrow': lambda: outlined_triangle('right', 9, 13, WHITE, BLACK),
         'white_left_arrow': lambda: outlined_triangle('left', 9, 13, WHITE, BLACK),
         'sort': lambda: triangle('down', 9, 5),
