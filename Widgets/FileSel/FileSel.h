@@ -161,11 +161,21 @@ protected:
 	String GetMask() const;
 	void   Reload();
 	void   ShowSummary();
+	void   FillDirList();    // the entries of dir and its display, at the start of a run
+
+	// The steps of a run.
+	void   RefreshSystemPlaces();
+	void   LayoutForFiles();
+	void   LayoutForDirectory();
+	void   PlaceExtra();
+	void   PlaceToolButtons();
+	void   SelectActiveType();
 
 	// Names, the OK action and file operations.
 	void   OnOk();
 	bool   OpenItem();
 	void   CheckNames();
+	void   CheckDirNames();
 	void   AddName(Vector<String>& names, String name);
 	String ResolveLink(const String& name) const;
 	String LinkedDirectory(const String& name) const;
