@@ -2,8 +2,9 @@
 // over nginx serving the tests' 2,000-page site, over http and then https, against
 // `curl --parallel --parallel-max 60` fetching the URL list the walk found from the same
 // server (reusing its connections, and with a new connection per URL as the walk makes), and
-// (over http) against a minimal non-blocking Winsock select loop fetching that
-// list: pages per second as ratios, and the CPU time per page.
+// (over http) against a minimal non-blocking Winsock select loop fetching that list and
+// decoding its pages: pages per second as ratios, the median of rounds taken in turns with
+// the spread of the rounds, and the CPU time per page.
 #include <Core/SSL/SSL.h>
 
 #include "HttpFixtures.h"
@@ -12,6 +13,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <zlib.h>
 #include <windows.h>
 
 using namespace Qel;
@@ -30,10 +32,15 @@ double CpuSeconds() {
 	return s(kernel) + s(user);
 }
 
+// The application's user agent, which every side sends.
+const char AGENT[] = "Mozilla/5.0 (Windows NT 6.1; WOW64; rv:11.0) Gecko/20100101 Firefox/11.0";
+
 struct Run {
 	double seconds = 1e9;
-	double cpu = 0; // of the best run
+	double cpu = 0;
 	int    pages = 0;
+	size_t bytes = 0; // of the pages kept
+	int    passes = 0; // of the loop: waits
 };
 
 // The walk; the URLs it fetched, and where each ended after its redirects.
@@ -70,6 +77,7 @@ Run OurLoop(const std::vector<std::string>& urls, int chunk = 4096) {
 	while(next < urls.size() || !requests.empty()) {
 		while(next < urls.size() && requests.size() < IN_FLIGHT) {
 			auto q = std::make_unique<HttpRequest>(urls[next++].c_str());
+			q->SetUserAgent(AGENT);
 			q->SetTimeout(0);
 			q->SetChunkSize(chunk);
 			requests.push_back(std::move(q));
@@ -78,13 +86,15 @@ Run OurLoop(const std::vector<std::string>& urls, int chunk = 4096) {
 		for(auto& q : requests)
 			w.Add(q->GetSocket(), q->GetWaitEvents());
 		w.Wait(10);
+		r.passes++;
 		for(size_t i = 0; i < requests.size();)
 			if(requests[i]->Step())
 				i++;
 			else {
 				r.pages++;
+				r.bytes += requests[i]->GetContent().GetLength();
 				if(!requests[i]->IsSuccess())
-					printf("%s: %s\n", urls[i].c_str(), requests[i]->GetErrorText().Begin());
+					printf("%s\n", requests[i]->GetErrorText().Begin());
 				requests.erase(requests.begin() + i);
 			}
 	}
@@ -117,18 +127,60 @@ Run Curl(PeerFolder& dir, const std::vector<std::string>& urls, const std::strin
 	return r;
 }
 
-// The least a program must do to fetch the list over http: a non-blocking connect, the
-// request, every byte until the server closes; one select of at most 10 ms per pass.
+// What a program must do with an answer to have its page, as HttpRequest does: find the end
+// of the header, take a chunked body out of its chunks and inflate a gzip-encoded one.
+std::string PlainPage(const std::string& answer) {
+	size_t head = answer.find("\r\n\r\n");
+	if(head == std::string::npos)
+		return std::string();
+	std::string header = answer.substr(0, head + 2), body;
+	size_t at = head + 4;
+	if(header.find("\r\nTransfer-Encoding: chunked\r\n") != std::string::npos)
+		for(;;) {
+			size_t size = strtoul(answer.c_str() + at, nullptr, 16);
+			at = answer.find("\r\n", at);
+			if(size == 0 || at == std::string::npos)
+				break;
+			body.append(answer, at + 2, size);
+			at += 2 + size + 2;
+		}
+	else
+		body = answer.substr(at);
+	if(header.find("\r\nContent-Encoding: gzip\r\n") == std::string::npos)
+		return body;
+	std::string page;
+	z_stream z = {};
+	inflateInit2(&z, 16 + MAX_WBITS);
+	z.next_in = (Bytef *)body.data();
+	z.avail_in = (uInt)body.size();
+	char out[4096];
+	int r;
+	do {
+		z.next_out = (Bytef *)out;
+		z.avail_out = sizeof(out);
+		r = inflate(&z, Z_NO_FLUSH);
+		page.append(out, sizeof(out) - z.avail_out);
+	} while(r == Z_OK);
+	inflateEnd(&z);
+	return page;
+}
+
+// The least a program must do to fetch the list over http and have its pages: a
+// non-blocking connect, the request HttpRequest sends, every byte until the server closes
+// (one 64 KB receive buffer for all), the page decoded as above; one select of at most
+// 10 ms per pass.
 Run PlainLoop(const std::vector<std::string>& urls) {
 	struct Conn {
 		SOCKET      s;
 		std::string request;
 		size_t      sent = 0;
+		std::string answer;
 	};
 	Run r;
 	double cpu = CpuSeconds(), t = Now();
 	std::vector<Conn> conns;
 	size_t next = 0;
+	size_t bytes = 0;
 	std::vector<char> buffer(65536);
 	while(next < urls.size() || !conns.empty()) {
 		while(next < urls.size() && conns.size() < IN_FLIGHT) {
@@ -144,9 +196,10 @@ Run PlainLoop(const std::vector<std::string>& urls) {
 			u_long on = 1;
 			ioctlsocket(c.s, FIONBIO, &on);
 			connect(c.s, (sockaddr *)&a, sizeof(a));
-			c.request = "GET " + u.substr(slash) + " HTTP/1.1\r\nHost: " + hostport +
-			            "\r\nConnection: close\r\nAccept-Encoding: gzip\r\n\r\n";
-			conns.push_back(c);
+			c.request = "GET " + u.substr(slash) + " HTTP/1.1\r\nURL: " + u + "\r\nHost: " + hostport +
+			            "\r\nConnection: close\r\nAccept: */*\r\nAccept-Encoding: gzip\r\nUser-Agent: " +
+			            AGENT + "\r\n\r\n";
+			conns.push_back(std::move(c));
 		}
 		fd_set rd, wr;
 		FD_ZERO(&rd);
@@ -155,6 +208,7 @@ Run PlainLoop(const std::vector<std::string>& urls) {
 			FD_SET(c.s, c.sent < c.request.size() ? &wr : &rd);
 		timeval tv = {0, 10000};
 		select(0, &rd, &wr, nullptr, &tv);
+		r.passes++;
 		for(size_t i = 0; i < conns.size();) {
 			Conn& c = conns[i];
 			bool over = false;
@@ -165,10 +219,13 @@ Run PlainLoop(const std::vector<std::string>& urls) {
 			}
 			else if(FD_ISSET(c.s, &rd)) {
 				int n = recv(c.s, buffer.data(), (int)buffer.size(), 0);
+				if(n > 0)
+					c.answer.append(buffer.data(), n);
 				over = n == 0 || (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK);
 			}
 			if(over) {
 				closesocket(c.s);
+				bytes += PlainPage(c.answer).size();
 				conns.erase(conns.begin() + i);
 				r.pages++;
 			}
@@ -178,44 +235,89 @@ Run PlainLoop(const std::vector<std::string>& urls) {
 	}
 	r.seconds = Now() - t;
 	r.cpu = CpuSeconds() - cpu;
+	r.bytes = bytes;
 	return r;
-}
-
-void Best(Run& best, const Run& r) {
-	if(r.seconds < best.seconds)
-		best = r;
 }
 
 double PagesPerSecond(const Run& r) { return r.pages / r.seconds; }
 
-void Report(const char *what, const Run& ours, const Run& peer, const char *peerName) {
-	printf("%s, %d pages: HttpRequest vs %s: %.2fx (%.0f vs %.0f pages/s; CPU %.2f vs %.2f ms "
-	       "per page)\n",
-	       what, ours.pages, peerName, PagesPerSecond(ours) / PagesPerSecond(peer), PagesPerSecond(ours),
-	       PagesPerSecond(peer), ours.cpu * 1000 / ours.pages, peer.cpu * 1000 / peer.pages);
+// Rounds of runs taken in turns: the median of each side, the spread of its rounds, and
+// the median and spread of the ratio of the runs of one round.
+struct Series {
+	std::vector<Run> runs;
+
+	void   Add(const Run& r) { runs.push_back(r); }
+	double Rate(double q) const { // q 0 the slowest round, 0.5 the median, 1 the fastest
+		std::vector<double> v;
+		for(const Run& r : runs)
+			v.push_back(PagesPerSecond(r));
+		std::sort(v.begin(), v.end());
+		return Quantile(v, q);
+	}
+	double Cpu() const { // ms per page, the median
+		std::vector<double> v;
+		for(const Run& r : runs)
+			v.push_back(r.cpu * 1000 / r.pages);
+		std::sort(v.begin(), v.end());
+		return Quantile(v, 0.5);
+	}
+	static double Quantile(const std::vector<double>& sorted, double q) {
+		if(sorted.empty())
+			return 0;
+		double at = q * (sorted.size() - 1);
+		size_t i = (size_t)at;
+		return i + 1 < sorted.size() ? sorted[i] + (sorted[i + 1] - sorted[i]) * (at - i) : sorted[i];
+	}
+};
+
+void Report(const char *what, const Series& ours, const Series& peer, const char *peerName) {
+	std::vector<double> ratio;
+	for(size_t i = 0; i < ours.runs.size() && i < peer.runs.size(); i++)
+		ratio.push_back(PagesPerSecond(ours.runs[i]) / PagesPerSecond(peer.runs[i]));
+	std::sort(ratio.begin(), ratio.end());
+	printf("%s, %d pages: HttpRequest vs %s: %.2fx (rounds %.2f-%.2f; median %.0f vs %.0f pages/s, "
+	       "rounds %.0f-%.0f vs %.0f-%.0f; CPU %.2f vs %.2f ms per page)\n",
+	       what, ours.runs.empty() ? 0 : ours.runs[0].pages, peerName, Series::Quantile(ratio, 0.5),
+	       ratio.empty() ? 0 : ratio.front(), ratio.empty() ? 0 : ratio.back(), ours.Rate(0.5),
+	       peer.Rate(0.5), ours.Rate(0), ours.Rate(1), peer.Rate(0), peer.Rate(1), ours.Cpu(), peer.Cpu());
 }
 
-// Runs taken in turns, the best of each kept.
+const int ROUNDS = 9;
+
 void Measure(const char *what, const std::string& seed, PeerFolder& dir, const std::string& cacert,
              bool plain) {
 	std::vector<std::string> urls, finals;
 	OurWalk(seed, &urls, &finals); // warms the server's file cache; gives the lists
-	Run walk, curl, closing, ours, wide, loop;
-	for(int run = 0; run < 5; run++) {
-		Best(walk, OurWalk(seed));
-		Best(curl, Curl(dir, urls, cacert));
-		Best(closing, Curl(dir, urls, cacert, true));
+	Series walk, curl, closing, ours, wide, loop;
+	for(int round = 0; round < ROUNDS; round++) {
+		// Each pair's order changes from round to round, so that neither side always runs
+		// on a server or a machine its peer has just warmed or loaded.
+		bool first = round % 2 == 0;
+		if(first)
+			walk.Add(OurWalk(seed));
+		curl.Add(Curl(dir, urls, cacert));
+		closing.Add(Curl(dir, urls, cacert, true));
+		if(!first)
+			walk.Add(OurWalk(seed));
 		if(plain) {
-			Best(ours, OurLoop(finals));
-			Best(wide, OurLoop(finals, 65536));
-			Best(loop, PlainLoop(finals));
+			if(first) {
+				ours.Add(OurLoop(finals));
+				wide.Add(OurLoop(finals, 65536));
+			}
+			loop.Add(PlainLoop(finals));
+			if(!first) {
+				wide.Add(OurLoop(finals, 65536));
+				ours.Add(OurLoop(finals));
+			}
 		}
 	}
+	if(plain && ours.runs[0].bytes != loop.runs[0].bytes)
+		printf("the loops kept different pages: %zu vs %zu bytes\n", ours.runs[0].bytes, loop.runs[0].bytes);
 	Report(what, walk, curl, "curl --parallel (host) on the URLs it found");
 	Report(what, walk, closing, "the same curl with a new connection per URL (Connection: close)");
 	if(plain) {
 		Report("loop over the final URLs (no redirects)", ours, loop, "plain Winsock select loop");
-		Report("the same with 64 KB read steps (the plain loop's)", wide, loop, "plain Winsock select loop");
+		Report("the same with 64 KB read steps", wide, loop, "plain Winsock select loop");
 	}
 }
 
@@ -229,10 +331,12 @@ int CountCalls() {
 	OurWalk(site.Seed(), &urls, &finals);
 	finals.resize(std::min<size_t>(finals.size(), 500));
 	fprintf(stderr, "== HttpRequest loop, %d pages\n", (int)finals.size());
-	OurLoop(finals);
+	Run ours = OurLoop(finals);
 	fprintf(stderr, "== plain loop, %d pages\n", (int)finals.size());
-	PlainLoop(finals);
+	Run plain = PlainLoop(finals);
 	fprintf(stderr, "== end\n");
+	printf("%d pages: %d and %d waits (HttpRequest loop and plain loop)\n", (int)finals.size(), ours.passes,
+	       plain.passes);
 	return 0;
 }
 

@@ -96,20 +96,30 @@ bool HttpRequest::ReadBody() {
 		return false;
 	bool known = has_content_length || chunked; // count is what remains
 	int  n = known ? (int)std::min<int64>(chunk, count) : chunk;
-	String s = Get(n);
-	if(!s.IsEmpty()) {
+	// Bytes the socket has buffered are handed on from its buffer, without a copy.
+	String      s;
+	const char *p = ptr;
+	int         got = std::min(n, int(end - ptr));
+	if(got > 0)
+		ptr += got;
+	else {
+		s = Get(n);
+		p = s.Begin();
+		got = s.GetLength();
+	}
+	if(got > 0) {
 		if(gzip) {
-			z.Put(s);
+			z.Put(p, got);
 			if(z.IsError())
 				SetError("gzip format error");
 		}
 		else
-			Out(s.Begin(), s.GetLength());
+			Out(p, got);
 		if(phase == FAILED)
 			return true;
 		if(!known)
 			return !IsEof();
-		count -= s.GetLength();
+		count -= got;
 		if(count <= 0)
 			return false;
 	}

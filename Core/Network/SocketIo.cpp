@@ -227,8 +227,19 @@ int TcpSocket::Get(void *data, int length) {
 			break;
 		wait = true;
 		if(!SslHandshake()) {
-			int n = ssl.IsEmpty() ? RawRecv(dst + done, length - done) : ssl->Recv(dst + done, length - done);
+			// The rest of a small read comes through the buffer, with whatever follows it.
+			int   left = length - done;
+			bool  direct = left >= RECV_BUFFER;
+			char *to = direct ? dst + done : buffer;
+			int   room = direct ? left : RECV_BUFFER;
+			int   n = ssl.IsEmpty() ? RawRecv(to, room) : ssl->Recv(to, room);
 			if(n > 0) {
+				if(!direct) {
+					end = buffer + n;
+					n = std::min(n, left);
+					memcpy(dst + done, buffer, n);
+					ptr = buffer + n;
+				}
 				done += n;
 				wait = false;
 			}

@@ -1,7 +1,7 @@
 // TcpSocket: the framework's non-blocking stream socket over Winsock. It waits with select
-// itself (per-operation, global and callback-sliced time-outs), keeps a 512-byte receive
-// buffer for byte and line reading, records a sticky error with its description, and
-// starts TLS through a factory that the TLS package installs.
+// itself (per-operation, global and callback-sliced time-outs), keeps a receive buffer for
+// byte, line and small reads, records a sticky error with its description, and starts TLS
+// through a factory that the TLS package installs.
 #pragma once
 
 struct addrinfo;
@@ -100,7 +100,8 @@ public:
 	bool PutAll(const String& s)       { return PutAll(s.Begin(), s.GetLength()); }
 
 	// Receiving. Get() and Peek() take from the buffer and refill it only when it is empty;
-	// they give -1 when no byte comes.
+	// they give -1 when no byte comes. A Get of fewer bytes than the buffer holds refills it
+	// too; a larger one receives straight into the destination.
 	int    RawRecv(void *buffer, int length);
 	int    RecvOnce(void *buffer, int length);
 	int    Get()                       { return ptr < end ? (byte)*ptr++ : GetSlow(); }
@@ -127,7 +128,11 @@ public:
 protected:
 	int          socket = -1;
 	int          mode = UNCONNECTED;
-	char         buffer[512];
+	// One receive takes in what a connection usually holds at once (a whole answer of a
+	// few KB, a TLS record), however little of it the owner reads per step.
+	enum { RECV_BUFFER = 16384 };
+
+	char         buffer[RECV_BUFFER];
 	char        *ptr = buffer; // the unread bytes lie from ptr to end
 	char        *end = buffer;
 	bool         is_eof = false;

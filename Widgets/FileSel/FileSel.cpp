@@ -124,9 +124,11 @@ FileSel::FileSel()
 	search.SetNullText(TranslateText("Search"), StdFont().Italic(), StyleDisabled());
 	search.SetFilter(CharFilterToUpperAscii);
 
+	// Their texts change with the cursor: no access key may be given to them.
 	for (Label *l : {&filename, &filesize, &filetime}) {
 		l->SetLabelFont(StdFont());
 		l->SetFrame(FieldFrame());
+		l->SetNoAutoAccessKey();
 	}
 	filesize.SetHorzAlign(2);
 
@@ -157,6 +159,7 @@ FileSel::FileSel()
 
 	list.GetScrollBar().UseAutoHide();
 	places.GetScrollBar().UseAutoHide();
+	places.GetHeader().AutoHideScrollBar();
 }
 
 FileSel::~FileSel()

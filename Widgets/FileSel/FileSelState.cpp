@@ -122,7 +122,7 @@ void FileSel::AddPlaceRaw(const String& path, const Image& image, const String& 
 {
 	if (path.IsEmpty())
 		return;
-	if (row < 0)
+	if (row < 0 || row > places.RowCount())
 		row = places.RowCount();
 	places.InsertRow(row);
 	places.StoreCell(row, 0, path);

@@ -201,3 +201,141 @@ TEST(HttpReceive, ExecuteGivesOnlySuccessfulBodies) {
 	EXPECT_EQ(r.GetContent(), "gone");
 	EXPECT_EQ(r.GetReasonPhrase(), "Not Found");
 }
+
+namespace {
+
+// The server side of a split answer, in the test's own thread: it accepts the request's
+// connection, reads each request head and sends the answer in two pieces, the second only
+// once the request has taken in the first.
+struct SplitServer {
+	TcpSocket listener;
+	TcpSocket conn;
+
+	SplitServer() { EXPECT_TRUE(ListenLocal(listener)); }
+	std::string Url() const { return "http://127.0.0.1:" + Num(LocalPort(listener)) + "/"; }
+
+	static void Wait(HttpRequest& r, int ms) {
+		SocketWaitSet w;
+		w.Add(r.GetSocket(), r.GetWaitEvents());
+		w.Wait(ms);
+	}
+	// Steps r until its next request reaches the server; then reads that request's head.
+	bool TakeRequest(HttpRequest& r) {
+		for(int i = 0; i < 500; i++) {
+			SocketWaitSet w;
+			w.Add(conn.GetSocket(), SocketWaitSet::READ);
+			if(conn.IsOpen() && w.Wait(0) > 0)
+				break;
+			if(!r.Step())
+				return false;
+			if(!conn.IsOpen()) {
+				conn.SetTimeout(10000);
+				if(!conn.Accept(listener))
+					return false;
+			}
+			Wait(r, 10);
+		}
+		for(;;) {
+			String line = conn.GetLine();
+			if(line.IsNullMarker())
+				return false;
+			if(line.IsEmpty())
+				return true;
+		}
+	}
+	// Steps r for as long as its socket is ready at once: it then holds all that came.
+	static void StepWhileReady(HttpRequest& r) {
+		for(;;) {
+			SocketWaitSet w;
+			w.Add(r.GetSocket(), r.GetWaitEvents());
+			if(w.Wait(0) <= 0 || !r.Step())
+				return;
+		}
+	}
+	void Send(HttpRequest& r, const String& answer, int at) {
+		ASSERT_TRUE(conn.PutAll(answer.Mid(0, at)));
+		StepWhileReady(r);
+		ASSERT_TRUE(conn.PutAll(answer.Mid(at)));
+	}
+};
+
+String Gzip(const String& text) {
+	Zlib z;
+	z.GZip().Compress();
+	z.Put(text);
+	z.End();
+	return z.GetOutput();
+}
+
+String Chunked(const String& body, int piece) {
+	String out;
+	for(int i = 0; i < body.GetLength(); i += piece) {
+		String part = body.Mid(i, piece);
+		out += FormatIntHex(part.GetLength()) + "\r\n" + part + "\r\n";
+	}
+	return out + "0\r\n\r\n";
+}
+
+} // namespace
+
+// Answers that arrive in two pieces, split after every byte (or, for large bodies, around
+// the sizes of the socket's buffer and of a read step): each phase takes up where the first
+// piece left it, whatever the socket had buffered.
+TEST(HttpReceive, AnswersSplitAnywhere) {
+	String text;
+	for(int i = 0; text.GetLength() < 100000; i++)
+		text += "line " + IntToString(i * 7919 % 10007) + (i % 3 ? " of the page\n" : "\n");
+	String gz = Gzip("hello hello hello, gzip in chunks\n");
+	String large = Gzip(text);
+	String challenge = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"r\", nonce=\"n\", "
+	                   "qop=\"auth\"\r\nContent-Length: 4\r\n\r\nno!\n";
+	struct Case {
+		const char *name;
+		String      answer;
+		String      body;
+		std::vector<int> splits = {}; // none: after every byte
+		int         chunk = 4096;
+		bool        keepAlive = false;
+	} cases[] = {
+		{"length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "hello"},
+		{"to close", "HTTP/1.1 200 OK\r\n\r\nuntil the end", "until the end"},
+		{"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\na;x=1\r\n0123456789\r\n"
+		            "0\r\nX-T: t\r\n\r\n", "hello0123456789"},
+		{"gzip chunked", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
+		                 Chunked(gz, 16), "hello hello hello, gzip in chunks\n"},
+		// The 401 is answered on the same connection; the second answer comes whole.
+		{"keep-alive", challenge, "kept", {}, 4096, true},
+		{"large", "HTTP/1.1 200 OK\r\nContent-Length: " + IntToString(text.GetLength()) + "\r\n\r\n" + text, text,
+		 {1, 40, 4096, 16383, 16384, 16385, 16420, 70000}},
+		{"large, 64 KB steps", "HTTP/1.1 200 OK\r\nContent-Length: " + IntToString(text.GetLength()) + "\r\n\r\n" +
+		 text, text, {1, 40, 16384, 16420, 65536, 65600}, 65536},
+		{"large to close", "HTTP/1.1 200 OK\r\n\r\n" + text, text, {30, 16384, 16402, 50000}},
+		{"large gzip chunks", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
+		 Chunked(large, 20000), text, {60, 16384, 20060, 20070}},
+	};
+	SplitServer server;
+	for(const Case& c : cases) {
+		std::vector<int> splits = c.splits;
+		for(int i = 1; splits.empty() && i < c.answer.GetLength(); i++)
+			splits.push_back(i);
+		for(int at : splits) {
+			HttpRequest r(server.Url().c_str());
+			r.SetTimeout(0);
+			r.SetMaxRetries(0);
+			r.SetChunkSize(c.chunk);
+			if(c.keepAlive)
+				r.SetUsername("u").SetPassword("p").SetKeepAlive();
+			ASSERT_TRUE(server.TakeRequest(r)) << c.name;
+			server.Send(r, c.answer, at);
+			if(c.keepAlive) {
+				ASSERT_TRUE(server.TakeRequest(r)) << c.name << " split at " << at << ": phase " << r.GetPhase() << " "
+				                                   << r.GetStatusCode() << " " << r.GetErrorText().Begin();
+				ASSERT_TRUE(server.conn.PutAll("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nkept"));
+			}
+			server.conn.Close();
+			RunSteps(r);
+			ASSERT_TRUE(r.IsSuccess()) << c.name << " split at " << at << ": " << r.GetErrorText().Begin();
+			ASSERT_TRUE(r.GetBody() == c.body) << c.name << " split at " << at;
+		}
+	}
+}

@@ -1,6 +1,8 @@
 #include "NetFixtures.h"
 #include "Peers.h"
 
+#include <thread>
+
 using namespace Qel;
 using namespace QelTest;
 
@@ -437,4 +439,66 @@ TEST(TcpSocket, LargeTransferInOneThreadNeverBlocks) {
 	EXPECT_FALSE(client.IsSocketError()) << client.GetErrorDesc().Begin();
 	EXPECT_FALSE(server.IsSocketError()) << server.GetErrorDesc().Begin();
 	EXPECT_TRUE(got == data);
+}
+
+// Reads of every kind and of sizes on both sides of the receive buffer's, mixed on one
+// stream, blocking and with timeout 0: every byte arrives once and in order, whether it came
+// through the buffer or straight into the destination.
+TEST(TcpSocket, MixedReadsKeepEveryByteInOrder) {
+	std::string data;
+	for(int i = 0; data.size() < 400000; i++)
+		data += i % 9 ? std::string(1, char('a' + i % 26)) : "\r\n";
+	data += "\r\n";
+	const int sizes[] = {1, 2, 100, 16383, 16384, 16385, 40000, 0 /* a line */, 3};
+	for(int timeout : {10000, 0}) {
+		TcpSocket listener, client, server;
+		ASSERT_TRUE(ListenLocal(listener));
+		ConnectPair(listener, client, server);
+		server.SetTimeout(timeout);
+		std::thread sender; // a blocking reader needs the bytes sent beside it
+		int sent = 0;
+		if(timeout) {
+			sender = std::thread([&] {
+				client.PutAll(data.data(), (int)data.size());
+				client.Close();
+			});
+			sent = (int)data.size();
+		}
+		else
+			client.SetTimeout(0);
+		std::string got;
+		for(int i = 0; !server.IsEof(); i++) {
+			if(sent < (int)data.size()) {
+				sent += client.Put(data.data() + sent, (int)data.size() - sent);
+				if(sent == (int)data.size())
+					client.Close();
+			}
+			int size = sizes[i % std::size(sizes)];
+			if(size == 0 && timeout) { // with timeout 0 a line may not have come whole yet
+				String line = server.GetLine(1000000);
+				if(!line.IsNullMarker())
+					got += Text(line) + "\r\n";
+			}
+			else if(size == 1) {
+				int c = server.Get();
+				if(c >= 0)
+					got += char(c);
+			}
+			else if(size > 1) {
+				std::vector<char> b(size);
+				got.append(b.data(), server.Get(b.data(), size));
+			}
+			if(!timeout) {
+				SocketWaitSet set;
+				set.Add(client.GetSocket(), SocketWaitSet::WRITE);
+				set.Add(server.GetSocket(), SocketWaitSet::READ);
+				set.Wait(1000);
+			}
+		}
+		if(sender.joinable())
+			sender.join();
+		EXPECT_FALSE(server.IsSocketError()) << server.GetErrorDesc().Begin();
+		ASSERT_EQ(got.size(), data.size()) << timeout;
+		EXPECT_TRUE(got == data) << timeout;
+	}
 }
