@@ -70,16 +70,23 @@ double OneThread(int steps)
 constexpr int THREADS = 4;
 constexpr int RING = 4096;
 
+// Each side keeps its own copy of the other's index and reads the shared one only when the
+// copy says full or empty, so the queue costs far less than the blocks it carries.
 struct Ring {
 	alignas(64) std::atomic<int> head{0};
+	int                          tailSeen = 0; // the producer's
 	alignas(64) std::atomic<int> tail{0};
-	void *items[RING];
+	int                          headSeen = 0; // the consumer's
+	alignas(64) void            *items[RING];
 
 	bool Put(void *p)
 	{
 		int h = head.load(std::memory_order_relaxed);
-		if(h - tail.load(std::memory_order_acquire) == RING)
-			return false;
+		if(h - tailSeen == RING) {
+			tailSeen = tail.load(std::memory_order_acquire);
+			if(h - tailSeen == RING)
+				return false;
+		}
 		items[h & (RING - 1)] = p;
 		head.store(h + 1, std::memory_order_release);
 		return true;
@@ -88,8 +95,11 @@ struct Ring {
 	void *Get()
 	{
 		int t = tail.load(std::memory_order_relaxed);
-		if(t == head.load(std::memory_order_acquire))
-			return nullptr;
+		if(t == headSeen) {
+			headSeen = head.load(std::memory_order_acquire);
+			if(t == headSeen)
+				return nullptr;
+		}
 		void *p = items[t & (RING - 1)];
 		tail.store(t + 1, std::memory_order_release);
 		return p;
@@ -167,19 +177,40 @@ double Threads(int steps)
 	return t;
 }
 
-template <class F>
-double Best(F f)
+// Times of several runs of one side; the best is the figure, the worst shows the spread.
+struct Times {
+	double best = 1e30, worst = 0;
+
+	void Add(double t) { best = std::min(best, t); worst = std::max(worst, t); }
+};
+
+// Warms each side up once, then runs the three in turns, so that a change of load on the
+// machine falls on all of them.
+template <class Q, class C, class M>
+void Rounds(int rounds, bool only, Q q, C c, M m, Times& tq, Times& tc, Times& tm)
 {
-	double best = 1e30;
-	for(int i = 0; i < 5; i++)
-		best = std::min(best, f());
-	return best;
+	q();
+	if(!only) {
+		c();
+		m();
+	}
+	for(int i = 0; i < rounds; i++) {
+		tq.Add(q());
+		if(!only) {
+			tc.Add(c());
+			tm.Add(m());
+		}
+	}
+	if(only)
+		tc = tm = tq;
 }
 
-void Report(const char *name, double qel, double crt, double mi)
+void Report(const char *name, int rounds, int blocks, const Times& q, const Times& c, const Times& m)
 {
-	printf("%s: %.2fx msvcrt, %.2fx mimalloc (%.1f ns per block, msvcrt %.1f, mimalloc %.1f)\n", name,
-	       crt / qel, mi / qel, qel * 1e9, crt * 1e9, mi * 1e9);
+	double n = 1e9 / blocks;
+	printf("%s: %.2fx msvcrt, %.2fx mimalloc (ns per block, best..worst of %d runs: ours %.1f..%.1f,"
+	       " msvcrt %.1f..%.1f, mimalloc %.1f..%.1f)\n", name, c.best / q.best, m.best / q.best, rounds,
+	       q.best * n, q.worst * n, c.best * n, c.worst * n, m.best * n, m.worst * n);
 }
 
 } // namespace
@@ -188,17 +219,17 @@ int main(int argc, char **argv)
 {
 	MakeSizes();
 	bool only = argc > 1 && strcmp(argv[1], "qel") == 0; // our figures alone, for profiling
-	const int steps = 4000000;
-	double q = Best([] { return OneThread<QelHeap>(steps); });
-	double c = only ? q : Best([] { return OneThread<Msvcrt>(steps); });
-	double m = only ? q : Best([] { return OneThread<Mimalloc>(steps); });
-	Report("heap small 1 thread", q / steps, c / steps, m / steps);
+	const int rounds = 7;
+	static const int steps = 4000000;
+	Times q, c, m;
+	Rounds(rounds, only, [] { return OneThread<QelHeap>(steps); }, [] { return OneThread<Msvcrt>(steps); },
+	       [] { return OneThread<Mimalloc>(steps); }, q, c, m);
+	Report("heap small 1 thread", rounds, steps, q, c, m);
 
-	const int threadSteps = 250000; // msvcrt takes microseconds per block here
-	q = Best([] { return Threads<QelHeap>(threadSteps); });
-	c = only ? q : Best([] { return Threads<Msvcrt>(threadSteps); });
-	m = only ? q : Best([] { return Threads<Mimalloc>(threadSteps); });
-	int blocks = THREADS * threadSteps;
-	Report("heap small 4 threads, remote releases", q / blocks, c / blocks, m / blocks);
+	static const int threadSteps = 250000; // msvcrt takes microseconds per block here
+	q = c = m = Times();
+	Rounds(rounds, only, [] { return Threads<QelHeap>(threadSteps); }, [] { return Threads<Msvcrt>(threadSteps); },
+	       [] { return Threads<Mimalloc>(threadSteps); }, q, c, m);
+	Report("heap small 4 threads, remote releases", rounds, THREADS * threadSteps, q, c, m);
 	return 0;
 }

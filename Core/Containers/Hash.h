@@ -114,6 +114,10 @@ public:
 	HashIndex(const HashIndex& b);
 	HashIndex(HashIndex&& b) noexcept : keys(std::move(b.keys)) { core.MoveFrom(b.core); }
 	explicit HashIndex(Vector<K>&& k) : keys(std::move(k)) { Reindex(); }
+	// Takes the keys over unhashed, for an owner that indexes them when first needed: until
+	// Reindex only the keys may be read (no lookups, no changes, no copies).
+	struct Unindexed {};
+	HashIndex(Vector<K>&& k, Unindexed) : keys(std::move(k)) {}
 	HashIndex(std::initializer_list<K> init);
 
 	HashIndex& operator=(const HashIndex& b);

@@ -16,6 +16,7 @@ constexpr int    CHUNK_PAGES     = 16;
 constexpr int    CHUNK_UNITS     = 255;
 constexpr int    OUTGOING_SLOTS  = 251;
 constexpr int    OUTGOING_LIMIT  = 1999;  // deliver once more than this many bytes wait
+constexpr int    OUTGOING_FULL   = 16000; // the most a batch holds while the lock is busy
 constexpr size_t MAX_HUGE        = 0x7FF00000; // beyond this no 32-bit process has room
 
 extern const dword ClassSize[SMALL_CLASSES];
@@ -116,7 +117,9 @@ struct ThreadHeap {
 	void      *outgoing[OUTGOING_SLOTS];
 	int        outgoingPos;
 	int        outgoingBytes;
-	FreeLink  *remoteSmall;
+
+	// Written by other threads: a cache line of its own, apart from what the owner works on.
+	alignas(64) FreeLink *remoteSmall;
 	FreeLink  *remoteLarge;
 
 	ThreadHeap *recycled;                // the list of records of ended threads
@@ -128,7 +131,7 @@ struct ThreadHeap {
 	void *AllocFromPages(int k);
 	SmallPage *WorkPage(int k);
 	void  FreeToPage(SmallPage *page, void *block);
-	void  Deliver();
+	bool  Deliver(bool wait);
 	void  DrainRemote();
 	void  DrainRemoteSmall();
 	void  Shutdown();
@@ -172,6 +175,9 @@ extern int   smallReserve;
 extern HugeHeader hugeList;           // dummy head
 extern FreeRun    runBins[RUN_BINS];  // dummy heads
 extern MemoryProfile *profileTable;
+// Counts the hand-overs of pages that may hold blocks waiting in a batch (adoption, thread
+// end): a batch sorted by owner before the lock was taken is still right when it is unchanged.
+extern int ownerChanges;
 
 // A master block keeps the size it was made with: MemoryOptions may change it for later ones.
 struct MasterNode {

@@ -19,14 +19,18 @@ static const byte sizeClass[31] = {
 	12, 12, 13, 13, 13, 13, 14, 14, 14, 15, 15, 15, 15, 16, 16, 16, 16, 16, 16,
 };
 
-constinit LazyMutex heapLock;
+alignas(64) constinit LazyMutex heapLock; // contended: apart from what is only read
 ThreadHeap orphanHeap;
+int ownerChanges;
+
+// Heap lock held, after the page owners have been written.
+static void NoteOwnerChange() { __atomic_store_n(&ownerChanges, ownerChanges + 1, __ATOMIC_RELEASE); }
 
 bool ThreadHeap::IsOrphan() const { return this == &orphanHeap; }
 
 // The thread's heap record is found through a thread-block slot, allocated by the TLS
 // callback below when the process starts, before any constructor runs.
-dword heapSlot;
+alignas(64) dword heapSlot; // read by every call of every thread
 static ThreadHeap *recycledHeaps; // zeroed records of ended threads, under heapLock
 
 void ThreadHeap::Init()
@@ -67,8 +71,8 @@ ThreadHeap *GetHeap()
 	if(h)
 		recycledHeaps = h->recycled;
 	else {
-		byte *p = (byte *)MemAllocPermanent(sizeof(ThreadHeap) + 15);
-		h = (ThreadHeap *)(((uintptr_t)p + 15) & ~(uintptr_t)15);
+		byte *p = (byte *)MemAllocPermanent(sizeof(ThreadHeap) + 63); // no line shared with another
+		h = (ThreadHeap *)(((uintptr_t)p + 63) & ~(uintptr_t)63);
 		memset(h, 0, sizeof(ThreadHeap));
 	}
 	h->recycled = nullptr;
@@ -197,7 +201,8 @@ SmallPage *ThreadHeap::WorkPage(int k)
 	{
 		Mutex::Lock guard(heapLock);
 		orphanHeap.DrainRemoteSmall();
-		if(!ListEmpty(&orphanHeap.workPages[k])) {
+		bool adopted = !ListEmpty(&orphanHeap.workPages[k]);
+		if(adopted) {
 			page = orphanHeap.workPages[k].next;
 			ListUnlink(page);
 		}
@@ -220,6 +225,8 @@ SmallPage *ThreadHeap::WorkPage(int k)
 			}
 		}
 		page->heap = this;
+		if(adopted) // other threads may hold blocks of it in their batches
+			NoteOwnerChange();
 	}
 	ListLinkFront(&workPages[k], page);
 	return page;
@@ -244,27 +251,70 @@ void *ThreadHeap::AllocFromPages(int k)
 	}
 }
 
-// Delivers the batch of releases into other heaps' pages to their owners.
-void ThreadHeap::Deliver()
+// Delivers the batch of releases into other heaps' pages to their owners. The blocks are
+// linked into one list per owner before the lock is taken, so that under the lock only the
+// lists are spliced on; the owners read then still hold if no page changed hands meanwhile.
+bool ThreadHeap::Deliver(bool wait)
 {
-	Mutex::Lock guard(heapLock);
-	for(int i = 0; i < outgoingPos; i++) {
+	struct OwnerList {
+		ThreadHeap *owner;
+		FreeLink   *first, *last;
+	};
+	constexpr int MAX_OWNERS = 8; // the blocks of further owners go one by one
+	OwnerList lists[MAX_OWNERS];
+	int owners = 0, sorted = 0;
+	int changes = __atomic_load_n(&ownerChanges, __ATOMIC_ACQUIRE);
+	for(; sorted < outgoingPos; sorted++) {
+		FreeLink *block = (FreeLink *)outgoing[sorted];
+		ThreadHeap *owner = __atomic_load_n(&PageOf(block)->heap, __ATOMIC_RELAXED);
+		OwnerList *l = lists;
+		while(l < lists + owners && l->owner != owner)
+			l++;
+		if(l == lists + owners) {
+			if(owners == MAX_OWNERS)
+				break;
+			*l = {owner, nullptr, block};
+			owners++;
+		}
+		block->next = l->first; // in batch order, as if pushed one at a time
+		l->first = block;
+	}
+	Mutex& lock = heapLock.Get();
+	if(!lock.TryEnter()) {
+		if(!wait)
+			return false;
+		lock.Enter();
+	}
+	if(ownerChanges != changes)
+		owners = sorted = 0;
+	for(OwnerList *l = lists; l < lists + owners; l++) {
+		l->last->next = l->owner->remoteSmall;
+		l->owner->remoteSmall = l->first;
+	}
+	for(int i = sorted; i < outgoingPos; i++) {
 		FreeLink *block = (FreeLink *)outgoing[i];
 		ThreadHeap *owner = PageOf(block)->heap;
 		block->next = owner->remoteSmall;
 		owner->remoteSmall = block;
 	}
+	lock.Leave();
 	outgoingPos = 0;
 	outgoingBytes = 0;
+	return true;
 }
 
+// The batch goes once more than 1999 bytes wait. While other threads hold the lock it grows
+// on and is tried again at every further 2000 bytes, so that waiting threads do not queue up
+// on the lock; once it is full (slots or bytes) the delivery waits for the lock.
 static void __attribute__((noinline)) ReleaseRemote(void *ptr, SmallPage *page)
 {
 	ThreadHeap *h = GetHeap();
 	h->outgoing[h->outgoingPos++] = ptr;
+	int before = h->outgoingBytes;
 	h->outgoingBytes += ClassSize[page->klass];
-	if(h->outgoingBytes > OUTGOING_LIMIT)
-		h->Deliver();
+	bool full = h->outgoingPos == OUTGOING_SLOTS || h->outgoingBytes > OUTGOING_FULL;
+	if(full || h->outgoingBytes / (OUTGOING_LIMIT + 1) != before / (OUTGOING_LIMIT + 1))
+		h->Deliver(full);
 }
 
 static void *__attribute__((noinline)) AllocSmallSlow(int k)
@@ -407,7 +457,7 @@ void ThreadHeap::Shutdown()
 	Mutex::Lock guard(heapLock);
 	if(!initialized)
 		return;
-	Deliver();
+	Deliver(true);
 	DrainRemote();
 	for(int k = 0; k < SMALL_CLASSES; k++) {
 		while(FreeLink *block = cache[k]) {
@@ -431,6 +481,7 @@ void ThreadHeap::Shutdown()
 			emptyPage[k] = nullptr;
 		}
 	}
+	NoteOwnerChange();
 	MoveChunksTo(orphanHeap);
 	memset(this, 0, sizeof(ThreadHeap));
 }

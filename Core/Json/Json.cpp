@@ -37,8 +37,9 @@ struct JsonReader {
 	CParser&      p;
 	Vector<Value> stack; // the elements, or key and value pairs, of the open containers
 
-	Value Read(int depth);
-	Value ReadText();
+	Value  Read(int depth);
+	String ReadString();
+	Value  ReadText();
 	Value CloseArray(int base);
 	Value CloseMap(int base);
 };
@@ -64,27 +65,60 @@ Value JsonReader::CloseArray(int base) {
 Value JsonReader::CloseMap(int base) {
 	if(base == stack.GetCount())
 		return ValueMap();
-	auto *d = new ValueMap::Data;
-	d->key = HashIndex<Value>(TakeFrom(stack, base, 2));
-	d->value = ValueArray(TakeFrom(stack, base + 1, 2));
+	auto *d = new ValueMap::Data(TakeFrom(stack, base, 2), TakeFrom(stack, base + 1, 2));
 	stack.Trim(base);
 	return Value(d, VALUEMAP_V);
 }
 
+// The bytes a string literal holds as they are: all but '"', '\\' and controls other than TAB.
+struct LiteralBytes {
+	bool is[256] = {};
+	constexpr LiteralBytes() {
+		for(int c = 32; c < 256; c++)
+			is[c] = c != '\"' && c != '\\';
+		is['\t'] = true;
+	}
+};
+constexpr LiteralBytes literal;
+
+// A literal without escapes is taken straight from the text; the lexer reads the rest.
+String JsonReader::ReadString() {
+	const char *b = p.GetPtr();
+	if(*b == '\"') {
+		const char *e = b + 1;
+		while(literal.is[(byte)*e])
+			e++;
+		if(*e == '\"') {
+			String s(b + 1, e);
+			p.PassBytes(int(e + 1 - b));
+			if(p.IsChar('\"'))
+				s.Cat(p.ReadString()); // literals joined
+			return s;
+		}
+	}
+	return p.ReadString();
+}
+
 Value JsonReader::ReadText() {
-	bool escaped = p.GetPtr()[1] == '\\';
+	if(p.GetPtr()[1] != '\\')
+		return ReadString();
 	String text = p.ReadString();
 	Time t;
-	if(escaped && ReadDateForm(p, text, t))
+	if(ReadDateForm(p, text, t))
 		return t;
 	return text;
 }
 
 Value JsonReader::Read(int depth) {
-	if(p.IsSignedNumber())
-		return p.ReadDouble();
 	const char *s = p.GetPtr();
 	switch(*s) {
+	case '-':
+	case '+':
+	case '0': case '1': case '2': case '3': case '4':
+	case '5': case '6': case '7': case '8': case '9':
+		if(!p.IsSignedNumber())
+			break;
+		return p.ReadDouble();
 	case 'n':
 		if(s[1] != 'u' || !p.MatchId("null"))
 			Unrecognized(p);
@@ -116,7 +150,7 @@ Value JsonReader::Read(int depth) {
 		p.PassChar('{');
 		int base = stack.GetCount();
 		while(!p.Char('}')) {
-			stack.Add(p.ReadString());
+			stack.Add(ReadString());
 			p.PassChar(':');
 			stack.Add(Read(depth + 1));
 			if(p.Char('}'))

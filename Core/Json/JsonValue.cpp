@@ -163,10 +163,14 @@ void ValueArray::Jsonize(JsonMapper& m) {
 	*this = ValueArray(std::move(items));
 }
 
-void ValueMap::Data::Jsonize(JsonMapper& m) { JsonizeMap(m, key, value); }
+void ValueMap::Data::Jsonize(JsonMapper& m) {
+	Index();
+	JsonizeMap(m, key, value);
+}
 
 void ValueMap::Jsonize(JsonMapper& m) {
 	if(m.IsStoring()) {
+		data->Index();
 		JsonizeMap(m, data->key, data->value); // storing changes nothing
 		return;
 	}

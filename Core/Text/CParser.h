@@ -76,6 +76,8 @@ public:
 	String ReadString(bool checkEnd = true)        { return ReadStringLiteral('\"', checkEnd); }
 	int    GetChar();
 	void   SkipTerm();
+	// Passes n bytes the caller has read itself (no line break among them), then white space.
+	void   PassBytes(int n)                        { term += n; Spaces(); }
 
 	[[noreturn]] void ThrowError(const char *text) const;
 	[[noreturn]] void ThrowError(const String& text) const { ThrowError(text.Begin()); }

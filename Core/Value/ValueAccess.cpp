@@ -41,7 +41,7 @@ const Value& Value::GetItem(int i) const {
 const Value& Value::MapGet(const Value& key) const {
 	if(w[3] == HEAP && w[2] == VALUEMAP_V && !IsNull()) {
 		const ValueMap::Data *d = (const ValueMap::Data *)ptr;
-		int i = d->key.Find(key);
+		int i = d->Find(key);
 		if(i >= 0)
 			return d->value[i];
 	}
@@ -80,6 +80,7 @@ Value& Value::At(int i) {
 	if(w[3] == HEAP && w[2] == VALUEMAP_V && !IsNull()) {
 		// The keys grow with the values (void keys), so that every entry keeps both.
 		ValueMap::Data *d = PrivateData<ValueMap::Data>(VALUEMAP_V, "ValueMap");
+		d->Index();
 		while(d->key.GetCount() <= i)
 			d->key.Add(Value());
 		return d->value.At(i);

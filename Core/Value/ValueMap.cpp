@@ -8,6 +8,8 @@ namespace {
 
 const dword K = 0xACF34CE7;
 const int   MAX_RESERVE = 21845;
+// Up to this many keys an unindexed map compares them all rather than build its hash part.
+const int   UNINDEXED_FIND = 16;
 
 // A vector of ints in the packed-count form; false when it did not load.
 bool SerializeIntVector(Stream& s, Vector<int>& v) {
@@ -147,7 +149,47 @@ int ValueMap::Data::Compare(const Value::Void *p) const {
 	return key.GetCount() < b.key.GetCount() ? -1 : key.GetCount() > b.key.GetCount();
 }
 
+ValueMap::Data::Data(Vector<Value>&& keys, Vector<Value>&& values)
+	: key(std::move(keys), HashIndex<Value>::Unindexed()), value(std::move(values)), indexed(false) {}
+
+void ValueMap::Data::Index() const {
+	if(IsIndexed())
+		return;
+	static LazyMutex lock;
+	Mutex::Lock __(lock);
+	if(!IsIndexed()) {
+		// Readers of a shared record see the hash part only once the flag is set.
+		const_cast<HashIndex<Value>&>(key).Reindex();
+		__atomic_store_n(&indexed, true, __ATOMIC_RELEASE);
+	}
+}
+
+int ValueMap::Data::Find(const Value& k) const {
+	if(!IsIndexed()) {
+		if(key.GetCount() <= UNINDEXED_FIND) {
+			for(int i = 0; i < key.GetCount(); i++)
+				if(key[i] == k)
+					return i;
+			return -1;
+		}
+		Index();
+	}
+	return key.Find(k);
+}
+
+int ValueMap::Data::FindNext(int i) const {
+	if(!IsIndexed()) {
+		// Until indexed no key is unlinked and a ring holds its keys in index order.
+		for(int j = i + 1; j < key.GetCount(); j++)
+			if(key[j] == key[i])
+				return j;
+		return -1;
+	}
+	return key.FindNext(i);
+}
+
 Value& ValueMap::Data::GetAdd(const Value& k) {
+	Index();
 	int i = key.Find(k);
 	if(i >= 0)
 		return value.Writable()[i];
@@ -164,7 +206,10 @@ ValueMap::Data *ValueMap::NewData() { return new Data; }
 
 ValueMap::Data *ValueMap::Copy(const Data& d) {
 	Data *r = new Data;
-	r->key = d.key;
+	if(d.IsIndexed())
+		r->key = d.key;
+	else
+		r->key = HashIndex<Value>(Vector<Value>(d.key.GetKeys()));
 	r->value = d.value;
 	return r;
 }
@@ -234,7 +279,7 @@ ValueMap ValueMap::FromValueArray(const ValueArray& a) {
 }
 
 const Value& ValueMap::GetOrError(const Value& key) const {
-	int i = data->key.Find(key);
+	int i = data->Find(key);
 	return i >= 0 ? data->value[i] : StdErrorValue();
 }
 
@@ -248,9 +293,12 @@ bool ValueMap::IsSameUnordered(const ValueMap& m) const {
 	return true;
 }
 
+// Every change starts here, so the record it leaves is also indexed.
 void ValueMap::Unshare() {
-	if(data->GetRefCount() == 1)
+	if(data->GetRefCount() == 1) {
+		data->Index();
 		return;
+	}
 	Data *d = Copy(*data);
 	data->Release();
 	data = d;

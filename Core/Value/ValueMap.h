@@ -14,6 +14,18 @@ public:
 		HashIndex<Value> key;
 		ValueArray       value;
 
+		Data() = default;
+		// Keys and values taken over; the keys are hashed only when first needed (Index).
+		Data(Vector<Value>&& keys, Vector<Value>&& values);
+
+		// Whether key has its hash part. Only its keys may be read until Index builds it,
+		// which a lookup in a large map, a change, a copy or GetKeys does first.
+		bool   IsIndexed() const                      { return __atomic_load_n(&indexed, __ATOMIC_ACQUIRE); }
+		void   Index() const;                         // safe on a shared record
+		// The first entry with an equal key, or -1; a small map is searched without hashing.
+		int    Find(const Value& k) const;
+		int    FindNext(int i) const;
+
 		bool   IsNull() const override                { return false; }
 		void   Serialize(Stream& s) override;
 		void   Xmlize(XmlMapper& m) override;
@@ -25,6 +37,9 @@ public:
 
 		// The value slot of the first equal key, appended with a void value when absent.
 		Value& GetAdd(const Value& k);
+
+	private:
+		mutable bool indexed = true;
 	};
 	// The class of the shared empty record, the only Null map.
 	class NullData : public Data {
@@ -58,12 +73,12 @@ public:
 		return (unsigned)i < (unsigned)data->key.GetCount() ? data->key[i] : StdErrorValue();
 	}
 	const Value& GetValue(int i) const                { return data->value.GetItem(i); }
-	int    Find(const Value& key) const               { return data->key.Find(key); }
-	int    FindNext(int i) const                      { return data->key.FindNext(i); }
+	int    Find(const Value& key) const               { return data->Find(key); }
+	int    FindNext(int i) const                      { return data->FindNext(i); }
 	// The value of the first entry with an equal key, or the shared error Value.
 	const Value& GetOrError(const Value& key) const;
 	const Value& operator[](const Value& key) const   { return GetOrError(key); }
-	const HashIndex<Value>& GetKeys() const           { return data->key; }
+	const HashIndex<Value>& GetKeys() const           { data->Index(); return data->key; }
 	const ValueArray& GetValues() const               { return data->value; }
 
 	String ToString() const                           { return data->AsString(); }

@@ -144,10 +144,14 @@ void ValueArray::Xmlize(XmlMapper& m) {
 	*this = ValueArray(std::move(items));
 }
 
-void ValueMap::Data::Xmlize(XmlMapper& m) { XmlizeMap(m, key, value); }
+void ValueMap::Data::Xmlize(XmlMapper& m) {
+	Index();
+	XmlizeMap(m, key, value);
+}
 
 void ValueMap::Xmlize(XmlMapper& m) {
 	if(m.IsStoring()) {
+		data->Index();
 		XmlizeMap(m, data->key, data->value); // storing changes nothing
 		return;
 	}

@@ -4,6 +4,7 @@
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct Selector : FileSel {
 	using FileSel::minus;
 	using FileSel::toggle;
 	using FileSel::StartLazyImages;
+	using FileSel::LazyImagePoll;
 	using FileSel::SyncSplitter;
 	using FileSel::SyncSplitterPos;
 };
@@ -449,4 +451,68 @@ TEST(FileSelScreen, ConstructedDialog)
 	EXPECT_EQ(At(shot, inList.x, inList.y), Color(255, 255, 255));
 	EXPECT_NE(At(shot, inList.x, inList.y), At(shot, 2, r.GetSize().cy - 30));
 	fs.CloseWindow();
+}
+
+namespace {
+
+std::atomic<bool> redAsked;
+
+void SlowRedProvider(const String&, Image& img)
+{
+	redAsked = true;
+	Sleep(100);
+	img = PictureOf(4, 4, [](int, int) { return Color(255, 0, 0); });
+}
+
+void BlueProvider(const String&, Image& img)
+{
+	img = PictureOf(4, 4, [](int, int) { return Color(0, 0, 255); });
+}
+
+} // namespace
+
+TEST(FileSelImages, AnswerOfAnotherProviderIsDropped)
+{
+	InitWindowSystem(GetModuleHandleA(nullptr));
+	Selector fs;
+	fs.ActiveDir("C:\\images");
+	for (const char *name : {"a.txt", "b.txt", "c.txt"})
+		fs.list.Add(name);
+	redAsked = false;
+	fs.iconprovider = SlowRedProvider;
+	fs.StartLazyImages();
+	fs.LazyImagePoll();   // asks, then gives way while the answer is still being made
+	for (int i = 0; i < 200 && !redAsked; i++)
+		Sleep(5);
+	ASSERT_TRUE(redAsked);
+	fs.iconprovider = BlueProvider;
+	fs.StartLazyImages();
+	auto blue = [&](int i) { const Image& m = fs.list.Get(i).icon; return !m.IsEmpty() && At(m, 0, 0) == Color(0, 0, 255); };
+	ASSERT_TRUE(WaitFor([&] { return blue(0) && blue(1) && blue(2); }));
+}
+
+TEST(FileSelPlaces, HomeDisplayShowsPictureAndBoldText)
+{
+	HomeDisplay d;
+	Image home = CtrlImg::Home();
+	Image shot = Painted(200, 24, [&](Draw& w) {
+		d.Paint(w, Rect(0, 0, 200, 24), String("sub\\folder"), Color(0, 0, 0), Color(255, 255, 0), 0);
+	});
+	// Right of the picture: the text in bold, centred by the font's height, 20 units in.
+	auto text = [&](Font f) {
+		return Painted(200, 24, [&](Draw& w) {
+			w.FillRect(0, 0, 200, 24, Color(255, 255, 0));
+			w.DrawString(LayoutZoomX(20), (24 - f.GetAscent() - f.GetDescent()) / 2, "sub\\folder", f, Color(0, 0, 0));
+		});
+	};
+	auto same = [&](const Image& a, const Image& b) {
+		for (int x = home.GetWidth(); x < 200; x++)
+			for (int y = 0; y < 24; y++)
+				if (At(a, x, y) != At(b, x, y))
+					return false;
+		return true;
+	};
+	EXPECT_TRUE(same(shot, text(StdFont().Bold())));
+	EXPECT_FALSE(same(shot, text(StdFont())));
+	EXPECT_EQ(At(shot, 199, 0), Color(255, 255, 0)) << "the paper fills the rectangle";
 }

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <random>
@@ -28,8 +30,19 @@ public:
 
 	void Do(std::function<void()> f)
 	{
+		Start(std::move(f));
+		Finish();
+	}
+
+	// Do in two halves, for a job that runs while the caller goes on.
+	void Start(std::function<void()> f)
+	{
 		job = std::move(f);
 		go.Release();
+	}
+
+	void Finish()
+	{
 		done.Wait();
 		job = nullptr;
 	}
@@ -258,6 +271,86 @@ TEST(Heap, RemoteReleasesWaitInABatchOfAbout2000Bytes)
 		for(void *p : more)
 			MemRelease(p);
 	});
+	MemCheck();
+}
+
+TEST(Heap, ABatchThatFindsTheLockBusyGrowsOnAndGoesAtTheNext2000Bytes)
+{
+	Worker a, b;
+	ThreadHeap *ha = a.Heap(), *hb = b.Heap();
+	std::vector<void *> blocks;
+	blocks.reserve(188);
+	a.Do([&] {
+		for(int i = 0; i < 188; i++)
+			blocks.push_back(MemAllocate(32));
+	});
+	int pending[3];
+	{
+		Mutex::Lock guard(heapLock); // another thread holds the lock: no waiting for it
+		b.Do([&] {
+			for(int i = 0; i < 63; i++) // 2016 bytes
+				MemRelease(blocks[i]);
+			pending[0] = hb->outgoingPos;
+			for(int i = 63; i < 125; i++) // 4000 bytes: tried again
+				MemRelease(blocks[i]);
+			pending[1] = hb->outgoingPos;
+		});
+	}
+	b.Do([&] {
+		MemRelease(blocks[125]); // not tried before the next 2000 bytes
+		pending[2] = hb->outgoingPos;
+		for(int i = 126; i < 188; i++) // 6016 bytes
+			MemRelease(blocks[i]);
+	});
+	EXPECT_EQ(pending[0], 63);
+	EXPECT_EQ(pending[1], 125);
+	EXPECT_EQ(pending[2], 126);
+	EXPECT_EQ(hb->outgoingPos, 0);
+	EXPECT_EQ(CountList(ha->remoteSmall), 188);
+	a.Do([&] { ha->DrainRemote(); });
+	MemCheck();
+}
+
+TEST(Heap, ABatchWhoseOwnerEndsWhileItWaitsForTheLockGoesToTheOrphanHeap)
+{
+	Worker a, b;
+	ThreadHeap *ha = a.Heap();
+	b.Heap();
+	std::vector<void *> blocks;
+	blocks.reserve(17);
+	a.Do([&] {
+		for(int i = 0; i < 17; i++) // 16864 bytes: a full batch, which waits for the lock
+			blocks.push_back(MemAllocate(992));
+	});
+	Semaphore locked, release, end;
+	b.Start([&] {
+		release.Wait();
+		for(void *p : blocks) // sorted by owner, then waits
+			MemRelease(p);
+	});
+	a.Start([&] {
+		heapLock.Enter();
+		locked.Release();
+		end.Wait();
+		MemThreadShutdown(); // its pages change hands while the batch waits
+		heapLock.Leave();
+	});
+	locked.Wait();
+	release.Release(); // nothing on this thread may allocate until the lock is free again
+	Sleep(200);
+	end.Release();
+	a.Finish();
+	b.Finish();
+	Mutex::Lock guard(heapLock);
+	EXPECT_EQ(ha->remoteSmall, nullptr);
+	std::vector<void *> delivered;
+	for(FreeLink *l = orphanHeap.remoteSmall; l; l = l->next)
+		delivered.push_back(l);
+	for(void *p : blocks) {
+		EXPECT_EQ(PageOf(p)->heap, &orphanHeap);
+		EXPECT_NE(std::find(delivered.begin(), delivered.end(), p), delivered.end());
+	}
+	orphanHeap.DrainRemote();
 	MemCheck();
 }
 
@@ -825,6 +918,119 @@ DWORD WINAPI StressMain(void *p)
 }
 
 } // namespace
+
+namespace {
+
+// A ring of threads: each allocates small blocks, marks them and passes them to the next
+// thread, which checks and releases the blocks it gets. Thread i makes 3000 * (i + 1)
+// blocks and ends once its source has ended and it has released all it got, so threads end
+// while the next one still holds their blocks.
+struct RingQueue {
+	Mutex               lock;
+	std::vector<void *> items;
+	size_t              taken = 0;
+	std::atomic<bool>   closed{false};
+};
+
+struct RingWorker {
+	RingQueue *in, *out;
+	int        id;
+	int        errors = 0;
+};
+
+// The first word becomes the free link once the block is released: the mark sits behind it.
+struct RingMark {
+	FreeLink *link;
+	dword     tag;  // producer and serial
+	dword     size;
+};
+
+void RingWork(RingWorker& w)
+{
+	std::mt19937 rnd(w.id);
+	int total = 3000 * (w.id + 1), made = 0;
+	dword expect = 0;
+	std::vector<void *> got;
+	for(int step = 0;; step++) {
+		if(made < total) {
+			dword size = sizeof(RingMark) + 1 + rnd() % (MAX_SMALL - sizeof(RingMark)); // a last byte past the mark
+			byte *b = (byte *)MemAllocate(size);
+			*(RingMark *)b = {nullptr, (dword)w.id << 24 | made++, size};
+			b[size - 1] = (byte)w.id;
+			Mutex::Lock guard(w.out->lock);
+			w.out->items.push_back(b);
+			if(made == total)
+				w.out->closed = true; // our last block went with this
+		}
+		bool closed = w.in->closed;
+		got.clear();
+		{
+			Mutex::Lock guard(w.in->lock);
+			for(; w.in->taken < w.in->items.size(); w.in->taken++)
+				got.push_back(w.in->items[w.in->taken]);
+		}
+		int source = (w.id + 3) % 4;
+		for(void *q : got) {
+			RingMark m = *(RingMark *)q;
+			if(m.tag != ((dword)source << 24 | expect++) || m.size <= sizeof(RingMark) || m.size > (dword)MAX_SMALL ||
+			   ((byte *)q)[m.size - 1] != source)
+				w.errors++;
+			MemRelease(q);
+		}
+		if(step % 2000 == 0)
+			MemCheck();
+		if(made == total && closed && got.empty())
+			break;
+	}
+}
+
+DWORD WINAPI RingMain(void *p)
+{
+	RingWork(*(RingWorker *)p);
+	MemThreadShutdown();
+	return 0;
+}
+
+// Blocks handed out in the pages of the orphan heap: those of ended threads still in use.
+int OrphanBlocksInUse()
+{
+	Mutex::Lock guard(heapLock);
+	orphanHeap.DrainRemote();
+	int n = 0;
+	for(int k = 0; k < SMALL_CLASSES; k++)
+		for(SmallPage *list : {&orphanHeap.workPages[k], &orphanHeap.fullPages[k]})
+			for(SmallPage *p = list->next; p != list; p = p->next)
+				n += p->active;
+	return n;
+}
+
+} // namespace
+
+TEST(Heap, ThreadsReleasingEachOthersBlocksLoseNone)
+{
+	RingQueue queues[4];
+	RingWorker workers[4];
+	HANDLE h[4];
+	for(int i = 0; i < 4; i++) {
+		workers[i].in = &queues[(i + 3) % 4];
+		workers[i].out = &queues[i];
+		workers[i].id = i;
+		queues[i].items.reserve(3000 * (i + 1));
+	}
+	int usedBefore = MemoryUsedKb();
+	int orphanBefore = OrphanBlocksInUse(); // the ring's threads may adopt pages with them
+	for(int i = 0; i < 4; i++)
+		h[i] = CreateThread(NULL, 0, RingMain, &workers[i], 0, NULL);
+	WaitForMultipleObjects(4, h, TRUE, INFINITE);
+	for(int i = 0; i < 4; i++) {
+		CloseHandle(h[i]);
+		EXPECT_EQ(workers[i].errors, 0) << i;
+		EXPECT_EQ(queues[i].taken, size_t(3000 * (i + 1))) << i;
+	}
+	EXPECT_EQ(OrphanBlocksInUse(), orphanBefore); // every block reached its page
+	MemCheck();
+	EXPECT_LE(MemoryUsedKb(), usedBefore + 64); // and the emptied pages went back
+}
 
 TEST(Heap, StressWithRemoteReleasesAndEndingThreads)
 {

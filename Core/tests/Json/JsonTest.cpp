@@ -52,6 +52,7 @@ TEST(JsonRead, Values) {
 		{"// line\n[1 /* block */]", "[1]"}, {"[1,/**/2]", "[1,2]"},
 		{"{\"a\":1,\"a\":2}", "{\"a\":1,\"a\":2}"},
 		{"\"ab\" \"cd\"", "\"abcd\""}, {"[\"ab\" /* c */ \"cd\"]", "[\"abcd\"]"},
+		{"{\"a\" \"b\\u0063\" \"d\":1}", "{\"abcd\":1}"}, {"[\"a\\\\\",\"\\\\b\"]", "[\"a\\\\\",\"\\\\b\"]"},
 		{"\"a\tb\"", "\"a\\tb\""},
 		{"\"\\b\\f\\n\\r\\t\\a\\v\\/\\\\\\\"\\q\"", "\"\\b\\f\\n\\r\\t\\u0007\\u000B/\\\\\\\"q\""},
 		{"\"\\x41\\x4142\\101\\0\"", "\"ABA\\u0000\""}, // \x keeps the low 8 bits
@@ -136,6 +137,8 @@ TEST(JsonRead, ErrorsCarryTheirPosition) {
 		{"[1", "(1,3): missing ','"},
 		{"\"a\nb\"", "(1,3): Unterminated string"},
 		{"\"abc", "(1,5): Unterminated string"},
+		{"{\"a\nb\":1}", "(1,4): Unterminated string"},
+		{"[\"a\", \"b\x01\"]", "(1,9): Unterminated string"},
 		{"\"\\uD800x\"", "(1,8): Invalid UTF-16 surrogate pair"},
 		{"\"\\uD800\\u0041\"", "(1,14): Invalid UTF-16 surrogate pair"},
 		{"\"\\u12\"", "(1,6): Incomplete universal character"},
