@@ -320,8 +320,7 @@ Rect Ctrl::VisibleScreenView() const
 Size Ctrl::MinimumSize() const
 {
 	int h = GetStdFontSize().cy;
-	int e = SkinFlagValue::Get();
-	return AddFrameSizes(h / 2, h + 2 * e + 2);
+	return AddFrameSizes(h / 2, h + 2 * MinSizeExtra() + 2);
 }
 
 Size Ctrl::StandardSize() const

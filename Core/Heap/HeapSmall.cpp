@@ -26,6 +26,11 @@ int ownerChanges;
 // Heap lock held, after the page owners have been written.
 static void NoteOwnerChange() { __atomic_store_n(&ownerChanges, ownerChanges + 1, __ATOMIC_RELEASE); }
 
+// Asks for the cache line in the state for writing, ahead of a write, so that a line another
+// thread wrote last is fetched once rather than read and then claimed. A no-op where the
+// processor lacks the instruction, and it never faults (null included).
+static inline void PrefetchForWrite(const void *p) { asm("prefetchw %0" : : "m"(*(const char *)p)); }
+
 bool ThreadHeap::IsOrphan() const { return this == &orphanHeap; }
 
 // The thread's heap record is found through a thread-block slot, allocated by the TLS
@@ -159,6 +164,7 @@ void ThreadHeap::DrainRemoteSmall()
 		}
 		while(list) {
 			FreeLink *next = list->next;
+			PrefetchForWrite(next);
 			FreeToPage(PageOf(list), list);
 			list = next;
 		}
@@ -279,6 +285,8 @@ bool ThreadHeap::Deliver(bool wait)
 		block->next = l->first; // in batch order, as if pushed one at a time
 		l->first = block;
 	}
+	for(OwnerList *l = lists; l < lists + owners; l++)
+		PrefetchForWrite(&l->owner->remoteSmall);
 	Mutex& lock = heapLock.Get();
 	if(!lock.TryEnter()) {
 		if(!wait)

@@ -143,7 +143,13 @@ bool HttpRequest::Step() {
 	if(phase > START && TimedOut())
 		SetError("connection timed out");
 	else {
+		int first = phase;
 		Act();
+		// A connection made in this step is sent on at once: to a near server it stands
+		// already, and the request then costs no pass of the caller's loop (else the send
+		// waits like any other, one call later).
+		if(phase == REQUEST && first <= DNS)
+			Act();
 		// What already lies in the socket's buffer is read in this step too: a new phase
 		// of the answer costs no pass of the caller's loop.
 		for(;;) {

@@ -137,6 +137,34 @@ bool IsNumericHost(const String& host) {
 	return inet_pton(AF_INET, host, a) == 1 || inet_pton(AF_INET6, host, a) == 1;
 }
 
+// The one-entry list getaddrinfo gives for an address in standard form (with the hints of
+// FillHints), made without it, in the form of a copy; null for anything else, which
+// getaddrinfo then reads (a name, or an address in another form).
+addrinfo *NumericList(const String& host, int port, int family) {
+	addrinfo entry = {};
+	sockaddr_in  a4 = {};
+	sockaddr_in6 a6 = {};
+	if(family != 2 && inet_pton(AF_INET, host, &a4.sin_addr) == 1) {
+		a4.sin_family = AF_INET;
+		a4.sin_port = htons((u_short)port);
+		entry.ai_family = AF_INET;
+		entry.ai_addr = (sockaddr *)&a4;
+		entry.ai_addrlen = sizeof(a4);
+	}
+	else if(family != 1 && host.Find('%') < 0 && inet_pton(AF_INET6, host, &a6.sin6_addr) == 1) {
+		a6.sin6_family = AF_INET6;
+		a6.sin6_port = htons((u_short)port);
+		entry.ai_family = AF_INET6;
+		entry.ai_addr = (sockaddr *)&a6;
+		entry.ai_addrlen = sizeof(a6);
+	}
+	else
+		return nullptr;
+	entry.ai_socktype = SOCK_STREAM;
+	entry.ai_protocol = IPPROTO_TCP;
+	return CopyAddressList(&entry);
+}
+
 } // namespace
 
 LazyMutex& ResolverLock() { return sLock; }
@@ -250,8 +278,19 @@ bool HostResolver::Resolve(const String& host_, int port_, int family_) {
 	host = host_;
 	port = NumberText(port_);
 	family = family_;
+	// An address needs no lookup: a connection per request to one would pay for a
+	// getaddrinfo each time.
+	addrinfo *list = port_ >= 0 && port_ <= 65535 ? NumericList(host, port_, family) : nullptr;
 	{
 		Mutex::Lock __(sLock);
+		if(list) {
+			slot = &ownSlot;
+			ownSlot.result = list;
+			ownSlot.copy = true;
+			ownSlot.status = ResolverSlot::DONE;
+			remembered = true;
+			return true;
+		}
 		if(FromCache())
 			return true;
 	}

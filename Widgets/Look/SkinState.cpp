@@ -19,6 +19,12 @@ void SetScrollBarSize(int cx)         { ScrollBarSize::Set(cx); }
 int  GetScrollBarArrowSize()          { return ScrollBarArrowSize::Get(); }
 void SetScrollBarArrowSize(int cx)    { ScrollBarArrowSize::Set(cx); }
 
+void SetMinSizeExtra(int n)
+{
+	SkinFlagValue::Set(n);
+	ClearSkinChanged();
+}
+
 static HashMap<const void *, byte *>& SettingStates()
 {
 	static HashMap<const void *, byte *> states;

@@ -12,6 +12,8 @@ int  GetScrollBarSize();      // 17, doubled in UHD mode
 void SetScrollBarSize(int cx);
 int  GetScrollBarArrowSize(); // the scroll-bar width when computed
 void SetScrollBarArrowSize(int cx);
+// The window core's minimum-size margin, as set by a skin.
+void SetMinSizeExtra(int n);
 
 // The skins a program offers: a skin function and its label each.
 struct SkinList {

@@ -31,7 +31,7 @@ void SizeGrip::PaintView(Draw& w)
 	Size sz = ViewSize();
 	if(!IsTransparent())
 		w.FillRect(0, 0, sz.cx, sz.cy, StyleFace());
-	if(WindowResizable()) {
+	if(ReturnTrue() && WindowResizable()) {
 		Image img = CtrlsImg::ImageAt(46);
 		Size isz = img.GetSize();
 		w.DrawImage(sz.cx - isz.cx, sz.cy - isz.cy, img);
@@ -46,7 +46,7 @@ void SizeGrip::LeftPress(Point, dword)
 
 Image SizeGrip::PointerImage(Point, dword)
 {
-	return WindowResizable() ? SizeNWSECursorImage() : ArrowCursorImage();
+	return ReturnTrue() && WindowResizable() ? SizeNWSECursorImage() : ArrowCursorImage();
 }
 
 } // namespace Qel

@@ -151,6 +151,10 @@ void ClassicSkin()
 			s.hthumb[i] = s.vthumb[i] = ButtonStyle::Normal().look[i];
 	}
 	{
+		MultiButtonStyle& s = SkinWrite(MultiButtonStyle::Default());
+		s.border = s.trivialBorder = 2;
+	}
+	{
 		SeparatorStyle& s = SkinWrite(SeparatorStyle::Default());
 		s.line1 = StyleShadow();
 		s.line2 = StyleLight();

@@ -167,6 +167,42 @@ static void ThemedSpins()
 	MakeXpLooks(s.dec.look, 4, THEME_SCROLLBAR, 1, 5);
 }
 
+// The multi-button, default and frame form: on Aero a read-only combo box with glyph-free drop
+// buttons, else the combo box's own frame and drop button. The per-state button pictures
+// follow with the other state pictures.
+static void ThemedMultiButtons(bool aero)
+{
+	MultiButtonStyle& mb = SkinWrite(MultiButtonStyle::Default());
+	mb.useTrivialLook = true;
+	if(aero) {
+		mb.edge[0] = Value(INT_NULL);
+		MakeXpLooks(mb.simpleLook, 4, THEME_COMBOBOX, 5, 1);
+		mb.border = mb.trivialBorder = 0;
+		mb.separator1 = ThemeColor(THEME_COMBOBOX, 5, 1, TMT_BORDERCOLORHINT);
+		mb.separator2 = Value(INT_NULL);
+		mb.separatorInset = 2;
+		MultiButtonStyle& mbf = SkinWrite(MultiButtonStyle::DefaultFrame());
+		for(int s = 1; s <= 4; s++) {
+			Image l = Glyphless(Render(THEME_COMBOBOX, 7, s, Color(), Size(40, 40)));
+			Image r = Glyphless(Render(THEME_COMBOBOX, 6, s, Color(), Size(40, 40)));
+			mbf.leftLook[s - 1] = l;
+			mbf.rightLook[s - 1] = r;
+			mbf.leftInnerLook[s - 1] = mbf.rightInnerLook[s - 1] = BlendColumns(r, l, 6, 14);
+			mbf.simpleLook[s - 1] = MakeXpLook(THEME_COMBOBOX, 4, s);
+		}
+		mbf.edgeByState = true;
+		mbf.separator1 = Value(INT_NULL);
+	}
+	else {
+		MakeXpLooks(mb.trivialLook, 4, THEME_COMBOBOX, 1, 1);
+		mb.edge[0] = MakeXpLook(THEME_COMBOBOX, 0, 0);
+		// A border width the theme does not give keeps the default: Null is no width.
+		int b = ThemeInt(THEME_COMBOBOX, 1, 1, TMT_BORDERSIZE);
+		if(!IsNull(b))
+			mb.border = mb.trivialBorder = b;
+	}
+}
+
 // Where the theme draws the header's divider: the column of a 20 x 10 rendering nearest to
 // the text colour, tried from the edges inwards; positive from the left edge, else before the
 // right edge.
@@ -246,9 +282,27 @@ static void ThemedStatePictures(int i, bool aero, bool& clipThumbs)
 	SkinWrite(ButtonStyle::Edge()).look[i] = img;
 	if(keepLeft)
 		SkinWrite(ButtonStyle::LeftEdge()).look[i] = img;
+	MultiButtonStyle& mb = SkinWrite(MultiButtonStyle::Default());
+	MultiButtonStyle& mbf = SkinWrite(MultiButtonStyle::DefaultFrame());
+	mb.framedLook[i] = mbf.framedLook[i] = img;
 	for(const ButtonStyle *b : {&ButtonStyle::Normal(), &ButtonStyle::OkDefault(), &ButtonStyle::Edge(),
 	                            &ButtonStyle::LeftEdge(), &ButtonStyle::ScrollArrow()})
 		SkinWrite(*b).imageColor[i] = ink;
+	mb.imageColor[i] = mbf.imageColor[i] = ink;
+	if(!aero) {
+		Image r = Glyphless(Render(THEME_COMBOBOX, 1, s, Color(), Size(40, 40)));
+		Image m = img;
+		if(mb.border == 0) {
+			Point hot = r.GetHotSpot();
+			m = WithHotSpot(CropImage(Glyphless(r), 0, 0, 12, 20), hot.x, hot.y);
+		}
+		for(MultiButtonStyle *st : {&mb, &mbf}) {
+			st->rightLook[i] = r;
+			st->leftLook[i] = FlipLeftRight(r);
+			st->rightInnerLook[i] = m;
+			st->leftInnerLook[i] = FlipLeftRight(m);
+		}
+	}
 
 	Image up = Glyphless(Render(THEME_SCROLLBAR, 1, s, bg, Size(40, 40)));
 	Image down = Glyphless(Render(THEME_SCROLLBAR, 1, s + 4, bg, Size(40, 40)));
@@ -258,6 +312,7 @@ static void ThemedStatePictures(int i, bool aero, bool& clipThumbs)
 void HostThemedSkin()
 {
 	SetGuiEffectsLevel(2);
+	SetMinSizeExtra(1);
 	bool aero = IsWindowsVistaOrLater() && CurrentThemeName(L"ThemeName") == "Aero";
 	ThemedEditFrames(aero);
 	ThemedMarks();
@@ -266,6 +321,7 @@ void HostThemedSkin()
 	ThemedScrollBars();
 	ThemedTabs();
 	ThemedSpins();
+	ThemedMultiButtons(aero);
 	ThemedHeader();
 	ThemedProgress();
 	ThemedMenus(aero);

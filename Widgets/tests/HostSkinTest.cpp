@@ -91,6 +91,8 @@ TEST(HostSkinClassic, WithoutUxThemeTheClassicSkinRuns)
 	EXPECT_EQ(At(b, 0, 0), Color(255, 255, 255));
 	EXPECT_EQ(At(b, 7, 7), Color(0, 0, 0));
 	EXPECT_EQ(StylePaper(), Sys(COLOR_WINDOW)) << "the system colours stay";
+	EXPECT_EQ(MultiButtonStyle::Default().border, 2);
+	EXPECT_EQ(MinSizeExtra(), 0) << "only the themed branch widens the minimum height";
 }
 
 TEST(HostSkin, StandardFontChangeInsideTheSkinDoesNotReenter)

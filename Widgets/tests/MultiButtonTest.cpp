@@ -124,6 +124,7 @@ TEST(MultiButton, PressStatesFollowTheHotPart)
 
 TEST(MultiButton, AButtonWithoutLabelOrImageShowsTheDropArrow)
 {
+	BuiltInLooks builtIn; // a themed skin paints the theme's own drop button instead
 	MultiButton m;
 	m.PlaceRect(Rect(0, 0, 120, 22));
 	m.AppendSubButton().SetWidth(20);

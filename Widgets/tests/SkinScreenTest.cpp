@@ -15,7 +15,8 @@ struct SkinDialog : TopWindow {
 	Option      check, unchecked, third, disabledCheck, radio, radioOff;
 	EditField   edit, disabledEdit;
 	EditIntSpin spin;
-	ScrollBar   vbar, hbar;
+	VScrollBar  vbar;
+	HScrollBar  hbar;
 	ArrayCtrl   table;
 	MenuBar     menu;
 	TabCtrl     tabs, narrowTabs;

@@ -1,55 +1,13 @@
 // The visual-style reader against the engine itself: parts drawn by DrawThemeBackground into
 // DIB sections of this process, with the alpha worked out from a white and a black rendering.
-#include "WidgetFixtures.h"
+#include "ThemeFixtures.h"
 
 using namespace Qel;
 using namespace QelTest;
 
 namespace {
 
-// A 32-bit top-down DIB section filled with one colour, painted by the engine directly.
-struct Dib {
-	HDC     dc;
-	HBITMAP bitmap, prior;
-	RGBQUAD *bits = nullptr;
-	int     cx, cy;
-
-	Dib(int cx, int cy, COLORREF fill) : cx(cx), cy(cy)
-	{
-		BITMAPINFO bi = {};
-		bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-		bi.bmiHeader.biWidth = cx;
-		bi.bmiHeader.biHeight = -cy;
-		bi.bmiHeader.biPlanes = 1;
-		bi.bmiHeader.biBitCount = 32;
-		dc = CreateCompatibleDC(nullptr);
-		bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, (void **)&bits, nullptr, 0);
-		prior = (HBITMAP)SelectObject(dc, bitmap);
-		HBRUSH b = CreateSolidBrush(fill);
-		RECT r = {0, 0, cx, cy};
-		FillRect(dc, &r, b);
-		DeleteObject(b);
-	}
-	~Dib()
-	{
-		SelectObject(dc, prior);
-		DeleteObject(bitmap);
-		DeleteDC(dc);
-	}
-	void Draw(int cls, int part, int state, RECT r, const RECT *clip = nullptr)
-	{
-		HANDLE theme = BindUxTheme().OpenThemeData(nullptr, ToWide(ThemeClassNames[cls]));
-		ASSERT_TRUE(theme);
-		BindUxTheme().DrawThemeBackground(theme, dc, part, state, &r, clip);
-		BindUxTheme().CloseThemeData(theme);
-		GdiFlush();
-	}
-	RGBQUAD At(int x, int y) const { return bits[y * cx + x]; }
-};
-
 int Diff(int a, int b) { return a > b ? a - b : b - a; }
-
-bool Themed() { return UxTheme() && OpenThemeForClass(THEME_BUTTON); }
 
 struct Part {
 	int cls, part, state;

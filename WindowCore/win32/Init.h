@@ -35,6 +35,13 @@ public:
 	static void Set(int v);
 };
 
+// The margin under the name the widgets and the skins read it by.
+inline int MinSizeExtra() { return SkinFlagValue::Get(); }
+
+// A platform query that always holds: the size grip paints and shows its cursor only when it
+// does.
+inline bool ReturnTrue() { return true; }
+
 Color GetScreenPixel(int x, int y);
 
 } // namespace Qel

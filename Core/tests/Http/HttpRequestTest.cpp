@@ -130,8 +130,11 @@ TEST(HttpRequest, PhasesAndTheirNames) {
 	EXPECT_STREQ(r.GetPhaseName(), "Resolving host name");
 	HttpRequest numeric(peer.Url("/raw/ok").c_str());
 	numeric.SetTimeout(0);
-	EXPECT_TRUE(numeric.Step()); // an address needs no lookup: connected, the request ready
-	EXPECT_EQ(numeric.GetPhase(), HttpRequest::REQUEST);
+	// An address needs no lookup: connected, and the request sent in the same step unless
+	// the connection does not stand yet.
+	EXPECT_TRUE(numeric.Step());
+	EXPECT_TRUE(numeric.GetPhase() == HttpRequest::HEADER || numeric.GetPhase() == HttpRequest::REQUEST)
+		<< numeric.GetPhase();
 	RunSteps(numeric);
 	EXPECT_EQ(numeric.GetBody(), "ok");
 	RunSteps(r);

@@ -208,3 +208,27 @@ TEST(HostResolver, ANameAnsweredOnceIsAnsweredAgainWithoutAThread) {
 	EXPECT_EQ(address.GetResult(), nullptr);
 	EXPECT_EQ(sCreated, 2);
 }
+
+// An address is read without getaddrinfo: the list is the one getaddrinfo gives for it.
+TEST(HostResolver, AnAddressGivesWhatGetaddrinfoGives) {
+	for(const char *host : {"127.0.0.1", "192.0.2.7", "::1", "2001:db8::5", "::ffff:127.0.0.1", "127.1"}) {
+		for(int family : {0, 1, 2}) {
+			SCOPED_TRACE(std::string(host) + " family " + std::to_string(family));
+			HostResolver r;
+			addrinfo *expect = nullptr;
+			int rc = ResolveNow(host, "8443", family, &expect);
+			EXPECT_EQ(r.Resolve(host, 8443, family), rc == 0);
+			const addrinfo *a = r.GetResult(), *e = expect;
+			for(; a && e; a = a->ai_next, e = e->ai_next) {
+				EXPECT_EQ(a->ai_family, e->ai_family);
+				EXPECT_EQ(a->ai_socktype, e->ai_socktype);
+				EXPECT_EQ(a->ai_protocol, e->ai_protocol);
+				ASSERT_EQ(a->ai_addrlen, e->ai_addrlen);
+				EXPECT_EQ(memcmp(a->ai_addr, e->ai_addr, a->ai_addrlen), 0);
+			}
+			EXPECT_FALSE(a || e);
+			if(expect)
+				freeaddrinfo(expect);
+		}
+	}
+}
