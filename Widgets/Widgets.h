@@ -61,6 +61,7 @@
 #include "FileSel/FileList.h"
 #include "FileSel/LazyIcons.h"
 #include "FileSel/FileSel.h"
+#include "FileSel/FileSelButton.h"
 
 namespace Qel {
 

@@ -131,7 +131,7 @@ struct ThreadHeap {
 	void *AllocFromPages(int k);
 	SmallPage *WorkPage(int k);
 	void  FreeToPage(SmallPage *page, void *block);
-	bool  Deliver(bool wait);
+	void  Deliver(bool wait);            // without wait, does nothing while the lock is busy
 	void  DrainRemote();
 	void  DrainRemoteSmall();
 	void  Shutdown();

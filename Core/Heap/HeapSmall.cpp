@@ -260,7 +260,7 @@ void *ThreadHeap::AllocFromPages(int k)
 // Delivers the batch of releases into other heaps' pages to their owners. The blocks are
 // linked into one list per owner before the lock is taken, so that under the lock only the
 // lists are spliced on; the owners read then still hold if no page changed hands meanwhile.
-bool ThreadHeap::Deliver(bool wait)
+void ThreadHeap::Deliver(bool wait)
 {
 	struct OwnerList {
 		ThreadHeap *owner;
@@ -290,7 +290,7 @@ bool ThreadHeap::Deliver(bool wait)
 	Mutex& lock = heapLock.Get();
 	if(!lock.TryEnter()) {
 		if(!wait)
-			return false;
+			return; // tried again later
 		lock.Enter();
 	}
 	if(ownerChanges != changes)
@@ -308,7 +308,6 @@ bool ThreadHeap::Deliver(bool wait)
 	lock.Leave();
 	outgoingPos = 0;
 	outgoingBytes = 0;
-	return true;
 }
 
 // The batch goes once more than 1999 bytes wait. While other threads hold the lock it grows

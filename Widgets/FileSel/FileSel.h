@@ -150,6 +150,7 @@ protected:
 
 	// Directories, the network and loading.
 	void   PlaceChosen();
+	void   LoadNetLevel();
 	void   LoadNet();
 	void   OpenNetNode();
 	void   DirUp();

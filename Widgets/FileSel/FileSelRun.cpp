@@ -107,8 +107,6 @@ void FileSel::PlaceExtra()
 	int g = PlacementA(search.GetHorzPlacement());
 	dword fh = file.GetHorzPlacement(), fv = file.GetVertPlacement();
 	file.PlaceHorz(MakePlacement(PlacementAlign(fh), PlacementA(fh), 2 * g + extrawidth));
-	if(extra->GetParent())
-		extra->Detach();
 	InsertChildAfter(*extra, &file);
 	extra->PlaceLogPos(LogPos(MakePlacement(ALIGN_END, g, extrawidth),
 	                          MakePlacement(ALIGN_END, PlacementA(fv), PlacementB(fv))));

@@ -1,0 +1,115 @@
+// The file selector's runs without a user: the prompts go to a hook that counts them, and a
+// timed call acts inside the modal loop. Several chosen files are checked together, one
+// question for all; the recent folders keep eight accepted full paths.
+#include "WidgetFixtures.h"
+#include "Fixtures.h"
+
+using namespace Qel;
+using QelTest::TempFolder;
+using QelTest::Touch;
+
+namespace {
+
+struct Prompts {
+	int calls = 0;
+	std::vector<std::string> texts;
+} sPrompts;
+
+int CountingHook(const Function<void(const String&)>&, const char *, const Image&, const char *qtf,
+                 bool, const char *, const char *, const char *, int, const Image&, const Image&,
+                 const Image&)
+{
+	sPrompts.calls++;
+	sPrompts.texts.push_back(qtf);
+	return 1; // OK
+}
+
+// The window system up and the prompts counted, for one test.
+struct PromptScope {
+	PromptScope()  { InitWindowSystem(GetModuleHandleA(nullptr)); sPrompts = Prompts(); InstallPromptHook(CountingHook); }
+	~PromptScope() { InstallPromptHook(nullptr); }
+};
+
+// The dialog with the parts a test acts on in reach.
+struct Dialog : FileSel {
+	using FileSel::list;
+	using FileSel::lru;
+
+	// One run in folder d that the loop ends with code at once.
+	bool RunIn(const String& d, int code) {
+		ActiveDir(d);
+		static int id;
+		SetTimedCall(0, [this, code] { EndModal(code); }, &id);
+		bool accepted = ExecuteOpen();
+		KillTimedCalls(&id);
+		return accepted;
+	}
+};
+
+} // namespace
+
+TEST(FileSelRun, ChosenFilesAreCheckedOnce)
+{
+	PromptScope prompts;
+	TempFolder tmp;
+	for(const char *n : { "a.txt", "b.txt", "c.txt", "d.txt" })
+		Touch(tmp(n));
+	Dialog fs;
+	fs.Multi();
+	fs.AddAllFilesType();
+	fs.ActiveDir(tmp.GetPath());
+	static int id, stop;
+	// Three entries chosen; two of them vanish before OK: one question names both.
+	SetTimedCall(300, [&] {
+		FileList& list = fs.list;
+		list.Clear();
+		for(const char *n : { "a.txt", "b.txt", "c.txt", "d.txt" })
+			list.Add(n);
+		for(int i = 0; i < 3; i++)
+			list.SelectOne(i, true);
+		fs.file.PutValue(Value(String("a.txt b.txt c.txt")));
+		RemoveFile(tmp("b.txt"));
+		RemoveFile(tmp("c.txt"));
+		fs.ok.RunAction();
+	}, &id);
+	SetTimedCall(5000, [&] { fs.EndModal(IDCANCEL); }, &stop);
+	bool accepted = fs.ExecuteOpen();
+	KillTimedCalls(&id);
+	KillTimedCalls(&stop);
+	ASSERT_TRUE(accepted);
+	ASSERT_EQ(sPrompts.calls, 1);
+	String q = sPrompts.texts[0].c_str();
+	EXPECT_GE(q.Find(PlainToQtf(tmp("b.txt"))), 0);
+	EXPECT_GE(q.Find(PlainToQtf(tmp("c.txt"))), 0);
+	EXPECT_GE(q.Find("do not exist."), 0);
+	ASSERT_EQ(fs.GetCount(), 3);
+	EXPECT_EQ(fs.GetFile(0), AppendFileName(tmp.GetPath(), "a.txt"));
+	EXPECT_EQ(fs.GetFile(2), AppendFileName(tmp.GetPath(), "c.txt"));
+}
+
+TEST(FileSelRun, RecentFoldersKeepEightAcceptedFullPaths)
+{
+	PromptScope prompts;
+	TempFolder tmp;
+	Dialog fs;
+	std::vector<String> dirs;
+	for(int i = 0; i < 9; i++) {
+		dirs.push_back(tmp(Sprintf("d%d", i)));
+		ASSERT_TRUE(CreateFolder(dirs.back()));
+	}
+	for(int i = 1; i <= 8; i++)                 // d1 is the newest, d8 the oldest
+		fs.lru.Add(dirs[i]);
+	EXPECT_FALSE(fs.RunIn(dirs[0], IDCANCEL));  // cancelled: nothing recorded
+	EXPECT_TRUE(fs.RunIn("C:\\", IDOK));        // a drive root is not recorded
+	ASSERT_EQ(fs.lru.GetCount(), 8);
+	EXPECT_EQ(fs.lru[0], dirs[1]);
+	EXPECT_TRUE(fs.RunIn(dirs[0], IDOK));       // a ninth: d8 goes
+	ASSERT_EQ(fs.lru.GetCount(), 8);
+	EXPECT_EQ(fs.lru[0], dirs[0]);
+	EXPECT_EQ(fs.lru[7], dirs[7]);
+	EXPECT_TRUE(fs.RunIn(dirs[4], IDOK));       // again: to the front
+	ASSERT_EQ(fs.lru.GetCount(), 8);
+	EXPECT_EQ(fs.lru[0], dirs[4]);
+	EXPECT_EQ(fs.lru[1], dirs[0]);
+	EXPECT_EQ(sPrompts.calls, 0);
+}
