@@ -92,7 +92,16 @@ void FileSel::SerializeState(Stream& s)
 		SerializeStringVector(s, retired);
 	}
 	if (version >= 2) {
+		// A window never opened has no normal rectangle yet: its placed one stands for it,
+		// and an empty one read back keeps the window's size.
+		Rect placed = PlacedRect();
+		Rect normal = GetNormalRect();
+		if (s.IsStoring() && (normal.right <= normal.left || normal.bottom <= normal.top))
+			SetNormalRect(placed);
 		StreamPlacement(s, false);
+		Size sz = PlacedRect().GetSize();
+		if (s.IsLoading() && (sz.cx <= 0 || sz.cy <= 0))
+			PlaceRect(placed);
 		list.SerializeSettings(s);
 	}
 	if (version >= 3)

@@ -242,9 +242,22 @@ TEST(FileSelLoad, TypesSortKeysAndTheSummaryLine)
 	std::string s = sel.Summary();
 	EXPECT_EQ(s.substr(0, s.rfind('|') + 6), "  report.txt|1023 B  |     ");
 	EXPECT_EQ(s.size(), std::string("  report.txt|1023 B  |     ").size() + TimeToText(CurrentTime(), true).GetLength());
+	EXPECT_EQ(sel.file.GetText().ToString(), "report.txt");
 	sel.list.SetCursor(sel.list.Find("My Documents"));
 	sel.ShowSummary();
 	EXPECT_EQ(sel.Summary().substr(0, 27), "  My Documents|Directory  |");
+	EXPECT_EQ(sel.file.GetText().ToString(), "");
+	// A selection of files (folders take none here): the names in list order, quoted where
+	// they hold a blank, and the counts of the selection.
+	sel.list.SetMultiSelect();
+	sel.list.SelectOne(sel.list.Find("My Documents"), true);
+	sel.list.SelectOne(sel.list.Find(FileTree::UNICODE_NAME), true);
+	sel.list.SelectOne(sel.list.Find("notes.md"), true);
+	sel.list.KillCursor();
+	sel.ShowSummary();
+	EXPECT_EQ(sel.file.GetText().ToString(), "notes.md \"" + String(FileTree::UNICODE_NAME) + "\"");
+	EXPECT_EQ(sel.Summary(), "  2 file(s)|8 B  |");
+	sel.list.ClearSelection();
 
 	// The drives: a count of drives only.
 	sel.SetDir("");

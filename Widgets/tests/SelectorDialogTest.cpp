@@ -234,8 +234,10 @@ TEST(FileSelState, StoredAndLoadedBack)
 	Selector b;
 	b.fn = {"kept.txt"};
 	b.netnode.Add().name = "SERVER";
+	b.PlaceRect(Rect(0, 0, 300, 200));
 	ASSERT_TRUE(Load(b, data));
 	EXPECT_EQ(b.netnode.GetCount(), 0) << "loading leaves the network levels";
+	EXPECT_EQ(b.PlacedRect().GetSize(), a.PlacedRect().GetSize()) << "a window never opened stores its size";
 	EXPECT_EQ(b.dir.FetchValue(), Value(String("C:\\data")));
 	EXPECT_EQ(Names(b.lru), Names(a.lru));
 	EXPECT_EQ(b.activetype, String("Text files"));
@@ -297,6 +299,13 @@ TEST(FileSelState, OldVersionsLoad)
 	EXPECT_EQ(v7.hidden.Get(), 1);
 	EXPECT_EQ(v7.hiddenfiles.Get(), 1);
 
+	// An empty placement, as a window never opened used to store it, keeps the size.
+	Selector empty;
+	empty.PlaceRect(Rect(0, 0, 300, 200));
+	ASSERT_TRUE(Load(empty, Writer().Count(3).Count(0).Text("C:\\e").Texts({}).Raw(PlacementForm(Rect()))
+	                                .Count(0).Count(2).Int32(0).Result()));
+	EXPECT_EQ(empty.PlacedRect().GetSize(), Size(300, 200));
+
 	// A later version is read as the latest one.
 	Selector a;
 	a.activetype = "Future";
@@ -345,6 +354,15 @@ TEST(FileSelPlaces, RowsAndSections)
 	ASSERT_EQ(home, 0);
 	EXPECT_EQ(fs.places.GetStoredCell(home, 2), Value(String("Home")));
 	EXPECT_EQ(fs.places.GetStoredCell(home, 3), Value(String("PLACES:FOLDER")));
+	// Folders, then the drives, then the network, each section after a separator.
+	String order;
+	for (int i = 0; i < fs.places.RowCount(); i++) {
+		String section = fs.places.GetStoredCell(i, 3).ToString();
+		char c = section == "PLACES:FOLDER" ? 'f' : section == "PLACES:SYSTEM" ? 's' : section == "PLACES:NETWORK" ? 'n' : '-';
+		if (order.IsEmpty() || order[order.GetLength() - 1] != c)
+			order.Cat(c);
+	}
+	EXPECT_EQ(order, String("f-s-n"));
 
 	fs.ClearPlaces();
 	EXPECT_EQ(fs.places.RowCount(), 0);

@@ -1,6 +1,6 @@
 // The selector's list as a user changes it, by real input through the test's X server
 // (xdotool): typing into the search field, the hidden-items option, the sort order by keys,
-// and a click on a place; and the selector button beside an edit field.
+// a click on a place and the key that goes up.
 #include "SelectorFixtures.h"
 
 using namespace Qel;
@@ -29,6 +29,7 @@ struct SelectorInput : ::testing::Test {
 	{
 		InitWindowSystem(GetModuleHandleA(nullptr));
 		sel.AddPlace(tree("My Documents"), Image(), "Documents here", "PLACES:TEST");
+		sel.FillDirList();
 		sel.SetDir(tree.Path());
 		sel.OpenUnowned();
 		ASSERT_TRUE(WaitFor([&] { return sel.IsWindowOpen(); }));
@@ -44,6 +45,11 @@ TEST_F(SelectorInput, TypingOptionsSortKeysAndPlacesChangeTheList)
 {
 	std::string uni = std::string(FileTree::UNICODE_NAME) + " ";
 	ASSERT_EQ(sel.Shown(), "deep My Documents notes.md Rep.doc report.txt shortcut.lnk " + uni);
+	if(const char *shot = getenv("QEL_SCREENSHOT")) {     // a picture of the dialog, to look at
+		Rect r = sel.ScreenRect();
+		folder.Shell("import -window root -crop " + IntToString(r.right - r.left) + "x" + IntToString(r.bottom - r.top) +
+		             "+" + IntToString(r.left) + "+" + IntToString(r.top) + " " + shot);
+	}
 
 	// The search field upper-cases what is typed and filters at once.
 	Xdo(folder, "mousemove " + Centre(sel.search) + " click 1");
@@ -74,4 +80,10 @@ TEST_F(SelectorInput, TypingOptionsSortKeysAndPlacesChangeTheList)
 	Xdo(folder, "mousemove " + IntToString(r.left + 20) + " " + IntToString((r.top + r.bottom) / 2) + " click 1");
 	EXPECT_TRUE(Shows("inner.txt ")) << sel.Shown();
 	EXPECT_EQ(sel.dir.FetchValue().ToString(), tree("My Documents"));
+
+	// Ctrl+Up goes to the parent with the cursor on the folder that was left.
+	Xdo(folder, "key ctrl+Up");
+	EXPECT_TRUE(Shows("deep My Documents Rep.doc shortcut.lnk notes.md report.txt " + uni)) << sel.Shown();
+	EXPECT_EQ(sel.list.GetCurrentName(), "My Documents");
+	EXPECT_TRUE(sel.list.HasFocus());
 }
