@@ -283,12 +283,13 @@ void Report(const char *what, const Series& ours, const Series& peer, const char
 }
 
 const int ROUNDS = 9;
+const int LOOP_PAIRS = 3;
 
 void Measure(const char *what, const std::string& seed, PeerFolder& dir, const std::string& cacert,
              bool plain) {
 	std::vector<std::string> urls, finals;
 	OurWalk(seed, &urls, &finals); // warms the server's file cache; gives the lists
-	Series walk, curl, closing, ours, wide, loop;
+	Series walk, curl, closing, ours, wide, loop, wideLoop;
 	for(int round = 0; round < ROUNDS; round++) {
 		// Each pair's order changes from round to round, so that neither side always runs
 		// on a server or a machine its peer has just warmed or loaded.
@@ -300,15 +301,19 @@ void Measure(const char *what, const std::string& seed, PeerFolder& dir, const s
 		if(!first)
 			walk.Add(OurWalk(seed));
 		if(plain) {
-			if(first) {
-				ours.Add(OurLoop(finals));
-				wide.Add(OurLoop(finals, 65536));
-			}
-			loop.Add(PlainLoop(finals));
-			if(!first) {
-				wide.Add(OurLoop(finals, 65536));
-				ours.Add(OurLoop(finals));
-			}
+			// The loops against each other in adjacent pairs, ABBA, several per round: the
+			// load of a shared machine drifts more slowly than a pair takes.
+			for(int pair = 0; pair < LOOP_PAIRS; pair++)
+				if((round * LOOP_PAIRS + pair) % 2 == 0) {
+					ours.Add(OurLoop(finals));
+					loop.Add(PlainLoop(finals));
+				}
+				else {
+					loop.Add(PlainLoop(finals));
+					ours.Add(OurLoop(finals));
+				}
+			wide.Add(OurLoop(finals, 65536));
+			wideLoop.Add(loop.runs.back());
 		}
 	}
 	if(plain && ours.runs[0].bytes != loop.runs[0].bytes)
@@ -317,7 +322,7 @@ void Measure(const char *what, const std::string& seed, PeerFolder& dir, const s
 	Report(what, walk, closing, "the same curl with a new connection per URL (Connection: close)");
 	if(plain) {
 		Report("loop over the final URLs (no redirects)", ours, loop, "plain Winsock select loop");
-		Report("the same with 64 KB read steps", wide, loop, "plain Winsock select loop");
+		Report("the same with 64 KB read steps", wide, wideLoop, "plain Winsock select loop");
 	}
 }
 

@@ -98,12 +98,114 @@ void JsonWriter::Text(const char *s, const char *e) {
 	out.Cat('\"');
 }
 
+// Whether the x87 works now with its 64-bit mantissa and rounds to nearest: a library may
+// have set it to 53 bits, or another rounding, at any time.
+bool HasExtendedPrecision() {
+#if defined(__i386__) && defined(__GNUC__)
+	unsigned short cw;
+	__asm__("fnstcw %0" : "=m"(cw));
+	return (cw & 0xF00) == 0x300;
+#else
+	return false;
+#endif
+}
+
+// 10^k for k in -352..351 within about one unit of the 64-bit mantissa.
+long double Pow10L(int k) {
+	static const long double p32[] = {
+		1e-352L, 1e-320L, 1e-288L, 1e-256L, 1e-224L, 1e-192L, 1e-160L, 1e-128L, 1e-96L, 1e-64L, 1e-32L,
+		1e0L, 1e32L, 1e64L, 1e96L, 1e128L, 1e160L, 1e192L, 1e224L, 1e256L, 1e288L, 1e320L,
+	};
+	static const long double p1[] = {
+		1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L, 1e10L,
+		1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
+		1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L,
+	};
+	return p1[k & 31] * p32[(k >> 5) + 11];
+}
+
+// The 16 significant digits of "%.16g" through the x87, for |x| between 1e-300 and 1e300:
+// the scaled value carries an error of a few units of 2^-64, so its rounding is taken only
+// when it lies well away from a half; false leaves the rare rest to the exact conversion.
+bool SixteenDigits(double a, char *digit, int& exponent) {
+	int e2;
+	frexp(a, &e2);
+	int e = (int)floor((e2 - 1) * 0.30102999566398120);
+	long double y = a * Pow10L(15 - e);
+	if(y >= 1e16L)
+		y = a * Pow10L(15 - ++e);
+	else if(y < 1e15L)
+		y = a * Pow10L(15 - --e);
+	long double f = y - floorl(y);
+	if(f > 0.48L && f < 0.52L)
+		return false;
+	uint64 m = (uint64)llrintl(y);
+	if(m >= 10000000000000000ULL) {
+		m /= 10;
+		e++;
+	}
+	if(m < 1000000000000000ULL || m >= 10000000000000000ULL)
+		return false;
+	dword hi = (dword)(m / 100000000), lo = (dword)(m - (uint64)hi * 100000000);
+	for(int i = 7; i >= 0; i--) {
+		digit[i] = '0' + hi % 10;
+		digit[i + 8] = '0' + lo % 10;
+		hi /= 10;
+		lo /= 10;
+	}
+	exponent = e;
+	return true;
+}
+
 // "%.16g" as the C library prints it, exactly; whole numbers below 10^15 print as integers.
 void JsonWriter::Double(double x) {
 	char t[40];
 	char *e;
+	double a = fabs(x);
+	char d[16];
+	int x10;
 	if(x > -1e15 && x < 1e15 && x == (double)(int64)x && (x != 0 || !signbit(x)))
 		e = std::to_chars(t, t + sizeof(t), (int64)x).ptr;
+	else if(a > 1e-300 && a < 1e300 && HasExtendedPrecision() && SixteenDigits(a, d, x10)) {
+		e = t;
+		if(x < 0)
+			*e++ = '-';
+		int n = 16;
+		while(n > 1 && d[n - 1] == '0')
+			n--;
+		if(x10 < -4 || x10 >= 16) {
+			*e++ = d[0];
+			if(n > 1) {
+				*e++ = '.';
+				memcpy(e, d + 1, n - 1);
+				e += n - 1;
+			}
+			*e++ = 'e';
+			*e++ = x10 < 0 ? '-' : '+';
+			int u = x10 < 0 ? -x10 : x10;
+			if(u >= 100)
+				*e++ = '0' + u / 100;
+			*e++ = '0' + u / 10 % 10;
+			*e++ = '0' + u % 10;
+		}
+		else if(x10 >= 0) {
+			memcpy(e, d, x10 + 1);
+			e += x10 + 1;
+			if(n > x10 + 1) {
+				*e++ = '.';
+				memcpy(e, d + x10 + 1, n - x10 - 1);
+				e += n - x10 - 1;
+			}
+		}
+		else {
+			*e++ = '0';
+			*e++ = '.';
+			for(int i = -1; i > x10; i--)
+				*e++ = '0';
+			memcpy(e, d, n);
+			e += n;
+		}
+	}
 	else
 		e = std::to_chars(t, t + sizeof(t), x, std::chars_format::general, 16).ptr;
 	out.Cat(t, (int)(e - t));

@@ -80,8 +80,10 @@ public:
 		virtual ~Void() {}
 
 		void Retain()                                   { __atomic_add_fetch(&refcount, 1, __ATOMIC_RELAXED); }
+		// The sole holder needs no atomic decrement: nobody else can raise the count.
 		void Release() {
-			if(__atomic_sub_fetch(&refcount, 1, __ATOMIC_ACQ_REL) == 0)
+			if(__atomic_load_n(&refcount, __ATOMIC_ACQUIRE) == 1 ||
+			   __atomic_sub_fetch(&refcount, 1, __ATOMIC_ACQ_REL) == 0)
 				delete this;
 		}
 		int  GetRefCount() const                        { return __atomic_load_n(&refcount, __ATOMIC_RELAXED); }

@@ -1,6 +1,7 @@
 // The file selector's runs without a user: the prompts go to a hook that counts them, and a
-// timed call acts inside the modal loop. Several chosen files are checked together, one
-// question for all; the recent folders keep eight accepted full paths.
+// timed call acts inside the modal loop. A base folder that cannot be read ends the run
+// before it opens; several chosen files are checked together, one question for all; the
+// recent folders keep eight accepted full paths.
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
 
@@ -47,6 +48,23 @@ struct Dialog : FileSel {
 };
 
 } // namespace
+
+TEST(FileSelRun, UnreadableBaseFolderEndsTheRunUnopened)
+{
+	PromptScope prompts;
+	TempFolder tmp;
+	FileSel fs;
+	fs.BaseDir(tmp("missing"));
+	bool opened = false;
+	static int id;
+	SetTimedCall(500, [&] { opened = true; fs.EndModal(IDOK); }, &id);
+	bool accepted = fs.ExecuteOpen();
+	KillTimedCalls(&id);
+	EXPECT_FALSE(accepted);
+	EXPECT_FALSE(opened);
+	EXPECT_FALSE(fs.IsWindowOpen());
+	EXPECT_EQ(sPrompts.calls, 1); // the warning that the folder cannot be read
+}
 
 TEST(FileSelRun, ChosenFilesAreCheckedOnce)
 {

@@ -5,6 +5,11 @@
 
 #include "Fixtures.h"
 
+#include <float.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+
 using namespace Qel;
 
 namespace {
@@ -139,4 +144,93 @@ TEST(JsonRead, LookupsInTheMapsOfADocument) {
 		EXPECT_EQ(v.MapGetText("added"), Value("y"));
 		EXPECT_EQ(v.GetCount(), n + 1);
 	}
+}
+
+TEST(JsonRead, ThreadsLookUpInOneDocumentAtOnce) {
+	// The first lookups of a large map build its hash part while other threads search it.
+	for(int round = 0; round < 20; round++) {
+		String text = "{";
+		for(int i = 0; i < 200; i++)
+			text.Cat(Sprintf("%s\"k%d\":%d", i ? "," : "", i, i));
+		text.Cat("}");
+		const Value doc = ParseJson(text);
+		int wrong[4] = {};
+		Thread t[4];
+		for(int k = 0; k < 4; k++)
+			t[k].Run([&, k] {
+				Value v = doc; // shares the record
+				for(int i = 0; i < 200; i++) {
+					int key = (i * 7 + k * 50) % 200;
+					if(v.MapGetText(Sprintf("k%d", key)) != Value((double)key))
+						wrong[k]++;
+					if(k == 3 && ValueMap::FromValue(v).GetKeys().Find(Sprintf("k%d", key)) != key)
+						wrong[k]++;
+				}
+			});
+		for(Thread& x : t)
+			x.Wait();
+		for(int k = 0; k < 4; k++)
+			EXPECT_EQ(wrong[k], 0) << k;
+	}
+}
+
+TEST(JsonRead, ParsedMapsInTheOtherForms) {
+	// Storing a map the reader built (not yet indexed) in the binary, XML and JSON forms.
+	Value v = ParseJson("{\"a\":1,\"b\":[{\"c\":\"d\"}],\"a\":2}");
+	Value binary;
+	ASSERT_TRUE(LoadValueFromString(binary, StoreValueAsString(ParseJson(AsJson(v)))));
+	EXPECT_EQ(binary, v);
+	XmlTreeNode doc;
+	XmlMapper xs(doc.Add("v"), false);
+	Value x = ParseJson(AsJson(v));
+	x.Xmlize(xs);
+	Value xmlBack;
+	XmlMapper xl(doc[0], true);
+	xmlBack.Xmlize(xl);
+	EXPECT_EQ(xmlBack, v);
+	JsonMapper js;
+	Value j = ParseJson(AsJson(v));
+	j.Jsonize(js);
+	Value form = js.GetResult();
+	Value jsonBack;
+	JsonMapper jl(form);
+	jsonBack.Jsonize(jl);
+	EXPECT_EQ(jsonBack, v);
+	EXPECT_EQ(jsonBack.MapGetText("a"), Value(1.0));
+}
+
+TEST(JsonWrite, DoublesOfEveryScaleAsPrintfWritesThem) {
+	// Ratios, powers of ten, the extremes, and decimals of 17 digits, many of them next to a
+	// half of the 16th digit.
+	Random r{99};
+	Vector<double> cases = {1e15, 1e16, 9999999999999999.0, 999999999999999.9, 0.0001, 0.00001, 1e-300, 1e300,
+	                        1.7976931348623157e308, 2.2250738585072014e-308, 4.9e-324, 123456789012345.67};
+	for(int i = 0; i < 25000; i++) {
+		dword a = r.Next(), b = r.Next() | 1;
+		cases.Add((double)a / b);
+		cases.Add(-(double)b * pow(10.0, r.Below(640) - 320));
+		char t[40];
+		snprintf(t, sizeof(t), "%d.%07d%08d%d5e%d", 1 + r.Below(9), r.Below(10000000), r.Below(100000000),
+		         r.Below(10), r.Below(600) - 300);
+		cases.Add(atof(t));
+		snprintf(t, sizeof(t), "%d.%07d%08d5e%d", 1 + r.Below(9), r.Below(10000000), r.Below(100000000),
+		         r.Below(600) - 300);
+		cases.Add(atof(t));
+	}
+	auto check = [&](int step) {
+		for(int i = 0; i < cases.GetCount(); i += step) {
+			double d = cases[i];
+			if(d < -1e307) // the double Null
+				continue;
+			char t[40];
+			snprintf(t, sizeof(t), "%.16g", d);
+			ASSERT_EQ(AsJson(d), String(t));
+		}
+	};
+	check(1);
+	// Also while the x87 rounds to 53 bits, as some libraries leave it.
+	unsigned int was = _controlfp(0, 0);
+	_controlfp(_PC_53, _MCW_PC);
+	check(10);
+	_controlfp(was, _MCW_PC);
 }
