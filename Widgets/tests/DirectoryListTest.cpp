@@ -268,3 +268,33 @@ TEST(FileSelNetwork, UpFromADeeperLevelShowsItsParent)
 	EXPECT_EQ(sel.netstack.GetCount(), 0);
 	EXPECT_EQ(sel.Shown(), NodeNames(sel.netnode));
 }
+
+// Below a base folder the list holds paths relative to it and the top is as far up as it goes.
+TEST(FileSelDirUp, BelowABaseFolderTheTopIsTheBase)
+{
+	FileTree tree;
+	Selector sel;
+	sel.BaseDir(tree.Path());
+	sel.FillDirList();
+	EXPECT_EQ(sel.dir.EntryCount(), 0);                      // no home, drives or network
+	sel.SetDir("deep\\level 1");
+	EXPECT_EQ(sel.GetDir(), tree("deep\\level 1"));
+	EXPECT_EQ(sel.Shown(), "level 2 ");
+	EXPECT_TRUE(sel.dirup.IsEnabled());
+	sel.DirUp();
+	EXPECT_EQ(sel.dir.FetchValue().ToString(), "deep");
+	sel.DirUp();
+	EXPECT_EQ(sel.dir.FetchValue().ToString(), "");
+	EXPECT_EQ(sel.GetDir(), tree.Path());
+	EXPECT_GE(sel.list.Find("report.txt"), 0);
+	EXPECT_FALSE(sel.dirup.IsEnabled());
+
+	// A base that cannot be read ends the run with cancel.
+	PromptRecorder prompts;
+	Selector gone;
+	gone.BaseDir(tree("missing"));
+	gone.SetLoopResult(INT_MIN);
+	gone.SetDir("");
+	EXPECT_EQ(prompts.Texts().size(), 1u);
+	EXPECT_EQ(gone.GetLoopResult(), 2);
+}

@@ -1,12 +1,13 @@
 #!/bin/sh
 # The file selector under real input, over a fixture tree on drive C: of the Wine prefix
 # (names with blanks and accents, a hidden file, links, a deep path, a folder nobody may
-# read). Four runs of one dialog: open with several names (navigating, the unreadable
+# read). Five runs of one dialog: open with several names (navigating, the unreadable
 # folder's warning, a type chosen and one added by a typed wildcard, three entries picked
-# with Ctrl, one of them gone before OK: one question for it), open of one missing name,
-# save as over an existing name, and select directory with a folder made (F7) and renamed
-# in place (second click, 750 ms). The paths the program prints must be exactly the ones
-# expected. Screenshots go to $QEL_SCREENSHOTS when it is set.
+# with Ctrl, one of them gone before OK: one question for it), open of typed names, open of
+# one missing name, save as over an existing name (after a typed drive letter), and select
+# directory with a folder made (F7) and renamed in place (second click, 750 ms). The paths
+# the program prints must be exactly the ones expected. Screenshots go to $QEL_SCREENSHOTS
+# when it is set.
 child=$1
 here=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=${QEL_WINEPREFIX:?needs its own Wine prefix}
@@ -104,10 +105,11 @@ wait_for "filetext "
 typeline ".."
 wait_for "dir $win"
 typeline "locked"
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot open-unreadable
 xdotool key Return
-sleep 0.5
+wait_for "windows 1"
 wait_for "dir $win"
 typeline "*.md"
 sleep 0.5
@@ -128,9 +130,17 @@ rm "$fix/plain.md"
 click file
 sleep 0.3
 xdotool key Return
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot open-missing
 xdotool key Return
+
+# Open, several names typed: quoted where they hold a blank; one without extension takes
+# the type's.
+wait_for "run typed"
+wait_for "open 1"
+sleep 0.5
+typeline '"with blanks.md" report'
 
 # Open, one name that does not exist: the question, then the name.
 wait_for "run single"
@@ -140,7 +150,8 @@ typeline "$win\\deep\\a\\b\\c\\d\\e\\f\\g\\h\\"
 wait_for "dir $win\\deep\\a\\b\\c\\d\\e\\f\\g\\h"
 [ -n "$(point entry leaf.txt)" ] || fail "leaf.txt is not listed in the deep folder"
 typeline "absent"
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot single-missing
 xdotool key Return
 
@@ -148,6 +159,8 @@ xdotool key Return
 wait_for "run save"
 wait_for "open 1"
 sleep 0.5
+typeline "c:"
+wait_for "dir C:\\"
 typeline "$win\\"
 wait_for "dir $win"
 typeline "to deep"
@@ -156,7 +169,8 @@ wait_for "dir $win\\to deep"
 typeline ".."
 wait_for "dir $win"
 typeline "report"
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot save-overwrite
 xdotool key Return
 
@@ -165,7 +179,8 @@ wait_for "run dir"
 wait_for "open 1"
 sleep 0.5
 xdotool key F7
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot dir-new
 xdotool type --delay 30 "new folder"
 xdotool key Return
@@ -191,6 +206,7 @@ for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 wait "$pid"
 
 expected="open:$win\\naïve résumé.md|$win\\plain.md|$win\\with blanks.md
+typed:$win\\with blanks.md|$win\\report.txt
 single:$win\\deep\\a\\b\\c\\d\\e\\f\\g\\h\\absent.txt
 save:$win\\report.txt
 dir:$win\\renamed dir"
