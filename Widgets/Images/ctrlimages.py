@@ -30,7 +30,6 @@ BLUE = (40, 100, 200, 255)
 RED = (200, 30, 30, 255)
 GREEN = (30, 150, 40, 255)
 YELLOW = (250, 200, 20, 255)
-FOLDER = (230, 180, 60, 255)
 CLEAR = (0, 0, 0, 0)
 
 
@@ -128,21 +127,6 @@ def page(w, h, lines=True):
     if lines:
         for y in range(3, h - 2, 3):
             d.line([(4, y), (w - 5, y)], fill=(150, 150, 170, 255))
-    return img
-
-
-def folder(w, h, color=FOLDER):
-    img, d = canvas(w, h)
-    d.rectangle([0, 2, w // 2, 4], fill=color)
-    d.rectangle([0, 4, w - 1, h - 3], fill=color, outline=(150, 110, 20, 255))
-    return img
-
-
-def disk(w, h):
-    img, d = canvas(w, h)
-    d.rectangle([1, 1, w - 2, h - 2], fill=BLUE)
-    d.rectangle([4, 1, w - 5, 6], fill=WHITE)
-    d.rectangle([4, 9, w - 5, h - 2], fill=(200, 200, 200, 255))
     return img
 
 
@@ -377,8 +361,8 @@ def ctrl_picture(name):
         'MkDir': lambda: folder_icon('new'),
         'DirUp': lambda: folder_icon('up'),
         'Share': lambda: folder_icon('share'),
-        'save': lambda: disk(16, 16),
-        'save_as': lambda: disk(16, 16),
+        'save': lambda: place_icon('floppy'),
+        'save_as': lambda: place_icon('floppy'),
         'Diskette': lambda: place_icon('floppy'),
         'print': lambda: box(16, 16, (200, 200, 200, 255), SHADOW),
         'Computer': lambda: place_icon('computer'),
