@@ -105,10 +105,11 @@ wait_for "filetext "
 typeline ".."
 wait_for "dir $win"
 typeline "locked"
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot open-unreadable
 xdotool key Return
-sleep 0.5
+wait_for "windows 1"
 wait_for "dir $win"
 typeline "*.md"
 sleep 0.5
@@ -129,7 +130,8 @@ rm "$fix/plain.md"
 click file
 sleep 0.3
 xdotool key Return
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot open-missing
 xdotool key Return
 
@@ -148,7 +150,8 @@ typeline "$win\\deep\\a\\b\\c\\d\\e\\f\\g\\h\\"
 wait_for "dir $win\\deep\\a\\b\\c\\d\\e\\f\\g\\h"
 [ -n "$(point entry leaf.txt)" ] || fail "leaf.txt is not listed in the deep folder"
 typeline "absent"
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot single-missing
 xdotool key Return
 
@@ -166,7 +169,8 @@ wait_for "dir $win\\to deep"
 typeline ".."
 wait_for "dir $win"
 typeline "report"
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot save-overwrite
 xdotool key Return
 
@@ -175,7 +179,8 @@ wait_for "run dir"
 wait_for "open 1"
 sleep 0.5
 xdotool key F7
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot dir-new
 xdotool type --delay 30 "new folder"
 xdotool key Return
