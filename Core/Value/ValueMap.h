@@ -15,6 +15,10 @@ public:
 		ValueArray       value;
 
 		Data() = default;
+
+		// 48 bytes rather than the 64 of a general block.
+		static void *operator new(size_t n)           { return n <= 48 ? MemAllocate48() : MemAllocate(n); }
+		static void  operator delete(void *p, size_t n) { n <= 48 ? MemRelease48(p) : MemRelease(p); }
 		// Keys and values taken over; the keys are hashed only when first needed (Index).
 		Data(Vector<Value>&& keys, Vector<Value>&& values);
 

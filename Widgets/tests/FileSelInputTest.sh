@@ -3,11 +3,11 @@
 # (names with blanks and accents, a hidden file, links, a deep path, a folder nobody may
 # read). Five runs of one dialog: open with several names (navigating, the unreadable
 # folder's warning, a type chosen and one added by a typed wildcard, three entries picked
-# with Ctrl, one of them gone before OK: one question for it), open of typed names, open of
-# one missing name, save as over an existing name (after a typed drive letter), and select
-# directory with a folder made (F7) and renamed in place (second click, 750 ms). The paths
-# the program prints must be exactly the ones expected. Screenshots go to $QEL_SCREENSHOTS
-# when it is set.
+# by a click, a mask (key +) and Ctrl, one of them gone before OK: one question for it),
+# open of typed names, open of one missing name, save as over an existing name (after a
+# typed drive letter), and select directory with a folder made (F7) and renamed in place
+# (second click, 750 ms). The paths the program prints must be exactly the ones expected.
+# Screenshots go to $QEL_SCREENSHOTS when it is set.
 child=$1
 here=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=${QEL_WINEPREFIX:?needs its own Wine prefix}
@@ -105,10 +105,11 @@ wait_for "filetext "
 typeline ".."
 wait_for "dir $win"
 typeline "locked"
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot open-unreadable
 xdotool key Return
-sleep 0.5
+wait_for "windows 1"
 wait_for "dir $win"
 typeline "*.md"
 sleep 0.5
@@ -118,9 +119,12 @@ typeline "*.m?"
 sleep 0.5
 click entry "naïve résumé.md"
 sleep 0.3
+xdotool key plus             # a mask adds to the selection
+wait_for "windows 2"
+sleep 0.3
+typeline "p*"
+wait_for "windows 1"
 xdotool keydown ctrl
-click entry plain.md
-sleep 0.2
 click entry "with blanks.md"
 xdotool keyup ctrl
 wait_for 'filetext "naïve résumé.md" plain.md "with blanks.md"'
@@ -129,7 +133,8 @@ rm "$fix/plain.md"
 click file
 sleep 0.3
 xdotool key Return
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot open-missing
 xdotool key Return
 
@@ -148,7 +153,8 @@ typeline "$win\\deep\\a\\b\\c\\d\\e\\f\\g\\h\\"
 wait_for "dir $win\\deep\\a\\b\\c\\d\\e\\f\\g\\h"
 [ -n "$(point entry leaf.txt)" ] || fail "leaf.txt is not listed in the deep folder"
 typeline "absent"
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot single-missing
 xdotool key Return
 
@@ -166,7 +172,8 @@ wait_for "dir $win\\to deep"
 typeline ".."
 wait_for "dir $win"
 typeline "report"
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot save-overwrite
 xdotool key Return
 
@@ -175,7 +182,8 @@ wait_for "run dir"
 wait_for "open 1"
 sleep 0.5
 xdotool key F7
-sleep 1
+wait_for "windows 2"
+sleep 0.3
 shot dir-new
 xdotool type --delay 30 "new folder"
 xdotool key Return

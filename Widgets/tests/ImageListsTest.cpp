@@ -20,6 +20,16 @@ int CountNear(const Image& img, Color c)
 	return n;
 }
 
+bool IsSamePixels(const Image& a, const Image& b)
+{
+	if(a.GetSize() != b.GetSize())
+		return false;
+	for(int i = 0; i < a.GetLength(); i++)
+		if(memcmp(&a.Begin()[i], &b.Begin()[i], sizeof(RGBA)))
+			return false;
+	return true;
+}
+
 } // namespace
 
 TEST(ImageLists, CtrlImgNamesAndPictures)
@@ -95,6 +105,75 @@ TEST(ImageLists, CtrlsImgLooks)
 	MakeLooksWithImage(looks, mark, colors, 2);
 	EXPECT_TRUE(IsRawValue<sChLookWith>(ValueToRaw<sChLookWith>(looks[0]).look));
 	EXPECT_EQ(ValueToRaw<sChLookWith>(looks[1]).color, Color(2, 2, 2));
+}
+
+// Every look picture has the size its widget lays out with and the margins that decide how
+// it stretches: the nine-patch faces keep their corners, the tracks and chunks stretch whole.
+TEST(ImageLists, CtrlsImgSizesAndMargins)
+{
+	QelTest::BuiltInLooks builtIn;
+	struct Group {
+		int  first, count;
+		Size size;
+		int  margin;
+	};
+	const Group groups[] = {
+	    {CtrlsImg::I_S0, 20, Size(13, 13), 0},  // options and check boxes
+	    {CtrlsImg::I_B, 8, Size(12, 12), 3},    // push and frame buttons
+	    {CtrlsImg::I_SB, 12, Size(12, 12), 2},  // scroll arrows and thumbs
+	    {CtrlsImg::I_OkB, 4, Size(12, 12), 3},
+	    {CtrlsImg::I_OBlack, 2, Size(13, 13), 0},
+	    {CtrlsImg::I_SizeGrip, 1, Size(12, 12), 0},
+	    {CtrlsImg::I_kDA, 2, Size(7, 4), 0},
+	    {CtrlsImg::I_kLA, 2, Size(4, 7), 0},
+	    {CtrlsImg::I_kSpU, 2, Size(7, 4), 0},
+	    {CtrlsImg::I_DA, 2, Size(9, 5), 0},
+	    {CtrlsImg::I_LA, 2, Size(5, 9), 0},
+	    {CtrlsImg::I_SpU, 2, Size(7, 4), 0},
+	    {CtrlsImg::I_SBVU, 16, Size(8, 8), 0},  // tracks
+	    {CtrlsImg::I_SBVI, 2, Size(8, 8), 0},   // thumb grips, drawn centred
+	    {CtrlsImg::I_EFE, 2, Size(8, 8), 2},
+	    {CtrlsImg::I_HTB, 4, Size(12, 12), 2},
+	    {CtrlsImg::I_PI, 2, Size(8, 8), 2},
+	    {CtrlsImg::I_PIC, 2, Size(8, 8), 0},
+	    {CtrlsImg::I_TAB, 16, Size(10, 10), 3},
+	    {CtrlsImg::I_TABB, 1, Size(10, 10), 2},
+	    {CtrlsImg::I_SLA, 2, Size(5, 9), 0},
+	    {CtrlsImg::I_TB, 6, Size(8, 8), 2},
+	};
+	int covered = 0;
+	for(const Group& g : groups) {
+		EXPECT_EQ(g.first, covered) << "groups in list order";
+		for(int i = g.first; i < g.first + g.count; i++) {
+			Image img = CtrlsImg::ImageAt(i);
+			const char *name = CtrlsImg::Init().GetName(i);
+			EXPECT_EQ(img.GetSize(), g.size) << name;
+			EXPECT_EQ(img.GetHotSpot(), Point(g.margin, g.margin)) << name;
+			EXPECT_EQ(img.Get2ndSpot(), Point(0, 0)) << name;
+			EXPECT_EQ(GetLookMargins(img), Rect(g.margin, g.margin, g.margin, g.margin)) << name;
+		}
+		covered = g.first + g.count;
+	}
+	EXPECT_EQ(covered, 112);
+	// Faces that widgets fill with text are opaque inside; tool buttons show nothing until hot.
+	for(int i : {CtrlsImg::I_B, CtrlsImg::I_Bp, CtrlsImg::I_EB, CtrlsImg::I_OkB, CtrlsImg::I_EFE, CtrlsImg::I_HTB,
+	             CtrlsImg::I_TAB, CtrlsImg::I_TABB, CtrlsImg::I_PI, CtrlsImg::I_PIC, CtrlsImg::I_SBVT})
+		EXPECT_EQ(CtrlsImg::ImageAt(i)[5][5].a, 255) << CtrlsImg::Init().GetName(i);
+	EXPECT_EQ(CtrlsImg::TB()[4][4].a, 0);
+	EXPECT_GT(CtrlsImg::TBh()[4][4].a, 0);
+	// The states of a part can be told apart, and the arrows point where their names say.
+	for(int first : {CtrlsImg::I_S0, CtrlsImg::I_O1, CtrlsImg::I_B, CtrlsImg::I_OkB, CtrlsImg::I_SBVT})
+		for(int s = 1; s < 4; s++)
+			EXPECT_FALSE(IsSamePixels(CtrlsImg::ImageAt(first), CtrlsImg::ImageAt(first + s)))
+			    << CtrlsImg::Init().GetName(first + s);
+	Image down = CtrlsImg::kDA(), up = CtrlsImg::kUA();
+	EXPECT_EQ(down[0][0].a, 255);
+	EXPECT_EQ(down[3][0].a, 0);
+	EXPECT_EQ(up[3][0].a, 255);
+	EXPECT_EQ(up[0][0].a, 0);
+	EXPECT_EQ(CtrlsImg::kRA()[3][0].a, 255);
+	EXPECT_EQ(CtrlsImg::kRA()[3][3].a, 255);
+	EXPECT_EQ(CtrlsImg::kLA()[0][0].a, 0);
 }
 
 TEST(ImageLists, OverrideByName)

@@ -19,13 +19,17 @@ struct SkinDialog : TopWindow {
 	HScrollBar  hbar;
 	ArrayCtrl   table;
 	MenuBar     menu;
-	TabCtrl     tabs;
-	ProgressIndicator progress;
+	TabCtrl     tabs, narrowTabs;
+	ProgressIndicator progress, vprogress;
+	DropList    drop;
+	ButtonOption toolOn, toolOff;
+	SizeGrip    grip;
 
 	SkinDialog()
 	{
 		InitWindowSystem(GetModuleHandleA(nullptr));
-		PlaceRect(Rect(100, 100, 540, 490));
+		PlaceRect(Rect(100, 100, 660, 490));
+		AllowResize(); // for the size grip
 		SetCentring(0);
 		SetCaption("Skins");
 		auto place = [&](Ctrl& c, int x, int y, int cx, int cy) {
@@ -89,6 +93,25 @@ struct SkinDialog : TopWindow {
 		place(tabs, 10, 312, 250, 50);
 		progress.Set(40, 100);
 		place(progress, 270, 320, 150, 18);
+		// The pictures the skins leave to the built-in list: drop arrow, tool-button looks,
+		// tab-bar arrows, a vertical progress bar and the size grip.
+		drop.AppendEntry(1, String("Drop list"));
+		drop.AppendEntry(2, String("Other"));
+		drop.PutValue(1);
+		place(drop, 440, 10, 110, 22);
+		toolOn.AssignLabel("On");
+		toolOn.UseStyle(ButtonOptionStyle::ToolLook());
+		toolOn.PutValue(1);
+		toolOff.AssignLabel("Off");
+		toolOff.UseStyle(ButtonOptionStyle::ToolLook());
+		place(toolOn, 440, 40, 52, 24);
+		place(toolOff, 498, 40, 52, 24);
+		for(const char *t : {"One", "Two", "Three", "Four", "Five", "Six"})
+			narrowTabs.Add(t);
+		place(narrowTabs, 440, 74, 110, 50);
+		vprogress.Set(60, 100);
+		place(vprogress, 440, 136, 18, 120);
+		AppendChild(grip);
 	}
 	~SkinDialog() override { CloseWindow(); }
 };

@@ -2,7 +2,8 @@
 // from FileSelInputTest.sh: two open runs with several names (picked, typed), an open run of
 // one name, a save-as run and a select-directory run over the fixture folder given as the first
 // argument. Every 100 ms it writes "<out>/view.txt": the run, the dialog's current folder,
-// the screen points of its OK button, file field and list entries. After each run it appends
+// the number of open windows, the screen points of its OK button, file field and list
+// entries. After each run it appends
 // the chosen paths (or "cancel") to "<out>/results.txt", in UTF-8.
 #include <Widgets/Widgets.h>
 
@@ -50,6 +51,10 @@ static void WriteView(Dialog& fs)
 	String s = "run " + sRun + "\n";
 	s += "dir " + fs.GetDir() + "\n";
 	s += fs.IsWindowOpen() ? "open 1\n" : "open 0\n";
+	int windows = 0;                    // the dialog, and a prompt over it
+	for(Ctrl *q : GetTopCtrls())
+		windows += q->IsWindowOpen() && q->IsVisible();
+	s += Sprintf("windows %d\n", windows);
 	s += "ok " + Centre(fs.ok.ScreenRect()) + "\n";
 	s += "file " + Centre(fs.file.ScreenRect()) + "\n";
 	s += "filetext " + fs.file.GetText().ToString() + "\n";
