@@ -423,6 +423,9 @@ void TabCtrl::ArrangeChildren()
 	    .AnchorVertStretch(s.edge.top + s.tabHeight, s.edge.bottom);
 	int a = IsUHDMode() ? 32 : 16;
 	int y = s.selection.top + s.tabHeight - a;
+	// Taken again on every layout: a skin change lays the ctrl out and may replace the pictures.
+	scrollLeftButton.UseImage(CtrlsImg::SLA());
+	scrollRightButton.UseImage(CtrlsImg::SRA());
 	scrollLeftButton.AnchorLeft(0, a).AnchorTop(y, a);
 	scrollRightButton.AnchorRight(0, a).AnchorTop(y, a);
 	SyncTabs();

@@ -132,6 +132,36 @@ TEST(SkinnedScrollBar, AHorizontalBarShowsArrowsAndThumbInEverySkin)
 	SetSkin(HostPlatformSkin);
 }
 
+// The tab bar's scroll arrow of a ctrl made before the skin change stands out from the face
+// under it in every skin.
+TEST(SkinnedTabCtrl, TheScrollArrowShowsInEverySkin)
+{
+	for(const SkinList::Item& skin : SkinList::Get()) {
+		SetSkin(HostPlatformSkin);
+		TabCtrl tabs;
+		for(const char *t : {"One", "Two", "Three", "Four", "Five", "Six"})
+			tabs.Add(t);
+		tabs.PlaceRect(Rect(0, 0, 110, 50));
+		tabs.SyncLayout(1);
+		SetSkin(skin.skin);
+		tabs.SyncLayout(2); // as the skin change does to every window
+		Button& arrow = tabs.GetScrollRightButton();
+		ASSERT_TRUE(arrow.IsVisible()) << skin.label.Begin();
+		Size sz = arrow.GetSize();
+		auto paint = [&] { return Painted(sz.cx, sz.cy, [&](Draw& w) { arrow.DrawCtrl(w); }); };
+		Image shown = paint();
+		arrow.UseImage(Image());
+		Image face = paint();
+		auto luma = [](Color c) { return (c.GetR() * 3 + c.GetG() * 6 + c.GetB()) / 10; };
+		int contrast = 0;
+		for(int y = 0; y < sz.cy; y++)
+			for(int x = 0; x < sz.cx; x++)
+				contrast = std::max(contrast, std::abs(luma(At(shown, x, y)) - luma(At(face, x, y))));
+		EXPECT_GE(contrast, 96) << skin.label.Begin();
+	}
+	SetSkin(HostPlatformSkin);
+}
+
 // The tracks above and below the thumb are the engine's track parts, pixel for pixel.
 TEST(SkinnedScrollBar, ThemedTracksAreTheEnginesTrackParts)
 {
