@@ -57,8 +57,12 @@ Value JsonReader::CloseArray(int base) {
 	if(base == stack.GetCount())
 		return ValueArray();
 	auto *d = new ValueArray::Data;
-	d->data = TakeFrom(stack, base, 1);
-	stack.Trim(base);
+	if(base == 0 && stack.GetCount() >= stack.GetAlloc() / 4 * 3)
+		d->data = std::move(stack); // the outermost array, nearly full: no copy of it
+	else {
+		d->data = TakeFrom(stack, base, 1);
+		stack.Trim(base);
+	}
 	return Value(d, VALUEARRAY_V);
 }
 

@@ -11,6 +11,10 @@ public:
 	public:
 		Vector<Value> data;
 
+		// 24 bytes rather than the 32 of the smallest general block.
+		static void *operator new(size_t n)           { return n <= 24 ? MemAllocateClass(19) : MemAllocate(n); }
+		static void  operator delete(void *p, size_t n) { n <= 24 ? MemReleaseClass(19, p) : MemRelease(p); }
+
 		bool   IsNull() const override                { return data.IsEmpty(); }
 		void   Serialize(Stream& s) override;
 		void   Xmlize(XmlMapper& m) override;

@@ -164,16 +164,14 @@ void ValueMap::Data::Index() const {
 	}
 }
 
-int ValueMap::Data::Find(const Value& k) const {
-	if(!IsIndexed()) {
-		if(key.GetCount() <= UNINDEXED_FIND) {
-			for(int i = 0; i < key.GetCount(); i++)
-				if(key[i] == k)
-					return i;
-			return -1;
-		}
-		Index();
+int ValueMap::Data::FindUnindexed(const Value& k) const {
+	if(key.GetCount() <= UNINDEXED_FIND) {
+		for(int i = 0; i < key.GetCount(); i++)
+			if(key[i] == k)
+				return i;
+		return -1;
 	}
+	Index();
 	return key.Find(k);
 }
 

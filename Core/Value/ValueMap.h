@@ -15,6 +15,10 @@ public:
 		ValueArray       value;
 
 		Data() = default;
+
+		// 48 bytes rather than the 64 of a general block.
+		static void *operator new(size_t n)           { return n <= 48 ? MemAllocate48() : MemAllocate(n); }
+		static void  operator delete(void *p, size_t n) { n <= 48 ? MemRelease48(p) : MemRelease(p); }
 		// Keys and values taken over; the keys are hashed only when first needed (Index).
 		Data(Vector<Value>&& keys, Vector<Value>&& values);
 
@@ -23,7 +27,7 @@ public:
 		bool   IsIndexed() const                      { return __atomic_load_n(&indexed, __ATOMIC_ACQUIRE); }
 		void   Index() const;                         // safe on a shared record
 		// The first entry with an equal key, or -1; a small map is searched without hashing.
-		int    Find(const Value& k) const;
+		int    Find(const Value& k) const             { return IsIndexed() ? key.Find(k) : FindUnindexed(k); }
 		int    FindNext(int i) const;
 
 		bool   IsNull() const override                { return false; }
@@ -40,6 +44,8 @@ public:
 
 	private:
 		mutable bool indexed = true;
+
+		int    FindUnindexed(const Value& k) const;
 	};
 	// The class of the shared empty record, the only Null map.
 	class NullData : public Data {

@@ -205,10 +205,14 @@ void FileSel::CheckNames()
 	}
 	String missing;
 	int nmissing = 0;
+	Vector<String> checked;             // a name given twice is asked about once
 	for(const String& name : fn) {
 		String path = name;
 		if(!IsFullPath(path))
 			path = NormalizePathFromCurrent(AppendFileName(GetDir(), name));
+		if(std::find(checked.begin(), checked.end(), path) != checked.end())
+			continue;
+		checked.Add(path);
 		String q = PlainToQtf(path);
 		OwnerArray<FileSystemInfo::FileInfo> info = filesystem->Find(path, 1);
 		bool found = info.GetCount() > 0;

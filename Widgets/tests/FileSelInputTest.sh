@@ -3,11 +3,11 @@
 # (names with blanks and accents, a hidden file, links, a deep path, a folder nobody may
 # read). Five runs of one dialog: open with several names (navigating, the unreadable
 # folder's warning, a type chosen and one added by a typed wildcard, three entries picked
-# with Ctrl, one of them gone before OK: one question for it), open of typed names, open of
-# one missing name, save as over an existing name (after a typed drive letter), and select
-# directory with a folder made (F7) and renamed in place (second click, 750 ms). The paths
-# the program prints must be exactly the ones expected. Screenshots go to $QEL_SCREENSHOTS
-# when it is set.
+# by a click, a mask (key +) and Ctrl, one of them gone before OK: one question for it),
+# open of typed names, open of one missing name, save as over an existing name (after a
+# typed drive letter), and select directory with a folder made (F7) and renamed in place
+# (second click, 750 ms). The paths the program prints must be exactly the ones expected.
+# Screenshots go to $QEL_SCREENSHOTS when it is set.
 child=$1
 here=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=${QEL_WINEPREFIX:?needs its own Wine prefix}
@@ -119,9 +119,12 @@ typeline "*.m?"
 sleep 0.5
 click entry "naïve résumé.md"
 sleep 0.3
+xdotool key plus             # a mask adds to the selection
+wait_for "windows 2"
+sleep 0.3
+typeline "p*"
+wait_for "windows 1"
 xdotool keydown ctrl
-click entry plain.md
-sleep 0.2
 click entry "with blanks.md"
 xdotool keyup ctrl
 wait_for 'filetext "naïve résumé.md" plain.md "with blanks.md"'

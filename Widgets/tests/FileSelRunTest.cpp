@@ -77,7 +77,8 @@ TEST(FileSelRun, ChosenFilesAreCheckedOnce)
 	fs.AddAllFilesType();
 	fs.ActiveDir(tmp.GetPath());
 	static int id, stop;
-	// Three entries chosen; two of them vanish before OK: one question names both.
+	// Three entries chosen (one named twice); two of them vanish before OK: one question
+	// names both, each once.
 	SetTimedCall(300, [&] {
 		FileList& list = fs.list;
 		list.Clear();
@@ -85,7 +86,7 @@ TEST(FileSelRun, ChosenFilesAreCheckedOnce)
 			list.Add(n);
 		for(int i = 0; i < 3; i++)
 			list.SelectOne(i, true);
-		fs.file.PutValue(Value(String("a.txt b.txt c.txt")));
+		fs.file.PutValue(Value(String("a.txt b.txt c.txt b.txt")));
 		RemoveFile(tmp("b.txt"));
 		RemoveFile(tmp("c.txt"));
 		fs.ok.RunAction();
@@ -97,10 +98,12 @@ TEST(FileSelRun, ChosenFilesAreCheckedOnce)
 	ASSERT_TRUE(accepted);
 	ASSERT_EQ(sPrompts.calls, 1);
 	String q = sPrompts.texts[0].c_str();
-	EXPECT_GE(q.Find(PlainToQtf(tmp("b.txt"))), 0);
+	int b = q.Find(PlainToQtf(tmp("b.txt")));
+	EXPECT_GE(b, 0);
+	EXPECT_LT(q.Find(PlainToQtf(tmp("b.txt")), b + 1), 0);   // a name given twice: named once
 	EXPECT_GE(q.Find(PlainToQtf(tmp("c.txt"))), 0);
 	EXPECT_GE(q.Find("do not exist."), 0);
-	ASSERT_EQ(fs.GetCount(), 3);
+	ASSERT_EQ(fs.GetCount(), 4);
 	EXPECT_EQ(fs.GetFile(0), AppendFileName(tmp.GetPath(), "a.txt"));
 	EXPECT_EQ(fs.GetFile(2), AppendFileName(tmp.GetPath(), "c.txt"));
 }

@@ -281,6 +281,27 @@ TEST(SystemDraw, TextSitsOnTheBaselineAndRotatesAroundTheCell) {
 	}
 }
 
+// Wine's GDI, given no advances, places glyphs by unrounded widths: a text would end short of
+// its measured width, and one drawn in two pieces would differ from it drawn whole.
+TEST(SystemDraw, TextEndsWhereItWasMeasured) {
+	for(Font font : {Font(Font::FindFaceName("Tahoma"), 11), Font(Font::SERIF, 15), Font(Font::SANSSERIF, 12)}) {
+		DibDC whole(240, 30), pieces(240, 30);
+		{
+			SystemDraw w(whole.dc);
+			w.DrawText(2, 2, 0, L"Hello, World \x0444\x0430\x0439\x043b.txt", -1, font, Color(0, 0, 0));
+		}
+		{
+			SystemDraw w(pieces.dc);
+			int x = 2;
+			for(const wchar *part : {L"Hello, ", L"World ", L"\x0444\x0430\x0439\x043b.", L"txt"}) {
+				w.DrawText(x, 2, 0, part, -1, font, Color(0, 0, 0));
+				x += GetTextSize(part, font).cx;
+			}
+		}
+		EXPECT_EQ(whole.Diff(pieces), 0) << font.GetFaceName().Begin() << " " << font.GetHeight();
+	}
+}
+
 TEST(SystemDraw, TextColourIsSetOnlyWhenItChanges) {
 	DibDC dib(60, 30);
 	SystemDraw w(dib.dc);

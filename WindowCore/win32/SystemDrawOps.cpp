@@ -2,6 +2,8 @@
 // raster-operation passes), arcs, ellipses and text at the baseline.
 #include <WindowCore/WindowCore.h>
 
+#include <memory>
+
 namespace Qel {
 
 void SystemDraw::DoFillRect(int x, int y, int cx, int cy, Color color)
@@ -176,6 +178,16 @@ void SystemDraw::DoText(int x, int y, int angle, const wchar *text, Font font, C
 	if(c != lastTextColor) {
 		SetTextColor(handle, c);
 		lastTextColor = c;
+	}
+	// GDI under Wine places glyphs by unrounded advances when it is given none, so a run
+	// would end short of where it was measured: it always gets the widths laid out with.
+	int local[256];
+	std::unique_ptr<int[]> more;
+	if(!dx && n > 0) {
+		int *w = n <= 256 ? local : (more.reset(new int[n]), more.get());
+		for(int i = 0; i < n; i++)
+			w[i] = font.GetCharWidth(text[i]);
+		dx = w;
 	}
 	FontLock lock;
 	HFONT hfont = GetCachedHFont(font, angle);
