@@ -60,7 +60,7 @@ TEST(DocumentEdit, EditsPastTheFirstPartReachTheirOwnParagraph) {
 	doc.RemoveText(3, 1);
 	EXPECT_EQ(Text(doc, 0), "aa");
 	EXPECT_EQ(Text(doc, 1), "b");
-	doc.Insert(6, ParseQtf("x"));
+	doc.Insert(5, ParseQtf("x"));
 	EXPECT_EQ(Text(doc, 1), "b");
 	EXPECT_EQ(Text(doc, 2), "xcc");
 }
