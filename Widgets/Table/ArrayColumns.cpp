@@ -78,6 +78,7 @@ ArrayCtrl& ArrayCtrl::SetGridColor(Color c) {
 ArrayCtrl& ArrayCtrl::SetEvenRowColours(Color paper, Color ink) {
 	evenPaper = paper;
 	evenInk = ink;
+	ownEvenColours = true;
 	Invalidate();
 	SyncInfoPopup();
 	return *this;
@@ -86,6 +87,7 @@ ArrayCtrl& ArrayCtrl::SetEvenRowColours(Color paper, Color ink) {
 ArrayCtrl& ArrayCtrl::SetOddRowColours(Color paper, Color ink) {
 	oddPaper = paper;
 	oddInk = ink;
+	ownOddColours = true;
 	Invalidate();
 	SyncInfoPopup();
 	return *this;

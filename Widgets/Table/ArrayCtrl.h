@@ -541,6 +541,7 @@ private:
 	String                     rowName;
 	Color                      gridColour;
 	Color                      oddPaper, oddInk, evenPaper, evenInk;
+	bool                       ownOddColours = false, ownEvenColours = false; // else the style's
 	dword                      flags = resetFlags;
 	Image                      dragImage;
 	byte                       trackFlags = 0;

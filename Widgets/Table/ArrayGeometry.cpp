@@ -230,12 +230,15 @@ const Display& ArrayCtrl::CellPaintStyle(int row, int col, bool focused, Value& 
 		style |= 3;
 	else if (highlight)
 		style |= 2;
-	paper = row & 1 ? oddPaper : evenPaper;
+	// Colours the owner never set follow the current skin, not the one at construction.
+	bool odd = row & 1;
+	bool own = odd ? ownOddColours : ownEvenColours;
+	paper = !own ? StylePaper() : odd ? oddPaper : evenPaper;
 	if (flags & noBackground)
 		paper = Color();
 	if (row >= 0 && row < rows.GetCount() && !IsNull(rows[row].paper))
 		paper = rows[row].paper;
-	ink = row & 1 ? oddInk : evenInk;
+	ink = !own ? StyleText() : odd ? oddInk : evenInk;
 	if (selected || dropTarget || (!(flags & (multiSelect | noCursor)) && row == cursor)) {
 		if (style & 2) {
 			ink = StyleHighlightText();

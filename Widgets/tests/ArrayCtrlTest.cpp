@@ -397,6 +397,36 @@ TEST(TablePaint, GridLinesAndTheCursorRow) {
 	EXPECT_EQ(QelTest::At(img, 50, 60), StylePaper()); // below the rows
 }
 
+// A table made before a skin change paints its rows in the new skin's colours, unless the
+// owner chose them.
+TEST(TablePaint, DefaultRowColoursFollowTheSkin) {
+	SetSkin(HostPlatformSkin);
+	Color hostPaper = StylePaper();
+	ArrayCtrl t, own;
+	own.SetOddRowColours(Color(0, 128, 0), Color(255, 255, 0));
+	SetSkin(DarkSkin);
+	ASSERT_NE(StylePaper(), hostPaper);
+	for (ArrayCtrl *c : {&t, &own}) {
+		c->AppendColumn("A", 1);
+		c->SetFrame(GetNullFrame());
+		c->PlaceRect(Rect(0, 0, 100 + BarWidth(), 100));
+		c->ArrangeChildren();
+		c->SetDefaultRowHeight(13);
+		c->NoCursor();
+		for (int i = 0; i < 2; i++)
+			c->AppendRow(String("x"));
+	}
+	Size sz = t.ViewSize();
+	Image img = QelTest::Painted(sz.cx, sz.cy, [&](Draw& w) { t.PaintView(w); });
+	Image mine = QelTest::Painted(sz.cx, sz.cy, [&](Draw& w) { own.PaintView(w); });
+	Color paper = StylePaper();
+	SetSkin(HostPlatformSkin);
+	EXPECT_EQ(QelTest::At(img, 95, 5), paper);
+	EXPECT_EQ(QelTest::At(img, 95, 18), paper);
+	EXPECT_EQ(QelTest::At(mine, 95, 5), paper);
+	EXPECT_EQ(QelTest::At(mine, 95, 18), Color(0, 128, 0));
+}
+
 } // namespace
 
 namespace {
