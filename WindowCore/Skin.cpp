@@ -97,6 +97,18 @@ int LayoutZoomY(int v)
 	return v < -15999 ? v : int(int64(v) * sMeasured.cy / sReference.cy);
 }
 
+LayoutZoomPair LayoutZoomPairOf(int value, int length)
+{
+	return { int16_t(value), int16_t(LayoutZoomY(length)) };
+}
+
+LayoutZoomPair LayoutZoomPairs(int kind_index, int length)
+{
+	static const int16_t kind[] = { 0, 2, 1, 3, 2, 1, 3, 1, 2, 3 };
+	ASSERT(kind_index >= 0 && kind_index < int(sizeof(kind) / sizeof(kind[0])));
+	return { kind[kind_index], int16_t(LayoutZoomY(length)) };
+}
+
 double LayoutZoomXReal(double x)
 {
 	GuiLock __;

@@ -24,6 +24,15 @@ void   GetLayoutZoom(Size& measured, Size& reference);
 void   RefreshRichTextZoom();
 char  *LayoutZoomText();
 
+// A length zoomed vertically (as LayoutZoomY) and paired with a value or a kind code, both cut
+// to 16 bits. The kind form takes the code from the table 0, 2, 1, 3, 2, 1, 3, 1, 2, 3.
+struct LayoutZoomPair {
+	int16_t first;
+	int16_t second;
+};
+LayoutZoomPair LayoutZoomPairOf(int value, int length);
+LayoutZoomPair LayoutZoomPairs(int kind_index, int length);
+
 void SetUhdAllowed(bool b);
 bool IsUhdAllowed();
 void SetDarkModeAllowed(bool b);

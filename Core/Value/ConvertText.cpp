@@ -46,6 +46,21 @@ Value MapConvert::Format(const Value& v) const {
 	return i >= 0 ? values[i] : defaultval;
 }
 
+void MapConvert::AppendPairs(const HashMap<Value, Value>& map) {
+	for(int i = 0; i < map.GetCount(); i++)
+		Add(map.GetKey(i), map[i]);
+}
+
+void MapConvert::AppendPairs(const ValueMap& map) {
+	for(int i = 0; i < map.GetCount(); i++)
+		Add(map.GetKey(i), map.GetValue(i));
+}
+
+void MapConvert::AppendPairs(const HashMap<int, String>& map) {
+	for(int i = 0; i < map.GetCount(); i++)
+		Add(map.GetKey(i), map[i]);
+}
+
 Value ErrorConvertClass::Scan(const Value&) const { return StdErrorValue(); }
 
 JoinConvert& JoinConvert::Add(const char *text) {

@@ -138,6 +138,12 @@ class MapConvert : public Convert {
 public:
 	MapConvert& Add(const Value& key, const Value& value) { keys.Add(key); values.Add(value); return *this; }
 	MapConvert& Default(const Value& v)         { defaultval = v; return *this; }
+	void  AppendPairs(const HashMap<Value, Value>& map);
+	void  AppendPairs(const ValueMap& map);
+	void  AppendPairs(const HashMap<int, String>& map);
+	void  SetPairs(const HashMap<Value, Value>& map) { Clear(); AppendPairs(map); }
+	void  SetPairs(const ValueMap& map)              { Clear(); AppendPairs(map); }
+	void  SetPairs(const HashMap<int, String>& map)  { Clear(); AppendPairs(map); }
 	void  Clear()                               { keys.Clear(); values.Clear(); }
 	int   GetCount() const                      { return keys.GetCount(); }
 	const Value& GetKey(int i) const            { return keys[i]; }

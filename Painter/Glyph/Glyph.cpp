@@ -191,4 +191,16 @@ void ClearGlyphCache()
 	l.s.cache.Clear();
 }
 
+void FillDwords(dword *t, dword value, int count)
+{
+	while(count >= 16) {
+		for(int i = 0; i < 16; i++)
+			t[i] = value;
+		t += 16;
+		count -= 16;
+	}
+	while(count-- > 0)
+		*t++ = value;
+}
+
 } // namespace Qel

@@ -50,4 +50,7 @@ int  GetGlyphCacheCount();
 int  GetGlyphCacheSize();
 void ClearGlyphCache();
 
+// Writes value count times, sixteen at a time and then the rest.
+void FillDwords(dword *t, dword value, int count);
+
 } // namespace Qel

@@ -56,3 +56,18 @@ TEST(Glyph, CacheMakesEachOutlineOnce) {
 	EXPECT_EQ(2 * c.lines + 3 * c.moves, a->GetCount());
 	ClearGlyphCache();
 }
+
+// Every count around the blocks of sixteen, from starts off any alignment: the run is filled
+// and nothing beside it is touched.
+TEST(Glyph, FillDwordsWritesExactlyTheRun) {
+	for(int start : { 0, 1, 3, 5 })
+		for(int count : { 0, 1, 7, 15, 16, 17, 31, 32, 33, 50 }) {
+			dword buf[64];
+			for(dword& d : buf)
+				d = 0xdeadbeef;
+			FillDwords(buf + start, 0x01020304, count);
+			for(int i = 0; i < 64; i++)
+				ASSERT_EQ(buf[i], i >= start && i < start + count ? 0x01020304u : 0xdeadbeefu)
+					<< "start " << start << " count " << count << " at " << i;
+		}
+}

@@ -63,6 +63,10 @@ public:
 	RichHotSpot HotPos(int x, PagePos p, int tolerance, const Rect& page) const;
 	Vector<RichIndexEntry> GatherIndexEntries(const Rect& page, int kind = 1) const;
 	void      ScaleByZoom(Zoom z);
+	// What an edit or a selection change since the last repaint needs repainted: false when
+	// nothing, else true with the range from top to bottom.
+	bool      GetInvalid(PagePos& top, PagePos& bottom, const Rect& page, int sell, int selh,
+	                     int osell, int oselh) const;
 
 	// Ranges and positions (Document/DocumentEdit.cpp). The reading ones take the lock.
 	using RichTxt::ApplyFormatInfo;

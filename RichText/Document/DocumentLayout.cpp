@@ -24,6 +24,64 @@ PagePos RichText::GetHeightOnPage(const Rect& page) const {
 	return GetHeightFrom(PagePos(0, 0), page);
 }
 
+bool RichText::GetInvalid(PagePos& top, PagePos& bottom, const Rect& page, int sell, int selh,
+                          int osell, int oselh) const {
+	Mutex::Lock __(lock);
+	int level = GetChangeLevel();
+	int part = GetFirstChanged();
+	auto part_of = [&](int pos) { return FindPart(pos); };
+	if((sell != selh || osell != oselh) && (sell != osell || selh != oselh)) {
+		// A selection moved: one part when only one end moved within it and the text is
+		// unchanged, else everything.
+		int pos = -1;
+		if(level == 0 && sell == osell && part_of(selh) == part_of(oselh))
+			pos = selh;
+		else if(level == 0 && sell != osell && selh == oselh && part_of(sell) == part_of(osell))
+			pos = sell;
+		level = pos >= 0 ? 1 : 4;
+		if(pos >= 0)
+			part = part_of(pos);
+	}
+	top = bottom = PagePos(0, page.top);
+	if(level == 0)
+		return false;
+	if(level == 4 || part >= GetPartCount()) {
+		bottom = GetHeightOnPage(page);
+		return true;
+	}
+	RichLayoutContext rc = LayoutUpTo(part, Context(*this, page));
+	top = rc.py;
+	RichLayoutContext begin;
+	RichLayoutContext end = rc;
+	AdvancePart(part, end, begin);
+	if(level == 1) {
+		bottom = end.py;
+		return true;
+	}
+	if(level == 2) {
+		if(IsTablePart(part)) {
+			int r = GetTable(part).ClipCache(begin, top, bottom);
+			if(r < 0)
+				return false;
+			if(r == 0)
+				return true;
+		}
+		else {
+			// The change record measures without the ruler, counting the paragraph's own
+			// header and footer as breaks: the same measure here.
+			const Para& p = ParaLayoutAt(part, rc);
+			if(p.layout_width == GetOldWidth() && p.space_before + p.lines_height + p.space_after == GetOldHeight()
+			   && p.keep_together == old_keep_together && p.keep_with_next == old_keep_with_next
+			   && (p.new_page || !p.header_qtf.IsEmpty() || !p.footer_qtf.IsEmpty()) == old_breaks) {
+				bottom = end.py;
+				return true;
+			}
+		}
+	}
+	bottom = GetHeightOnPage(page);
+	return true;
+}
+
 int RichText::GetHeightAtWidth(int cx) const {
 	return GetHeightOnPage(Rect(0, 0, cx, 0x0FFFFFFF)).y;
 }

@@ -341,18 +341,50 @@ void RichTable::ClearCaches() {
 	length = table_count = -1;
 }
 
+void RichTable::ClearTextCaches() {
+	ForMasters([&](int i, int j) { cell[i][j].text.ClearParaLayouts(); return true; });
+}
+
 void RichTable::InvalidateRow(int i, int j) {
 	int t = tracker;
 	if(i < format.header_rows)
 		t = DIRTY;
 	else if(t == CLEAN) {
+		// Only a layout of the current grid gives the values to compare against later;
+		// without one the tracked cell's rows cannot be shown unchanged.
 		t = TRACKING;
 		tracked = Point(j, i);
+		const Layout& l = layout;
+		clip.valid = l.columns == GetColumns() && l.rows == GetRows() && i < l.row.GetCount();
+		if(clip.valid) {
+			clip.start = l.start;
+			clip.page0 = l.page0;
+			clip.page = l.page;
+			clip.rows_end = l.row[std::min(i + cell[i][j].vspan, l.row.GetCount() - 1)].pyend;
+		}
 	}
 	else if(t == TRACKING && tracked != Point(j, i))
 		t = DIRTY;
 	length = table_count = -1;
+	InvalidateLayout();
 	tracker = t;
+}
+
+int RichTable::ClipCache(const RichLayoutContext& rc, PagePos& start, PagePos& end) const {
+	if(tracker == CLEAN)
+		return -1;
+	const Layout& l = GetLayout(rc);
+	if(tracker == DIRTY || !clip.valid)
+		return 1;
+	int i = tracked.y, j = tracked.x;
+	if(i >= l.row.GetCount() || j >= GetColumns())
+		return 1;
+	const RowLayout& last = l.row[std::min(i + cell[i][j].vspan, l.row.GetCount() - 1)];
+	if(l.start != clip.start || l.page0 != clip.page0 || l.page != clip.page || last.pyend != clip.rows_end)
+		return 1;
+	start = l.row[i].py;
+	end = last.pyend;
+	return 0;
 }
 
 bool RichTable::IsRowCovered(int i) const {

@@ -132,6 +132,7 @@ public:
 	int   GetTableCount() const;
 	int   GetTableCountBefore(int i, int j) const;
 	void  ClearCaches();
+	void  ClearTextCaches();
 
 	// The change tracker: lets a view repaint only the rows of one edited cell.
 	enum { CLEAN, TRACKING, DIRTY };
@@ -139,6 +140,9 @@ public:
 	void  SetClipInvalid()                         { tracker = CLEAN; }
 	int   GetTracker() const                       { return tracker; }
 	Point GetTracked() const                       { return tracked; }
+	// -1 clean; 0 when only the tracked cell's rows changed, with where they start and end;
+	// 1 when everything from the table on must be repainted.
+	int   ClipCache(const RichLayoutContext& rc, PagePos& start, PagePos& end) const;
 
 	// Layout over pages (Layout/TableLayout.cpp), cached until its keys change.
 	struct CellLayout : Moveable<CellLayout> {
@@ -200,6 +204,13 @@ private:
 	mutable int                      table_count = -1;
 	int                              tracker = DIRTY;
 	Point                            tracked = Point(0, 0);
+	struct ClipKey {
+		PagePos start;
+		Rect    page0, page;
+		PagePos rows_end;       // where the tracked cell's rows end
+		bool    valid = false;
+	};
+	ClipKey                          clip;
 	mutable Layout                   layout;
 	mutable String                   parsed_header_qtf, parsed_footer_qtf;
 	mutable std::shared_ptr<RichText> header_text, footer_text;

@@ -106,6 +106,14 @@ void RichTxt::ResetCaches() {
 	old_width = old_height = -1;
 }
 
+void RichTxt::ClearParaLayouts() {
+	for(PartHolder& h : parts)
+		if(h.table)
+			h.table->ClearTextCaches();
+		else if(h.para)
+			h.para->layout_width = -1;
+}
+
 void RichTxt::Validate() {
 	change_level = 0;
 	for(PartHolder& h : parts)

@@ -81,6 +81,7 @@ public:
 
 	void Clear();
 	void ResetCaches();
+	void ClearParaLayouts();                        // every paragraph is broken into lines again
 	void Validate();
 
 	// Lengths and positions: every part but the last is followed by one end position.

@@ -46,9 +46,11 @@ Vector<int> RichTxt::AllLanguages() const {
 const RichTxt& RichTxt::ReadContainerAt(int& pos) const {
 	const RichTxt *t = this;
 	for(;;) {
-		int i = t->FindPart(pos);
+		int in = pos;
+		int i = t->FindPart(in);
 		if(!t->IsTablePart(i))
-			return *t;
+			return *t; // pos stays relative to the container
+		pos = in;
 		const RichTable& table = t->GetTable(i);
 		Point c = table.FindCell(pos);
 		t = &table.Get(c.y, c.x).text;
@@ -59,13 +61,15 @@ RichTxt& RichTxt::UpdateContainerAt(int& pos) {
 	RichTxt *t = this;
 	for(;;) {
 		t->InvalidateLength();
-		int i = t->FindPart(pos);
+		int in = pos;
+		int i = t->FindPart(in);
 		if(!t->IsTablePart(i))
 			return *t;
+		pos = in;
 		RichTable& table = t->GetTable(i);
 		Point c = table.FindCell(pos);
 		table.InvalidateRow(c.y, c.x);
-		t->MarkChanged(i);
+		t->RecordParaChange(i);
 		t = &table.Get(c.y, c.x).text;
 	}
 }

@@ -101,6 +101,7 @@ String PlainToQtf(const char *text);
 String PlainToQtfTabs(const char *text);
 String QtfColorCode(Color c);
 String QtfOfObject(const RichObject& object);
+String QtfObjectReference(unsigned number);
 
 // The markup's shared tables: the palette colour of a code byte (white for other letters,
 // red 128 for other bytes), the heights of the size digits, and the plain characters that

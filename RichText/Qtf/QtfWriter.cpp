@@ -536,4 +536,9 @@ String QtfOfObject(const RichObject& object) {
 	return WriteQtf(doc, CHARSET_UTF8, QTF_BODY | QTF_NOSTYLES);
 }
 
+// The parser reads this form but takes no live object from text: it consumes the reference.
+String QtfObjectReference(unsigned number) {
+	return "@@#" + FormatUnsigned(number) + ";";
+}
+
 } // namespace Qel

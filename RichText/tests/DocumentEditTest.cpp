@@ -55,6 +55,16 @@ TEST(DocumentEdit, RemoveJoinsParagraphs) {
 	EXPECT_EQ(Text(one, 0), "aef");
 }
 
+TEST(DocumentEdit, EditsPastTheFirstPartReachTheirOwnParagraph) {
+	RichText doc = ParseQtf("aa&bb&cc");
+	doc.RemoveText(3, 1);
+	EXPECT_EQ(Text(doc, 0), "aa");
+	EXPECT_EQ(Text(doc, 1), "b");
+	doc.Insert(5, ParseQtf("x"));
+	EXPECT_EQ(Text(doc, 1), "b");
+	EXPECT_EQ(Text(doc, 2), "xcc");
+}
+
 TEST(DocumentEdit, InsertKeepsTheRightFormats) {
 	RichText doc = ParseQtf("[> target]");
 	doc.Insert(3, ParseQtf("[= XY]"));

@@ -118,6 +118,17 @@ TEST(QtfWrite, ObjectsAndFields) {
 	EXPECT_GE(Body(WriteQtf(OneParagraph(b))).Find("@@Binary:64&64(AAEC)"), 0);
 }
 
+TEST(QtfWrite, ObjectReferencesAreConsumedWhenRead) {
+	EXPECT_EQ(QtfObjectReference(0), "@@#0;");
+	EXPECT_EQ(QtfObjectReference(4294967295u), "@@#4294967295;");
+	RichText back = ParseQtf("a" + QtfObjectReference(305419896) + "b" + QtfObjectReference(7) + "c");
+	ASSERT_EQ(back.GetPartCount(), 1);
+	RichPara p = back.Get(0);
+	ASSERT_EQ(p.parts.GetCount(), 1);
+	EXPECT_EQ(p.parts[0].text, WString("abc"));
+	EXPECT_TRUE(p.parts[0].object.GetData().IsNull());
+}
+
 TEST(QtfWrite, LongParagraphsBreakLinesWithCrLf) {
 	WString text;
 	for(int i = 0; i < 40; i++)

@@ -47,6 +47,50 @@ TEST(DropList, TheFieldShowsTheKeysDisplayValue) {
 	EXPECT_EQ(d.FindKey(RawToValue(0)), -1);   // a separator's key equals no other value
 }
 
+// The three map forms add their pairs in order; the set forms replace what was there.
+TEST(DropList, PairsOfAMapFillTheListAndAMapConvert) {
+	HashMap<Value, Value> vv;
+	vv.Add("x", "Ex");
+	vv.Add(2, "Two");
+	ValueMap vm;
+	vm.Add("m", 10);
+	vm.Add("n", 11);
+	HashMap<int, String> is;
+	is.Add(7, "seven");
+	is.Add(3, "three");
+
+	DropList d;
+	MapConvert m;
+	d.AppendEntry("old", "Old");
+	m.Add("old", "Old");
+	d.AppendPairs(vv);
+	m.AppendPairs(vv);
+	ASSERT_EQ(d.EntryCount(), 3);
+	ASSERT_EQ(m.GetCount(), 3);
+	EXPECT_EQ(d.GetKey(2), Value(2));
+	EXPECT_EQ(d.GetEntryValue(1), Value("Ex"));
+	EXPECT_EQ(m.Format(2), Value("Two"));
+	EXPECT_EQ(m.Format("old"), Value("Old"));
+
+	d.SetPairs(vm);
+	m.SetPairs(vm);
+	ASSERT_EQ(d.EntryCount(), 2);
+	ASSERT_EQ(m.GetCount(), 2);
+	EXPECT_EQ(m.GetKey(0), Value("m"));
+	EXPECT_EQ(m.Format("n"), Value(11));
+	EXPECT_TRUE(m.Format("old").IsVoid());
+	EXPECT_EQ(d.FindKey("old"), -1);
+
+	d.SetPairs(is);
+	m.SetPairs(is);
+	ASSERT_EQ(d.EntryCount(), 2);
+	ASSERT_EQ(m.GetCount(), 2);
+	EXPECT_EQ(d.GetKey(0), Value(7));           // int keys become int Values
+	EXPECT_EQ(d.GetEntryValue(1), Value("three"));
+	EXPECT_EQ(m.Format(3), Value("three"));
+	EXPECT_EQ(m.GetKey(0), Value(7));
+}
+
 TEST(DropList, RemovingTheCurrentEntryTakesTheFirstThenIntNull) {
 	DropList d;
 	d.AppendEntry(1, "one");

@@ -42,6 +42,12 @@ inline int MinSizeExtra() { return SkinFlagValue::Get(); }
 // does.
 inline bool ReturnTrue() { return true; }
 
+// Where the back end has nothing to do.
+inline void NoOperation() {}
+
+// The value itself, where an operation is required but nothing is to be converted.
+template <class T> inline T IdentityOf(T v) { return v; }
+
 Color GetScreenPixel(int x, int y);
 
 } // namespace Qel
