@@ -91,7 +91,13 @@ static void ThemedBars()
 		ToolBarStyle& s = SkinWrite(ToolBarStyle::Default());
 		MakeXpLooks(s.buttonstyle.look, 6, THEME_TOOLBAR, 1, 1);
 	}
-	MakeXpLooks(SkinWrite(ToolButtonStyle::Default()).look, 6, THEME_TOOLBAR, 1, 1);
+	{
+		// The label inks come from the part that paints the face: a push button's pressed
+		// ink (white under Wine's theme) is unreadable on the tool bar's pale pressed face.
+		ToolButtonStyle& s = SkinWrite(ToolButtonStyle::Default());
+		MakeXpLooks(s.look, 6, THEME_TOOLBAR, 1, 1);
+		ThemeColors(s.textColor, 6, THEME_TOOLBAR, 1, 1, TMT_TEXTCOLOR);
+	}
 	{
 		ToolBarStyle& s = SkinWrite(ToolBarStyle::Default());
 		s.arealook = MakeXpLook(THEME_REBAR, 0, 1);

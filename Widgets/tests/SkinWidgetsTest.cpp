@@ -263,3 +263,25 @@ TEST(SkinScreenMultiButtons, DropListsDateFieldsAndButtonsInEachSkin)
 	EXPECT_FALSE(shots[0] == shots[1]);
 	SetSkin(HostPlatformSkin);
 }
+
+// A switched-on tool-look toggle shows its label: its ink is the tool bar part's, not the push
+// button's pressed ink, which is white under Wine's theme.
+TEST(ThemedToolLook, ASwitchedOnToggleShowsItsLabel)
+{
+	if(!Themed())
+		GTEST_SKIP() << "no theme";
+	SetSkin(HostPlatformSkin);
+	ButtonOption on;
+	on.UseStyle(ButtonOptionStyle::ToolLook());
+	on.AssignLabel("MMMM");
+	on.PutValue(1);
+	Image img = PaintedCtrl(on, 60, 24);
+	Color face = At(img, 6, 4);
+	int spread = 0;
+	for(int y = 4; y < 20; y++)
+		for(int x = 6; x < 54; x++) {
+			Color p = At(img, x, y);
+			spread = std::max(spread, abs(p.GetR() - face.GetR()) + abs(p.GetG() - face.GetG()) + abs(p.GetB() - face.GetB()));
+		}
+	EXPECT_GE(spread, 300) << "the label has no contrast with the face";
+}
