@@ -86,7 +86,8 @@ public:
 	bool ExecuteOpen(const char *title = nullptr);
 	bool ExecuteSaveAs(const char *title = nullptr);
 	bool ExecuteSelectDir(const char *title = nullptr);
-	bool RunModal(int mode);      // 0 open, 1 save as, 2 select directory
+	enum { OPEN_MODE = 0, SAVE_MODE = 1, DIR_MODE = 2 };
+	bool RunModal(int mode);
 	FileSel& SetFile(const String& path);
 
 	// The outcome.

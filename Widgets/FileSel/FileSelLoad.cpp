@@ -116,7 +116,7 @@ void FileSel::LoadDirectory()
 		LoadNetLevel();   // a reload keeps the level that shows
 		return;
 	}
-	if(!LoadFileList(list, d, GetMask(), mode == 2, &iconhook, *filesystem, search.GetText().ToString(),
+	if(!LoadFileList(list, d, GetMask(), mode == DIR_MODE, &iconhook, *filesystem, search.GetText().ToString(),
 	                 hidden.Get(), hiddenfiles.Get(), true)) {
 		int error = GetLastError();
 		loaded = false;
@@ -266,7 +266,7 @@ void FileSel::ShowSummary()
 		if(selection ? list.IsSelected(i) : i == list.GetCursor() && !f.isdir)
 			AppendQuotedName(names, f.name);
 	}
-	if(mode == 0)
+	if(mode == OPEN_MODE)
 		file.PutValue(names);
 	filename.SetText("");
 	filesize.SetText("");
@@ -315,7 +315,7 @@ void FileSel::ShowSummary()
 				if(f.isDirectory)
 					filesize.SetText(TranslateText("Directory  "));
 				else {
-					if(mode == 1)
+					if(mode == SAVE_MODE)
 						file.PutValue(name);
 					filesize.SetText(SizeText(f.length));
 					if(preview)

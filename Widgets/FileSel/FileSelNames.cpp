@@ -5,9 +5,6 @@
 
 namespace Qel {
 
-// The modes of a run.
-enum { OPEN_MODE = 0, SAVE_MODE = 1, DIR_MODE = 2 };
-
 static String Tr(const char *text)
 {
 	return TranslateText(text);

@@ -5,8 +5,6 @@
 
 namespace Qel {
 
-enum { OPEN_MODE = 0, SAVE_MODE = 1, DIR_MODE = 2 };
-
 // int, double, int64 or bool: the keys of the types given by the program.
 static bool IsNumberValue(const Value& v)
 {
