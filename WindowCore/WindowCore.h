@@ -40,7 +40,7 @@
 #include "TopWindow.h"
 #include "Dispatch.h"
 #include "Skin.h"
-#include "win32/BackEndStandIn.h"
+#include "win32/BackEndCtrl.h"
 #include "win32/DragDrop.h"
 #include "win32/DHCtrl.h"
 #include "win32/TopWindowWin32.h"

@@ -1,5 +1,5 @@
-// Stand-ins of the Win32 side's services (see BackEndStandIn.h): least forms that let the
-// window core run until the real ones land.
+// The Win32 back end's share of every control (see BackEndCtrl.h): construction, drop input,
+// the screen rectangle, the debug name with the window handle and the null frame.
 #include "../CtrlInternal.h"
 
 namespace Qel {
