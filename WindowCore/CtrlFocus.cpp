@@ -250,6 +250,17 @@ TopWindow *GetActiveTopWindow()
 
 // The caret.
 
+// The timer wakes for the caret's next change of phase, while a caret shows.
+static void ScheduleCaretBlink(dword now, dword period)
+{
+	Ctrl *c = sCaretCtrl;
+	if(!c || IsEmptyRect(c->CaretRect()) || period == INFINITE)
+		return;
+	WakeTimerAt(now + period - (now - sCaretBlinkStart) % period);
+}
+
+static dword CaretBlinkPeriod() { return max(GetCaretBlinkTime(), (UINT)1); }
+
 void SyncFocus()
 {
 	GuiLock __;
@@ -257,6 +268,7 @@ void SyncFocus()
 		RefreshCaret();
 		sCaretCtrl = sFocusCtrl.Get();
 		RefreshCaret();
+		ScheduleCaretBlink(GetTickCount(), CaretBlinkPeriod());
 	}
 }
 
@@ -286,15 +298,18 @@ void Ctrl::SetCaretRect(int x, int y, int cx, int cy)
 	}
 }
 
+// A blink time of INFINITE (blinking switched off) keeps the caret on.
 void CaretBlinkTick()
 {
 	GuiLock __;
-	int period = max((int)GetCaretBlinkTime(), 1);
-	bool phase = 1 - int((GetTickCount() - sCaretBlinkStart) / period % 2);
+	dword now = GetTickCount();
+	dword period = CaretBlinkPeriod();
+	bool phase = 1 - int((now - sCaretBlinkStart) / period % 2);
 	if(phase != sCaretPhase) {
 		sCaretPhase = phase;
 		RefreshCaret();
 	}
+	ScheduleCaretBlink(now, period);
 }
 
 } // namespace Qel

@@ -190,6 +190,7 @@ void Ctrl::ApplyPlacement(dword horz, dword vert, bool inFrameFlag)
 				m.ctrl = this;
 				m.from = from;
 				m.to = to;
+				WakeTimerAt(GetTickCount()); // repainted after the message, or at that tick
 			}
 		}
 		NotifyState(POSITION);

@@ -250,6 +250,7 @@ void Ctrl::ScrollChildArea(Ctrl *child, const Rect& s, const Rect& c, int dx, in
 		e.ctrl = child;
 		e.from = a;
 		e.to = cc;
+		WakeTimerAt(GetTickCount()); // repainted after the message, or at that tick
 		return;
 	}
 	Rect x = Intersection(c, s);

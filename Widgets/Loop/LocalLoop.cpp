@@ -53,6 +53,10 @@ bool PointLoop(Ctrl& master, const Vector<Image>& images, int interval)
 	p.SetMaster(master);
 	p.SetImages(images);
 	p.SetInterval(interval);
+	// An animated pointer takes its frame from the time of the timer's last tick: a tick
+	// every frame shows the next one while the pointer rests. The ctrl's end cancels it.
+	if(images.GetCount() > 1)
+		SetTimedCall(-std::max(interval, 1), [] { RefreshCursor(); }, &p);
 	p.Run();
 	return p.GetResult();
 }

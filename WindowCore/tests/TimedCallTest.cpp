@@ -1,10 +1,14 @@
 // The timed-call queue: which entries a pass runs and in what order, repeating entries, and
 // cancelling by id and by range. Passes are given tick values far from the real tick count,
-// so that no result depends on how fast the test runs.
-#include <WindowCore/WindowCore.h>
-#include <gtest/gtest.h>
+// so that no result depends on how fast the test runs. Then the timer window's timer: it
+// ticks only while a call, the caret or another thread waits for it, and calls still run on
+// time.
+#include "CtrlFixtures.h"
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <vector>
 
 using namespace Qel;
 
@@ -139,4 +143,122 @@ TEST(TimedCall, RangeCancelsOnlyTheIdsInsideTheObject) {
 	EXPECT_FALSE(HasTimedCall(object + 7));
 	RunDueTimedCalls(FarTick());
 	EXPECT_EQ(log.text, "cd");
+}
+
+namespace {
+
+// The window system started, with nothing left in the queue by other tests; the queue is
+// emptied again afterwards.
+class TimerWindowTimer : public testing::Test {
+protected:
+	void SetUp() override {
+		QelTest::EnsureWindowSystem();
+		KillTimedCallRange(nullptr, (const void *)UINTPTR_MAX);
+		ProcessEvents();
+	}
+	void TearDown() override { KillTimedCallRange(nullptr, (const void *)UINTPTR_MAX); }
+
+	// Runs an event loop as an application does (wait, then process) until done answers true
+	// or ms pass; the number of ticks of the timer seen meanwhile.
+	int Pump(int ms, const std::function<bool()>& done = [] { return false; }) {
+		int ticks = 0, last = LastTimerTick();
+		for(dword start = GetTickCount(); !done() && GetTickCount() - start < (dword)ms;) {
+			WaitForEvents(std::min<int>(1000, ms - (GetTickCount() - start)));
+			ProcessEvents();
+			if(LastTimerTick() != last) {
+				last = LastTimerTick();
+				ticks++;
+			}
+		}
+		return ticks;
+	}
+};
+
+} // namespace
+
+TEST_F(TimerWindowTimer, NothingWaitingMeansNoTicks) {
+	Pump(50); // a tick that was due already
+	EXPECT_FALSE(IsTimerWindowTimerRunning());
+	EXPECT_EQ(Pump(300), 0);
+}
+
+TEST_F(TimerWindowTimer, CallsRunOnTimeInOrderAndTheTimerSleepsUntilTheNext) {
+	std::vector<std::pair<int, int>> runs; // delay, ms after scheduling
+	dword start = GetTickCount();
+	int later;
+	for(int delay : {150, 50, 100})
+		SetTimedCall(delay, [&, delay] { runs.push_back({delay, int(GetTickCount() - start)}); });
+	SetTimedCall(60000, [] {}, &later);
+	Pump(3000, [&] { return runs.size() == 3; });
+	ASSERT_EQ(runs.size(), 3u);
+	for(int i = 0; i < 3; i++) {
+		EXPECT_EQ(runs[i].first, 50 * (i + 1));
+		EXPECT_GE(runs[i].second, runs[i].first);
+		EXPECT_LT(runs[i].second, runs[i].first + 500) << "late";
+	}
+	// Only the call a minute away waits: the timer is armed for it and does not tick.
+	EXPECT_TRUE(IsTimerWindowTimerRunning());
+	EXPECT_EQ(Pump(300), 0);
+	KillTimedCalls(&later);
+}
+
+TEST_F(TimerWindowTimer, ARepeatingCallKeepsItsPeriodAndTheTimerStopsWithIt) {
+	int key;
+	std::vector<dword> runs;
+	SetTimedCall(-40, [&] { runs.push_back(GetTickCount()); }, &key);
+	Pump(5000, [&] { return runs.size() >= 6; });
+	KillTimedCalls(&key);
+	ASSERT_GE(runs.size(), 6u);
+	for(size_t i = 1; i < runs.size(); i++) {
+		EXPECT_GE(runs[i] - runs[i - 1], 39u) << i;
+		EXPECT_LT(runs[i] - runs[i - 1], 500u) << i;
+	}
+	Pump(100);
+	EXPECT_FALSE(IsTimerWindowTimerRunning());
+}
+
+// Another thread's call wakes the GUI thread out of a long wait: the timer is armed for it.
+TEST_F(TimerWindowTimer, ACallFromAnotherThreadWakesTheWait) {
+	std::atomic<bool> ran{false};
+	Thread t;
+	t.Run([&] {
+		::Sleep(100);
+		SetTimedCall(0, [&] { ran = true; });
+	});
+	dword start = GetTickCount();
+	while(!ran && GetTickCount() - start < 5000) {
+		WaitForEvents(5000);
+		ProcessEvents();
+	}
+	t.Wait();
+	EXPECT_TRUE(ran);
+	EXPECT_LT(GetTickCount() - start, 2500u);
+}
+
+// A caret ticks the timer at its blink period, not more often.
+TEST_F(TimerWindowTimer, ACaretWakesTheTimerOncePerBlink) {
+	QelTest::OpenWindow w("w", Rect(40, 40, 240, 140));
+	QelTest::LogCtrl edit("edit");
+	w.AppendChild(edit);
+	edit.PlaceRect(Rect(10, 10, 110, 30));
+	edit.SetWantsFocus();
+	ASSERT_TRUE(edit.TakeFocus());
+	edit.SetCaretRect(2, 2, 1, 16);
+	ProcessEvents();
+	ASSERT_EQ(GetCaretCtrl(), &edit);
+	int period = (int)GetCaretBlinkTime();
+	int flips = 0;
+	bool phase = IsCaretPhaseOn();
+	int ticks = Pump(4 * period + 50, [&] {
+		if(IsCaretPhaseOn() != phase) {
+			phase = !phase;
+			flips++;
+		}
+		return false;
+	});
+	EXPECT_GE(flips, 3);
+	EXPECT_LE(ticks, 6);
+	edit.KillCaret();
+	Pump(period + 50);
+	EXPECT_EQ(Pump(period + 50), 0) << "no caret, no ticks";
 }

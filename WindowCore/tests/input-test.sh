@@ -1,8 +1,9 @@
 #!/bin/sh
 # Real input through the X server: starts InputChild (a window with child ctrls), clicks and
-# types into it with xdotool, and compares the virtual calls the program saw. The program
-# announces each window that waits for input with a file; a missing announcement within a
-# minute fails the test.
+# types into it with xdotool, moves the pointer over a ctrl and out of the window, and
+# compares the virtual calls the program saw. The program announces each window that waits
+# for input (and the pointer's leave) with a file; a missing announcement within a minute
+# fails the test.
 child=$1
 here=$(cd "$(dirname "$0")/../.." && pwd)
 dir=$(mktemp -d "${TMPDIR:-/tmp}/qel-input.XXXXXX") || exit 1
@@ -28,7 +29,12 @@ xdotool mousemove 170 135 click --repeat 3 --delay 120 1   # button: a triple cl
 xdotool mousemove 120 195 mousedown 1 mousemove_relative 10 0 mouseup 1   # edit: a drag
 xdotool type --delay 50 ab                          # edit holds the focus
 xdotool key Tab                                     # on to other
-xdotool key Escape
+sleep 1                                             # the clicks' timers have ended
+xdotool mousemove 400 135                           # hover: the pointer enters
+sleep 0.3
+xdotool mousemove 700 700                           # and leaves the window
+await left || { echo "no pointer leave"; kill "$pid"; exit 1; }
+xdotool mousemove 300 300 key Escape
 # The dialog's client area starts at (150, 150): OK at (20, 20), Cancel at (120, 20).
 await ready2 || { echo "no first dialog"; kill "$pid"; exit 1; }
 click_at 210 185                                    # OK
@@ -41,7 +47,7 @@ rc=$?
 expected="edit:FocusGained other:LeftPress other:LeftRelease \
 button:LeftPress button:LeftRelease button:LeftDouble+ button:LeftRelease button:LeftTriple+ button:LeftRelease \
 edit:LeftPress edit:LeftDrag edit:LeftRelease \
-edit:Char(a) edit:Char(b) other:FocusGained window:Escape \
+edit:Char(a) edit:Char(b) other:FocusGained hover:Enter hover:Leave window:Escape \
 ok:FocusGained ok:LeftPress ok:LeftRelease modal:1 \
 ok:FocusGained modal:2"
 actual=$(tr -d '\r\n' <"$dir/calls.txt")

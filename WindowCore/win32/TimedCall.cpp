@@ -1,6 +1,9 @@
 // The timed-call queue: one circular list in scheduling order under one lock. A pass runs the
 // most overdue entry first, each with the lock released, and re-queues repeating entries
 // after the pass, measured from its end, so a late pass causes no burst of catch-up runs.
+// The timer of the timer window runs only while something waits for it: it is armed for the
+// earliest due entry or the earliest wake asked for (the caret's next blink, a repaint left
+// pending), and stopped when nothing waits, so that an idle GUI thread sleeps.
 #include <WindowCore/WindowCore.h>
 
 namespace Qel {
@@ -19,6 +22,20 @@ struct TimedCall {
 
 LazyMutex queueLock;
 int       lastTick;
+
+// The timer's state, under the queue lock. The timer is set and killed only on the thread of
+// its window; other threads post it a message to re-arm.
+HWND  timerWindow;
+dword timerThread;
+bool  timerArmed;
+int   timerInterval;
+dword timerDue;     // when the armed timer fires next
+bool  rearmPosted;  // a re-arm message is on its way
+bool  wakeAsked;
+dword wakeDue;      // the earliest wake asked for since the last tick
+
+const int TIMER_ID = 1;
+const int MIN_INTERVAL = 10; // the granularity of due calls
 
 void Unlink(TimedCall *e)
 {
@@ -56,10 +73,67 @@ Queue& TheQueue()
 // Tick counts are compared only through their signed difference, which survives the wrap.
 int Overdue(int now, dword due) { return (int)((dword)now - due); }
 
-void Add(int delay, const Function<void()>& cb, uintptr_t id, dword now)
+dword Earlier(dword a, dword b) { return Overdue(a, b) < 0 ? a : b; }
+
+TimedCall *Add(int delay, const Function<void()>& cb, uintptr_t id, dword now)
 {
 	TimedCall *e = new TimedCall{nullptr, nullptr, now + (dword)(delay < 0 ? -delay : delay), delay, cb, id, 0};
 	TheQueue().Append(e);
+	return e;
+}
+
+// Under the lock: the timer fires at due, or 10 ms from now when that is later; without a
+// due time it stops.
+void ArmTimer(bool any, dword due)
+{
+	if(!timerWindow)
+		return;
+	if(!any) {
+		if(timerArmed)
+			KillTimer(timerWindow, TIMER_ID);
+		timerArmed = false;
+		return;
+	}
+	dword now = GetTickCount();
+	int interval = std::max(Overdue(due, now), MIN_INTERVAL);
+	SetTimer(timerWindow, TIMER_ID, interval, nullptr);
+	timerArmed = true;
+	timerInterval = interval;
+	timerDue = now + interval;
+}
+
+// Under the lock: a pass is wanted at due. A timer that fires in time is left alone; one that
+// has fired and waits for its message to be taken is in time too, as its tick re-arms for
+// everything that waits.
+void WantPass(dword due)
+{
+	if(!timerWindow || (timerArmed && Overdue(due, timerDue) >= 0))
+		return;
+	if(GetCurrentThreadId() == timerThread)
+		ArmTimer(true, due);
+	else if(!rearmPosted && PostMessageA(timerWindow, WM_REARM_TIMER, 0, 0))
+		rearmPosted = true;
+}
+
+// Under the lock: the earliest time anything waits for.
+bool NextNeed(dword& due)
+{
+	bool any = wakeAsked;
+	due = wakeDue;
+	TimedCall& head = TheQueue().head;
+	for(TimedCall *e = head.next; e != &head; e = e->next)
+		if(!any || Overdue(e->due, due) < 0) {
+			due = e->due;
+			any = true;
+		}
+	return any;
+}
+
+void Rearm()
+{
+	dword due;
+	bool any = NextNeed(due);
+	ArmTimer(any, due);
 }
 
 // Moves every repeating entry that ran in this pass to the tail, due one period after now.
@@ -108,7 +182,79 @@ void InitTimedCallQueue()
 void SetTimedCall(int delay, const Function<void()>& cb, const void *id)
 {
 	Mutex::Lock __(queueLock);
-	Add(delay, cb, (uintptr_t)id, GetTickCount());
+	WantPass(Add(delay, cb, (uintptr_t)id, GetTickCount())->due);
+}
+
+void WakeTimerAt(dword due)
+{
+	Mutex::Lock __(queueLock);
+	wakeDue = wakeAsked ? Earlier(wakeDue, due) : due;
+	wakeAsked = true;
+	WantPass(due);
+}
+
+void StartTimerWindowTimer(HWND window)
+{
+	Mutex::Lock __(queueLock);
+	if(timerWindow != window)
+		timerArmed = rearmPosted = false;
+	timerWindow = window;
+	timerThread = GetCurrentThreadId();
+	Rearm();
+}
+
+// The next tick re-arms the timer for what waits.
+void SetTimerWindowInterval(int ms)
+{
+	Mutex::Lock __(queueLock);
+	if(!timerWindow)
+		return;
+	if(ms <= 0) {
+		ArmTimer(false, 0);
+		return;
+	}
+	SetTimer(timerWindow, TIMER_ID, ms, nullptr);
+	timerArmed = true;
+	timerInterval = ms;
+	timerDue = GetTickCount() + ms;
+}
+
+void RearmTimerWindow()
+{
+	Mutex::Lock __(queueLock);
+	rearmPosted = false;
+	Rearm();
+}
+
+bool IsTimerWindowTimerRunning()
+{
+	Mutex::Lock __(queueLock);
+	return timerArmed;
+}
+
+void RunTimerWindowTick()
+{
+	{
+		Mutex::Lock __(queueLock);
+		dword now = GetTickCount();
+		if(timerArmed) // it goes on with its period until the tick re-arms it
+			timerDue = now + timerInterval;
+		if(wakeAsked && Overdue(now, wakeDue) >= 0)
+			wakeAsked = false; // served by this tick
+
+	}
+	struct Rearmed {
+		~Rearmed() {
+			Mutex::Lock __(queueLock);
+			Rearm();
+		}
+	} rearmed;
+	RunDueTimedCalls((int)GetTickCount());
+	GuiLock __;
+	// Timed calls and other threads move ctrls outside any message of their window.
+	for(Ctrl *q : GetTopCtrls())
+		q->FlushScrollChildMaps();
+	CaretBlinkTick();
 }
 
 void KillTimedCallRange(const void *from, const void *to)

@@ -1,6 +1,7 @@
 // Timed callbacks: functions run on the GUI thread after a delay, once or repeatedly, from the
-// 10 ms tick of the timer window. Each entry has an id, an address by which its owner finds,
-// replaces or cancels it (0 is the anonymous id); scheduling and cancelling work from any thread.
+// timer of the timer window, at a granularity of 10 ms. Each entry has an id, an address by
+// which its owner finds, replaces or cancels it (0 is the anonymous id); scheduling and
+// cancelling work from any thread. The timer runs only while an entry or a wake waits.
 #pragma once
 
 namespace Qel {
@@ -33,5 +34,18 @@ inline void KillPostCallOf(const void *owner, const Function<void()>& cb, int of
 void InitTimedCallQueue();
 int  LastTimerTick();           // the tick of the last processing pass, read without the lock
 void RunDueTimedCalls(int now); // one pass; the timer window calls it with the tick count
+
+// A tick of the timer window at the tick count due (10 ms from now at the earliest), for work
+// that is not a timed call: the caret's blink, repaints left pending. From any thread.
+void WakeTimerAt(dword due);
+
+// The timer window's side. Its timer runs on the thread that starts it here (the window
+// system's start, with the window's own thread); a tick runs the due calls, the repaints
+// left pending and the caret, then re-arms the timer for what waits next or stops it.
+enum { WM_REARM_TIMER = WM_USER + 0x51 }; // posted to the timer window by other threads
+void StartTimerWindowTimer(HWND window);
+void RunTimerWindowTick();
+void RearmTimerWindow();
+bool IsTimerWindowTimerRunning();
 
 } // namespace Qel

@@ -41,6 +41,19 @@ int RealizeWindowPalette(HWND hwnd)
 	return n;
 }
 
+// The system tells when the pointer leaves the window that last had it (WM_MOUSELEAVE): no
+// timer has to watch it.
+HWND sLeaveTracked;
+
+void TrackPointerLeave(HWND hwnd)
+{
+	if(!hwnd || hwnd == sLeaveTracked)
+		return;
+	TRACKMOUSEEVENT t = {sizeof(t), TME_LEAVE, hwnd, 0};
+	if(TrackMouseEvent(&t))
+		sLeaveTracked = hwnd;
+}
+
 } // namespace
 
 LRESULT Ctrl::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -83,10 +96,16 @@ LRESULT Ctrl::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 	case WM_HELP:
 		return 1;
 	case WM_MOUSEMOVE:
+		TrackPointerLeave(hwnd);
 		if(IsMouseIgnored())
 			EndIgnoredMouse();
 		else
 			DispatchWindowMouse(this, 0x20, MouseMessagePoint(lParam), 0);
+		return 0;
+	case WM_MOUSELEAVE:
+		if(sLeaveTracked == hwnd)
+			sLeaveTracked = nullptr;
+		SyncPointer();
 		return 0;
 	case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
 	case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
@@ -213,6 +232,8 @@ LRESULT Ctrl::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 			break;
 		return RealizeWindowPalette(hwnd);
 	case WM_DESTROY:
+		if(sLeaveTracked == hwnd)
+			sLeaveTracked = nullptr;
 		NativeDestroyMessage();
 		break;
 	case WM_ENABLE:

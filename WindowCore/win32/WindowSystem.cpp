@@ -122,21 +122,13 @@ void InitWindowSystem(HINSTANCE instance)
 	if(sTimerWindow && !(GetWindowThreadProcessId(sTimerWindow, nullptr) == GetCurrentThreadId() &&
 	                     GetClassNameA(sTimerWindow, name, sizeof(name)) && strcmp(name, "QEL-TIMER") == 0))
 		sTimerWindow = nullptr;
-	SetTimer(GetTimerWindow(), 1, 10, nullptr);
+	StartTimerWindowTimer(GetTimerWindow());
 	WindowMap();
 	ApplySkin();
 	OleInitialize(nullptr);
 	ComputeLayoutZoom();
 	if(IsWindows7OrLater())
 		SetAlwaysBackPaint(true);
-}
-
-void SetTimerWindowInterval(int ms)
-{
-	if(ms <= 0)
-		KillTimer(sTimerWindow, 1);
-	else
-		SetTimer(sTimerWindow, 1, ms, nullptr);
 }
 
 // The hidden window that runs the timed calls and owns the clipboard; the clipboard may be
@@ -208,16 +200,14 @@ LRESULT __stdcall TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 		return 0;
 	case WM_TIMER:
 		try {
-			RunDueTimedCalls((int)GetTickCount());
-			GuiLock __;
-			// Timed calls and other threads move ctrls outside any message of their window.
-			for(Ctrl *q : GetTopCtrls())
-				q->FlushScrollChildMaps();
-			CaretBlinkTick();
+			RunTimerWindowTick();
 		}
 		catch(...) {
 			KeepEventException(std::current_exception());
 		}
+		return 0;
+	case WM_REARM_TIMER:
+		RearmTimerWindow();
 		return 0;
 	}
 	return DefWindowProcA(window, message, wParam, lParam);

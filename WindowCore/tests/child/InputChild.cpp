@@ -31,6 +31,7 @@ struct Spy : Ctrl {
 	explicit Spy(const char *name) : name(name) {}
 	std::string name;
 	bool        clickable = false; // a release runs the action, as a push button's does
+	bool        hover = false;     // notes the pointer's enter and leave; "<dir>/left" at a leave
 
 	void LeftPress(Point, dword) override        { Note(name + ":LeftPress"); }
 	void LeftDoubleClick(Point, dword k) override { Note(name + ":LeftDouble" + (k & K_MOUSEDOUBLE ? "+" : "")); }
@@ -43,6 +44,16 @@ struct Spy : Ctrl {
 	void LeftDragStart(Point p, dword) override  { Note(name + ":LeftDrag"); }
 	void RightPress(Point, dword) override       { Note(name + ":RightPress"); }
 	void FocusGained() override                  { Note(name + ":FocusGained"); }
+	void PointerEnter(Point, dword) override {
+		if(hover)
+			Note(name + ":Enter");
+	}
+	void PointerLeave() override {
+		if(hover) {
+			Note(name + ":Leave");
+			WriteFile("left", "left");
+		}
+	}
 	bool KeyInput(dword key, int) override {
 		if(key & (K_VIRTUAL | K_KEYUP) || key == K_TAB)
 			return false;
@@ -92,15 +103,18 @@ int main(int argc, char **argv)
 
 	{
 		MainWindow w;
-		Spy button("button"), edit("edit"), other("other");
+		Spy button("button"), edit("edit"), other("other"), hover("hover");
 		w.PlaceRect(Rect(100, 100, 500, 400));
 		w.SetCaption("Input");
 		w.AppendChild(button);
 		w.AppendChild(edit);
 		w.AppendChild(other);
+		w.AppendChild(hover);
 		button.PlaceRect(Rect(20, 20, 120, 50));
 		edit.PlaceRect(Rect(20, 80, 220, 110));
 		other.PlaceRect(Rect(20, 140, 220, 170));
+		hover.PlaceRect(Rect(250, 20, 350, 50));
+		hover.hover = true;
 		button.SetWantsFocus(false);
 		w.SetInitialFocus(edit);
 		w.OpenUnowned();
