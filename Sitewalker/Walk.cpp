@@ -52,9 +52,9 @@ void Sitewalker::StartRequests() {
 void Sitewalker::WaitForSockets() {
 	// select answers at once for a set without sockets; while no request has one to wait
 	// on (none in flight, or all of them resolving their host) the loop would spin a core,
-	// so it waits for window input instead. Input ends that wait at once; timed calls come
-	// due at most 20 ms late, and the wakes of a 10 ms wait alone would cost about 1 % of a
-	// core under Wine.
+	// so it waits for window input instead. Input, the window system's timer (due timed
+	// calls) and calls from other threads end that wait at once. A host resolving on its
+	// thread is looked at every 20 ms; with nothing in flight there is nothing to look at.
 	bool sockets = false;
 	SocketWaitSet set;
 	for(PageRequest& r : requests) {
@@ -65,7 +65,7 @@ void Sitewalker::WaitForSockets() {
 	if(sockets)
 		set.Wait(10);
 	else
-		WaitForEvents(20);
+		WaitForEvents(requests.IsEmpty() ? 1000 : 20);
 }
 
 void Sitewalker::StepRequests() {
