@@ -35,6 +35,7 @@ void LogLines(int length, int64 total) {
 		Stream& log = GetStdLog();
 		for(int i = 0; i < count; i++)
 			log.Put(line.data(), length);
+		log.Flush(); // every byte in the file, as fclose leaves the peer's
 	};
 	auto peer = [&] {
 		FILE *f = fopen(crtPath.c_str(), "wb");

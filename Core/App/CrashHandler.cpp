@@ -93,6 +93,7 @@ long __stdcall CrashHandler(EXCEPTION_POINTERS *pointers) {
 	         (unsigned)(uintptr_t)r->ExceptionAddress); // %p as the system's C run time writes it
 	log << line;
 	log.PutCrLf();
+	log.Flush(); // the process ends without its exit functions
 	return sPrevious ? sPrevious(pointers) : EXCEPTION_CONTINUE_SEARCH;
 }
 

@@ -1,5 +1,5 @@
 // The log: per-thread line assembly, the line hook, the log file with its stamps, outputs,
-// size limit and rotation, and the standard log.
+// size limit, rotation and buffer, and the standard log.
 #include <Core/Core.h>
 #include "../Heap/ThreadSlot.h"
 
@@ -110,6 +110,8 @@ void LogStream::PutBytes(const void *data, dword size) { sThreadAssembler().Put(
 
 int64 LogStream::GetSize() const { return sLogFile.writtenSize; }
 
+void LogStream::Flush() { sLogFile.Flush(); }
+
 bool LogStream::IsOpen() const { return sLogFile.IsOpen(); }
 
 // The log file.
@@ -158,7 +160,7 @@ void LogFile::WriteLine(const char *text, int length, int depth) {
 	if(options & LOG_CERRSTREAM)
 		Cerr().Put(h, n);
 	if((options & LOG_FILE) && IsOpen())
-		WriteFileBytes(h, n);
+		BufferFileBytes(h, n);
 	if(options & LOG_DBG)
 		OutputDebugStringA(h);
 	writtenSize += n;
@@ -171,7 +173,71 @@ bool LogFile::WriteFileBytes(const char *data, int n) {
 	return WriteFile(file, data, n, &written, nullptr) && (int)written == n;
 }
 
+// The file's lines wait in a buffer, so that a line costs a copy and not a system call. It
+// is written when it is full, before the file is closed or rotated, when the program ends
+// (at exit, in a panic, after the crash handler's lines) and, by a thread of its own, at
+// most FLUSH_DELAY ms after it took its first line: a reader of the live file waits no
+// longer, and a program killed meanwhile loses no more.
+static const int FLUSH_DELAY = 100;
+static char      sBuffer[64 * 1024];
+static int       sBuffered;
+static bool      sWriteThrough; // the program ends: every line goes to the file at once
+static HANDLE    sFirstLine;    // auto-reset: the buffer took its first line
+
+static DWORD WINAPI sFlushLater(void *) {
+	for(;;) {
+		WaitForSingleObject(sFirstLine, INFINITE);
+		Sleep(FLUSH_DELAY);
+		sLogFile.Flush();
+	}
+}
+
+// Under the write lock: the delayed flush is armed. Without its thread, lines go to the file
+// at once.
+static void sArmDelayedFlush() {
+	if(!sFirstLine) {
+		sFirstLine = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+		HANDLE t = sFirstLine ? CreateThread(nullptr, 64 * 1024, sFlushLater, nullptr, 0, nullptr) : nullptr;
+		if(!t) {
+			sWriteThrough = true;
+			return;
+		}
+		CloseHandle(t);
+	}
+	SetEvent(sFirstLine);
+}
+
+static void sFlushAtExit() {
+	Mutex::Lock __(sWriteLock);
+	sLogFile.Flush();
+	sWriteThrough = true; // static destructors that run later still log
+}
+
+void LogFile::BufferFileBytes(const char *data, int n) {
+	if(sWriteThrough || IsPanicking()) {
+		Flush();
+		WriteFileBytes(data, n);
+		return;
+	}
+	if(sBuffered + n > (int)sizeof(sBuffer))
+		Flush();
+	memcpy(sBuffer + sBuffered, data, n);
+	if(sBuffered == 0)
+		sArmDelayedFlush();
+	sBuffered += n;
+	if(sWriteThrough)
+		Flush();
+}
+
+void LogFile::Flush() {
+	Mutex::Lock __(sWriteLock);
+	if(sBuffered && IsOpen())
+		WriteFileBytes(sBuffer, sBuffered);
+	sBuffered = 0;
+}
+
 void LogFile::Close() {
+	Flush();
 	if(IsOpen())
 		CloseHandle(file);
 	file = INVALID_HANDLE_VALUE;
@@ -207,6 +273,7 @@ void LogFile::Rotate() {
 }
 
 bool LogFile::Open(bool append) {
+	Flush();
 	if(IsOpen())
 		CloseHandle(file);
 	file = INVALID_HANDLE_VALUE;
@@ -313,5 +380,11 @@ void SetLogAppend() { sLogFile.options |= LOG_APPEND; }
 void CloseStdLog() { CreateStdLog()->Close(); }
 
 INI_BOOL(user_log, false, "Activates logging of user actions");
+
+// Registered before the program's own static objects exist: what their destructors log
+// after this runs goes to the file at once.
+static struct sInitLog {
+	sInitLog() { atexit(sFlushAtExit); }
+} sInitLog__;
 
 } // namespace Qel

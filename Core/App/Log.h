@@ -30,6 +30,7 @@ public:
 
 	int64 GetSize() const override; // the log file's written size
 	bool  IsOpen() const override;  // the log file is open
+	void  Flush() override;         // writes the lines the log file's buffer holds
 
 protected:
 	void PutSlow(int c) override;
@@ -59,6 +60,9 @@ public:
 	// One line of at most 501 bytes at a depth of at most 20 (longer text goes in pieces of
 	// 501, deeper depths count as 20): stamped and handed to every output of the options.
 	void WriteLine(const char *text, int length, int depth);
+	// The file's lines wait in a buffer for at most 100 ms; this writes them now. Closing,
+	// reopening and the program's end (also by a panic or a crash) write them too.
+	void Flush();
 	void Close();
 	bool IsOpen() const       { return file && file != (void *)-1; }
 
@@ -74,6 +78,7 @@ private:
 	void Rotate();
 	void WriteHeader();
 	bool WriteFileBytes(const char *data, int n);
+	void BufferFileBytes(const char *data, int n);
 };
 
 LogFile& GetLogFile();

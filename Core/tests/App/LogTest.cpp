@@ -290,6 +290,94 @@ TEST(LogFile, FileThatCannotBeCreated) {
 	EXPECT_STREQ(GetLogFile().path, path);
 }
 
+namespace {
+
+// What is wrong with a log that AppChild's "log" mode wrote: both threads' 2,000 numbered
+// lines must be there, whole and each thread's in its order; "" when nothing is.
+std::string MissingLines(const String& text) {
+	std::vector<String> lines = Lines(text);
+	int next[2] = {0, 0};
+	for(size_t i = 2; i < lines.size(); i++) {
+		const String& s = lines[i];
+		if(s.GetLength() < 2 || (s[0] != 'a' && s[0] != 'b') || s[1] != ' ')
+			continue;
+		int t = s[0] - 'a';
+		String expected = Sprintf("%c %04d %s", s[0], next[t], std::string(next[t] % 70, '.').c_str());
+		if(s != expected)
+			return "line " + std::to_string(i) + " is \"" + std::string(s) + "\", not \"" + std::string(expected) + "\"";
+		next[t]++;
+	}
+	if(next[0] != 2000 || next[1] != 2000)
+		return "only " + std::to_string(next[0]) + " and " + std::to_string(next[1]) + " lines";
+	return "";
+}
+
+std::string AppChild() { return "\"" + TestProgramFolder() + "\\AppChild.exe\""; }
+
+} // namespace
+
+// The file's lines wait in a buffer; however the program ends, none is lost.
+TEST(LogFile, EveryLineReachesTheFileHoweverTheProgramEnds) {
+	struct Case {
+		const char *end;
+		dword       code;
+		const char *tail; // what the log ends with
+	} cases[] = {
+		{"return", 0, "\nlast\n"},
+		{"panic", 3, "\n****************** PANIC: log ends\n\r\n"},
+		{"crash", 0xC0000005, " code: 0xC0000005  address: "},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.end);
+		TempFolder tmp;
+		String log = tmp("child.log");
+		std::string out;
+		int code = RunProgram(AppChild() + " log " + c.end + " \"" + std::string(log) + "\"", out);
+		EXPECT_EQ((dword)code, c.code) << out;
+		String text = LoadFile(log);
+		EXPECT_EQ(MissingLines(text), "");
+		int at = text.Find(c.tail);
+		EXPECT_GE(at, 0);
+		EXPECT_EQ(text.Find("\na ", at), -1) << "logged after the end";
+		EXPECT_TRUE(text.EndsWith(c.end == std::string("crash") ? "\r\n" : c.tail)) << text.Mid(std::max(0, text.GetLength() - 200));
+	}
+}
+
+// A live log reaches its file within a moment of the last line, and a program killed after
+// that has lost nothing.
+TEST(LogFile, ALiveLogIsWrittenAtOnceAndKeepsItsLinesWhenKilled) {
+	TempFolder tmp;
+	String log = tmp("live.log");
+	SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
+	HANDLE readEnd, writeEnd;
+	ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &sa, 0));
+	SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+	STARTUPINFOA si = {};
+	si.cb = sizeof(si);
+	si.dwFlags = STARTF_USESTDHANDLES;
+	si.hStdOutput = si.hStdError = writeEnd;
+	PROCESS_INFORMATION pi;
+	std::string cmd = AppChild() + " log wait \"" + std::string(log) + "\"";
+	ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi));
+	CloseHandle(writeEnd);
+	std::string out;
+	char c;
+	DWORD n;
+	while(out.find("logged\n") == std::string::npos && ReadFile(readEnd, &c, 1, &n, nullptr) && n)
+		out += c;
+	ASSERT_EQ(out, "logged\n");
+	std::string missing = "never read";
+	for(dword start = GetTickCount(); GetTickCount() - start < 3000 && !missing.empty(); Sleep(20))
+		missing = MissingLines(LoadFile(log));
+	EXPECT_EQ(missing, "") << "while it runs";
+	TerminateProcess(pi.hProcess, 9);
+	WaitForSingleObject(pi.hProcess, INFINITE);
+	EXPECT_EQ(MissingLines(LoadFile(log)), "") << "once it was killed";
+	CloseHandle(readEnd);
+	CloseHandle(pi.hProcess);
+	CloseHandle(pi.hThread);
+}
+
 TEST(LogSecrets, CredentialAndCookieValuesAreRedacted) {
 	struct Case {
 		const char *in, *out;

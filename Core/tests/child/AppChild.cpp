@@ -13,6 +13,11 @@
 //                          given) and writes through a null pointer
 //   running                prints IsMainRunning()
 //   probe                  a timed section and a hit counter, reported at exit
+//   log END LOGPATH        two threads log 2,000 numbered lines each ("a 0000 ..."), a static
+//                          object logs "last" when it is destroyed; then END: "return" returns
+//                          from main, "panic" panics, "crash" crashes with the handler
+//                          installed (the process ends right after it), "wait" prints
+//                          "logged" and sleeps until it is killed
 #include <Core/Core.h>
 
 #include <windows.h>
@@ -39,6 +44,25 @@ static void Timed() {
 	static HitCounter hits("child hits"); // constructed first, so reported last
 	TIMING("child probe");
 	hits.count++;
+}
+
+// Destroyed at the program's end, after the log has written what it held.
+static struct LastWords {
+	bool armed = false;
+	~LastWords() {
+		if(armed)
+			GetStdLog() << "last\n";
+	}
+} sLastWords;
+
+static void LogLines(const char *name) {
+	for(int i = 0; i < 2000; i++)
+		GetStdLog() << Sprintf("%s %04d %.*s\n", name, i, i % 70, "......................................................................");
+}
+
+static LONG WINAPI EndAtOnce(EXCEPTION_POINTERS *p) {
+	TerminateProcess(GetCurrentProcess(), p->ExceptionRecord->ExceptionCode);
+	return EXCEPTION_CONTINUE_SEARCH;
 }
 
 static void AppMain() {
@@ -97,6 +121,31 @@ static void AppMain() {
 	else if(cmd == "probe") {
 		Timed();
 		Timed();
+	}
+	else if(cmd == "log") {
+		LogSetup(LOG_FILE, arg(2));
+		sLastWords.armed = true;
+		if(arg(1) == "crash") {
+			// After the handler the process ends at once, as a crash reporter may end it.
+			SetUnhandledExceptionFilter(EndAtOnce);
+			InstallCrashHandler("log");
+		}
+		Thread other;
+		other.Run([] { LogLines("b"); });
+		LogLines("a");
+		other.Wait();
+		if(arg(1) == "panic") {
+			SetMessageBoxHook(nullptr); // to standard error, not a box nobody closes
+			Panic("log ends");
+		}
+		if(arg(1) == "crash") {
+			int *volatile address = nullptr;
+			*address = 1;
+		}
+		if(arg(1) == "wait") {
+			Print("logged");
+			::Sleep(INFINITE);
+		}
 	}
 	else if(cmd == "running")
 		Print(IsMainRunning() ? "running" : "not running");
