@@ -149,10 +149,13 @@ ShellOpener__ SetShellOpener__(ShellOpener__ opener) {
 	return previous;
 }
 
+// The handler shows without taking the keyboard from the window the user works in: one that
+// comes and goes (a console, say) would leave no window active, and under Wine without a
+// window manager no window would get the keyboard back.
 static intptr_t sOpen(const wchar *url) {
 	if(sShellOpen)
 		return sShellOpen(url);
-	return (intptr_t)ShellExecuteW(nullptr, L"open", url, nullptr, L".", SW_SHOWDEFAULT);
+	return (intptr_t)ShellExecuteW(nullptr, L"open", url, nullptr, L".", SW_SHOWNOACTIVATE);
 }
 
 static DWORD WINAPI sOpenAgain(void *arg) {

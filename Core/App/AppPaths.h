@@ -53,8 +53,9 @@ String GetPicturesFolder();
 String GetProgramFilesX86Folder();
 String GetDownloadsFolder();
 
-// Opens the URL or document with the system's handler; when that fails, a detached thread
-// tries once more. Callers pass only addresses they mean to open (http and https).
+// Opens the URL or document with the system's handler, shown without activation (the
+// keyboard stays with the caller's window); when that fails, a detached thread tries once
+// more. Callers pass only addresses they mean to open (http and https).
 void OpenInBrowser(const String& url);
 
 // Tests only: replaces the shell call of OpenInBrowser (ShellExecuteW "open" of the URL with

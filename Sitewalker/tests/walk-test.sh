@@ -5,8 +5,9 @@
 # the seed prompt once (the program ends with 0 and opens no window), then types the seed
 # and presses Enter; when the walk is exhausted the tables must equal those of walkcheck.py's
 # own breadth-first walk. A click shows a path, double clicks copy a URL to the clipboard
-# and hand it to the browser (the prefix's recorder), and the log holds no cookie value and
-# was rotated at its size limit. walk-test.sh EXE SCREENSHOT.
+# and hand it to the browser (the prefix's recorder) while the window keeps the keyboard
+# (Down moves the selection after the first, Alt+F4 closes the window after the second), and
+# the log holds no cookie value and was rotated at its size limit. walk-test.sh EXE SCREENSHOT.
 exe=$(realpath "$1")
 shot=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -91,7 +92,7 @@ dumped() { # waits until the tables were written with a change count other than 
     kill -0 "$pid" 2>/dev/null || fail "ended while walking"
     sleep 0.1
   done
-  fail "no table dump"
+  fail "${3:-no table dump}"
 }
 field() { sed -n "s/^$1\t//p" tables.txt; }
 
@@ -169,6 +170,11 @@ xdotool mousemove "$row_x" "$finished_y" click --repeat 2 --delay 80 1
 sleep 1
 [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$selected" ] || fail "clipboard: $(xclip -o -selection clipboard) instead of $selected"
 opened "$selected" "$before" || fail "$selected not opened"
+# The keyboard is still the window's: Down selects the next finished row.
+c=$(field changes)
+xdotool key Down
+dumped "$c" 100 "Down after the double click changed nothing"
+[ "$(field cursor | cut -f1)" = $((cursor + 1)) ] || fail "Down after the double click: cursor $(field cursor)"
 # The same place in path is the same row: the seed, or the row after it.
 [ "$(field path | head -n 1)" = "$seed" ] || fail "the path does not start with the seed"
 expected=$(field path | sed -n "$((cursor + 1))p")
@@ -180,11 +186,9 @@ sleep 1
 [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ] || fail "clipboard after the path: $(xclip -o -selection clipboard) instead of $expected"
 opened "$expected" "$before" || fail "$expected not opened"
 
-# Closing the window ends the program: a click gives it the focus, Alt+F4 closes it.
-xdotool mousemove $((X + 100)) $((Y + HEIGHT - 60)) click 1
-sleep 0.5
+# Closing the window ends the program: Alt+F4 reaches it after the double click.
 xdotool key alt+F4
-finish "closing the window"
+finish "Alt+F4 after the double click"
 
 # The log: rotated at its limit, no cookie value in either copy.
 [ -f Sitewalker.log ] && [ -f Sitewalker.log.1 ] || fail "the log was not rotated"
