@@ -9,7 +9,6 @@ measured the same way in the same run.
 """
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -18,6 +17,8 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.dirname(here)
 tools = os.path.join(root, "tools")
+sys.path.insert(0, os.path.join(root, "Core", "tests", "peers"))
+from peerctl import free_port  # noqa: E402
 WINDOW = 10.0  # seconds measured
 SETTLE = 3.0   # seconds left to a program after it showed its window
 
@@ -106,14 +107,6 @@ def measure(env, server, program):
         sys.exit("IdleBench: %s does not run" % program)
     s = shares([server] + pids)
     return sum(s), sum(s[1:]), s[0]
-
-
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
 
 
 def main():
