@@ -79,7 +79,9 @@ void DispatchOneMessage(MSG& msg)
 
 bool ProcessOneEvent(bool *quit)
 {
-	if(!AnyButtonDown())
+	// Each key state is a call to the window system's server under Wine: asked only when a
+	// capture could end.
+	if(GetCaptureCtrl() && !AnyButtonDown())
 		ReleaseCaptureCtrl();
 	MSG msg;
 	if(!PeekOneMessage(msg))
