@@ -1,4 +1,5 @@
-// The text value-entry prompts and the report of invalid values.
+// The text value-entry prompts and the report of invalid values. A prompt asked from another
+// thread runs on the GUI thread.
 #include <Widgets/Widgets.h>
 
 namespace Qel {
@@ -45,6 +46,13 @@ void PrepareEntryDialog(D& dlg, Size layout, const char *caption, const char *la
 	dlg.lbl.SetLabel(label);
 }
 
+// Off the GUI thread, runs a prompt there as the prompt dialogs do: its windows are made, run
+// and destroyed on that thread, and the caller waits. False when already on the GUI thread.
+bool AskedOnGuiThread(bool& ok, const Function<bool()>& ask)
+{
+	return HandedToGuiThread([&] { ok = ask(); });
+}
+
 } // namespace
 
 void ApplyEditStringLayout(WithEditStringLayout<TopWindow>& w)
@@ -85,6 +93,9 @@ void UpdateEntryLengthLabel(Label& label, const String& labelText, const EditStr
 bool ValueEntryPromptEx(String& s, const char *caption, const char *label, int (*filter)(int),
                         int maxlen, bool notnull)
 {
+	bool ok = false;
+	if(AskedOnGuiThread(ok, [&] { return ValueEntryPromptEx(s, caption, label, filter, maxlen, notnull); }))
+		return ok;
 	WithEditStringLayout<TopWindow> dlg;
 	ApplyEditStringLayout(dlg);
 	PrepareEntryDialog(dlg, Size(396, 68), caption, label);
@@ -161,6 +172,9 @@ bool ValueEntryPromptWFilteredNotNull(WString& s, const char *caption, const cha
 bool ValueEntryPromptInt(int& value, const char *caption, const char *label, int min, int max,
                          bool notnull)
 {
+	bool ok = false;
+	if(AskedOnGuiThread(ok, [&] { return ValueEntryPromptInt(value, caption, label, min, max, notnull); }))
+		return ok;
 	WithEditIntLayout<TopWindow> dlg;
 	ApplyEditIntLayout(dlg);
 	PrepareEntryDialog(dlg, Size(236, 62), caption, label);
@@ -177,6 +191,9 @@ bool ValueEntryPromptInt(int& value, const char *caption, const char *label, int
 bool ValueEntryPromptDouble(double& value, const char *caption, const char *label, double min,
                             double max, bool notnull)
 {
+	bool ok = false;
+	if(AskedOnGuiThread(ok, [&] { return ValueEntryPromptDouble(value, caption, label, min, max, notnull); }))
+		return ok;
 	WithEditDoubleLayout<TopWindow> dlg;
 	ApplyEditDoubleLayout(dlg);
 	PrepareEntryDialog(dlg, Size(236, 62), caption, label);
@@ -193,6 +210,9 @@ bool ValueEntryPromptDouble(double& value, const char *caption, const char *labe
 bool ValueEntryPromptDate(Date& value, const char *caption, const char *label, Date min, Date max,
                           bool notnull)
 {
+	bool ok = false;
+	if(AskedOnGuiThread(ok, [&] { return ValueEntryPromptDate(value, caption, label, min, max, notnull); }))
+		return ok;
 	WithEditDateLayout<TopWindow> dlg;
 	ApplyEditDateLayout(dlg);
 	PrepareEntryDialog(dlg, Size(236, 62), caption, label);
