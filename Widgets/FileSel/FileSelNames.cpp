@@ -165,8 +165,8 @@ static String LastComponent(const String& path)
 	return path.Mid(i);
 }
 
-// Windows keeps these names for devices, with any extension and with blanks before it: a file
-// cannot have them.
+// Windows keeps these names for devices, also followed by blanks or an extension ("con .txt"):
+// no file can have them.
 static bool IsDeviceName(const String& name)
 {
 	int e = name.Find('.');
@@ -202,7 +202,8 @@ static bool HasFolder(const FileSystemInfo& fs, const String& folder)
 {
 	if(fs.FolderExists(folder) || fs.Find(AppendFileName(folder, "*"), 1).GetCount())
 		return true;
-	if((fs.GetStyle() & FileSystemInfo::STYLE_DRIVES) && folder.GetLength() == 3 && folder[1] == ':')
+	bool root = folder.GetLength() == 3 && folder[1] == ':';
+	if((fs.GetStyle() & FileSystemInfo::STYLE_DRIVES) && root)
 		for(const FileSystemInfo::FileInfo& d : fs.Find(String()))
 			if(Utf8ToUpperAscii(d.fileName) == Utf8ToUpperAscii(folder))
 				return true;
@@ -270,7 +271,8 @@ void FileSel::CheckNames()
 		String q = PlainToQtf(path);
 		// Names that cannot be files are refused whatever the mode: a device's, one with a
 		// character names exclude, one in a folder (or on a drive) that does not exist.
-		if((filesystem->GetStyle() & FileSystemInfo::STYLE_DRIVES) && IsInvalidFileName(LastComponent(path))) {
+		bool drives = filesystem->GetStyle() & FileSystemInfo::STYLE_DRIVES;
+		if(drives && IsInvalidFileName(LastComponent(path))) {
 			PromptExclamation(q + Tr(" is not a valid file name."));
 			return;
 		}

@@ -1,5 +1,6 @@
 // The text value-entry prompts and the report of invalid values. A prompt asked from another
-// thread runs on the GUI thread.
+// thread is handed to the GUI thread, as the prompt dialogs are: its windows are made, run and
+// destroyed there while the caller waits.
 #include <Widgets/Widgets.h>
 
 namespace Qel {
@@ -46,13 +47,6 @@ void PrepareEntryDialog(D& dlg, Size layout, const char *caption, const char *la
 	dlg.lbl.SetLabel(label);
 }
 
-// Off the GUI thread, runs a prompt there as the prompt dialogs do: its windows are made, run
-// and destroyed on that thread, and the caller waits. False when already on the GUI thread.
-bool AskedOnGuiThread(bool& ok, const Function<bool()>& ask)
-{
-	return HandedToGuiThread([&] { ok = ask(); });
-}
-
 } // namespace
 
 void ApplyEditStringLayout(WithEditStringLayout<TopWindow>& w)
@@ -94,7 +88,8 @@ bool ValueEntryPromptEx(String& s, const char *caption, const char *label, int (
                         int maxlen, bool notnull)
 {
 	bool ok = false;
-	if(AskedOnGuiThread(ok, [&] { return ValueEntryPromptEx(s, caption, label, filter, maxlen, notnull); }))
+	auto ask = [&] { ok = ValueEntryPromptEx(s, caption, label, filter, maxlen, notnull); };
+	if(HandedToGuiThread(ask))
 		return ok;
 	WithEditStringLayout<TopWindow> dlg;
 	ApplyEditStringLayout(dlg);
@@ -173,7 +168,8 @@ bool ValueEntryPromptInt(int& value, const char *caption, const char *label, int
                          bool notnull)
 {
 	bool ok = false;
-	if(AskedOnGuiThread(ok, [&] { return ValueEntryPromptInt(value, caption, label, min, max, notnull); }))
+	auto ask = [&] { ok = ValueEntryPromptInt(value, caption, label, min, max, notnull); };
+	if(HandedToGuiThread(ask))
 		return ok;
 	WithEditIntLayout<TopWindow> dlg;
 	ApplyEditIntLayout(dlg);
@@ -192,7 +188,8 @@ bool ValueEntryPromptDouble(double& value, const char *caption, const char *labe
                             double max, bool notnull)
 {
 	bool ok = false;
-	if(AskedOnGuiThread(ok, [&] { return ValueEntryPromptDouble(value, caption, label, min, max, notnull); }))
+	auto ask = [&] { ok = ValueEntryPromptDouble(value, caption, label, min, max, notnull); };
+	if(HandedToGuiThread(ask))
 		return ok;
 	WithEditDoubleLayout<TopWindow> dlg;
 	ApplyEditDoubleLayout(dlg);
@@ -211,7 +208,8 @@ bool ValueEntryPromptDate(Date& value, const char *caption, const char *label, D
                           bool notnull)
 {
 	bool ok = false;
-	if(AskedOnGuiThread(ok, [&] { return ValueEntryPromptDate(value, caption, label, min, max, notnull); }))
+	auto ask = [&] { ok = ValueEntryPromptDate(value, caption, label, min, max, notnull); };
+	if(HandedToGuiThread(ask))
 		return ok;
 	WithEditDateLayout<TopWindow> dlg;
 	ApplyEditDateLayout(dlg);

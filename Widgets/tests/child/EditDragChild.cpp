@@ -86,10 +86,10 @@ int main(int argc, char **argv)
 		Rect r = field.ScreenViewRect();
 		auto at = [&](int i) { return r.left + field.PixelOffset(i) - field.GetScroll() + 2; };
 		Rect o = w.other.ScreenViewRect();
-		WriteFile(name + ".geo", Sprintf("sx=%d\nsy=%d\nax=%d\nex=%d\nox=%d\noy=%d\n", (at(l) + at(h)) / 2,
-		                                 (r.top + r.bottom) / 2, at(l), at(field.GetLength()),
-		                                 o.left + w.other.PixelOffset(w.other.GetLength()) + 2,
-		                                 (o.top + o.bottom) / 2));
+		WriteFile(name + ".geo",
+		          Sprintf("sx=%d\nsy=%d\nax=%d\nex=%d\nox=%d\noy=%d\n", (at(l) + at(h)) / 2,
+		                  (r.top + r.bottom) / 2, at(l), at(field.GetLength()),
+		                  o.left + w.other.PixelOffset(w.other.GetLength()) + 2, (o.top + o.bottom) / 2));
 		static int state, end;
 		SetTimedCall(-50, [&] { WriteFile(name + ".state", State(w)); }, &state);
 		PteHandle<Ctrl> self(&w);

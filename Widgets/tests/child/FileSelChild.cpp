@@ -3,9 +3,9 @@
 // one name (the second from the fixture's folder odd), two save-as runs and a select-directory
 // run over the fixture folder given as the first argument. Every 100 ms it writes
 // "<out>/view.txt": the run, the dialog's current folder, the number of open windows, the text
-// of a prompt over the dialog, where the focus is, the screen points of its OK button, file field and list
-// entries. After each run it appends the chosen paths (or "cancel") to "<out>/results.txt",
-// in UTF-8.
+// of a prompt over the dialog, where the focus is, the screen points of its OK button, file
+// field and list entries. After each run it appends the chosen paths (or "cancel") to
+// "<out>/results.txt", in UTF-8.
 #include <Widgets/Widgets.h>
 
 #include <stdio.h>
