@@ -28,12 +28,12 @@ await() {
   failed=1
   return 1
 }
-start() { # form, initial text, caption, ctrl with the focus
+start() { # form, initial text, caption, ctrl with the focus, windows shown (1)
   rm -f "$dir/result.txt" "$dir/keys.txt" "$dir/message.txt" "$dir/link.txt" "$dir/state.sh"
-  form=$1 windows= active= focus= gui=
+  form=$1 windows= active= owner= focus= gui=
   "$here/tools/wine-run" "$child" "Z:$dir" "$1" "$2" &
   pid=$!
-  await 1 "$3" "$4"
+  await "${5:-1}" "$3" "$4"
 }
 finish() { # name, expected result; a child that does not end within a minute fails
   for i in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -138,21 +138,23 @@ finish "No by its letter" "0"
 start yesnocancel "" ValueEntryPromptChild ctrl
 xdotool key Escape
 finish "Cancel by Escape" "-1"
-start okcancel-worker "" ValueEntryPromptChild ctrl
-check "a worker thread's prompt is the GUI thread's window" 1 "$gui"
+# The program's window "Crawl" is open and active while the worker asks: the prompt is the GUI
+# thread's window, over the program's window.
+start okcancel-worker "" ValueEntryPromptChild ctrl 2
+check "a worker thread's prompt is the GUI thread's window over the program's" "1 Crawl" "$gui $owner"
 xdotool key Return
 finish "OK by Enter from a worker thread" "1"
-start okcancel-worker "" ValueEntryPromptChild ctrl
+start okcancel-worker "" ValueEntryPromptChild ctrl 2
 xdotool key Escape
 finish "Cancel by Escape from a worker thread" "0"
-start plain-worker "http://a.test/" Trailscout text
-check "a worker thread's text prompt is the GUI thread's window" 1 "$gui"
+start plain-worker "http://a.test/" Trailscout text 2
+check "a worker thread's text prompt is the GUI thread's window over the program's" "1 Crawl" "$gui $owner"
 xdotool key End
 xdotool type --delay 40 "seed"
 xdotool key Return
 finish "text entered in a worker thread's prompt" "$(printf '1\nhttp://a.test/seed')"
-start int-worker "3" Trailscout number
-check "a worker thread's number prompt is the GUI thread's window" 1 "$gui"
+start int-worker "3" Trailscout number 2
+check "a worker thread's number prompt is the GUI thread's window over the program's" "1 Crawl" "$gui $owner"
 xdotool key End BackSpace
 xdotool type "9"
 xdotool key Return

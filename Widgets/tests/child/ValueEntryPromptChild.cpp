@@ -7,9 +7,9 @@
 // that has the focus; "message.txt" the screen rectangle of a prompt's message ("left top right
 // bottom") once it shows, and "link.txt" the links clicked in it. Every 50 ms "state.sh" gets,
 // as shell assignments, the number of windows shown (windows), the caption of the foreground
-// window that holds the focus (active), the layout id of the ctrl with the focus (focus:
-// "ctrl" for one without an id, "none") and whether that window is the GUI thread's (gui,
-// 1 or 0); while "clip.want" exists, "clip.txt" gets the text
+// window that holds the focus (active) and of its owner (owner), the layout id of the ctrl
+// with the focus (focus: "ctrl" for one without an id, "none") and whether that window is the
+// GUI thread's (gui, 1 or 0); while "clip.want" exists, "clip.txt" gets the text
 // this program reads from the clipboard.
 #include <Widgets/Widgets.h>
 
@@ -63,17 +63,20 @@ static void ReportState()
 		windows += q->IsWindowOpen() && q->IsVisible();
 	Ctrl *focus = GetFocusCtrl();
 	String active, id = "none";
+	String owner;
 	bool gui = false;
 	if(focus && focus->IsForegroundWindow()) {
 		if(TopWindow *top = dynamic_cast<TopWindow *>(focus->TopCtrl()))
 			active = top->GetTitle().ToString();
+		if(TopWindow *o = dynamic_cast<TopWindow *>(focus->TopCtrl()->OwnerCtrl()))
+			owner = o->GetTitle().ToString();
 		id = focus->GetLayoutId();
 		if(id.IsEmpty())
 			id = "ctrl";
 		gui = GetWindowThreadProcessId(focus->TopCtrl()->GetNativeWindow(), nullptr) == sGuiThread;
 	}
-	String state = Sprintf("windows=%d\nactive='%s'\nfocus='%s'\ngui=%d\n", windows, active.Begin(),
-	                       id.Begin(), (int)gui);
+	String state = Sprintf("windows=%d\nactive='%s'\nowner='%s'\nfocus='%s'\ngui=%d\n", windows,
+	                       active.Begin(), owner.Begin(), id.Begin(), (int)gui);
 	std::string path = sDir + "\\state.sh";
 	if(FILE *f = fopen((path + ".part").c_str(), "wb")) {
 		fwrite(state.Begin(), 1, state.GetLength(), f);
@@ -86,10 +89,17 @@ static void ReportState()
 	}
 }
 
-// Runs ask on a worker thread of the framework while this, the GUI thread, goes on with its
-// events.
+// Runs ask on a worker thread of the framework while this, the GUI thread, shows the
+// program's window "Crawl" (centred on the screen, active) and goes on with its events.
 static void OnWorker(const Function<void()>& ask)
 {
+	TopWindow app;
+	app.SetCaption("Crawl");
+	Rect screen = GetPrimaryScreenRect();
+	int cx = (screen.left + screen.right) / 2, cy = (screen.top + screen.bottom) / 2;
+	app.PlaceRect(Rect(cx - 200, cy - 150, cx + 200, cy + 150));
+	app.SetCentring(0);
+	app.OpenUnowned();
 	int done = 0;
 	Thread worker;
 	worker.Run([&] { ask(); __atomic_store_n(&done, 1, __ATOMIC_RELEASE); });
