@@ -381,8 +381,8 @@ void CloseStdLog() { CreateStdLog()->Close(); }
 
 INI_BOOL(user_log, false, "Activates logging of user actions");
 
-// Registered before the program's own static objects exist: what their destructors log
-// after this runs goes to the file at once.
+// At exit the buffer is written; what static destructors that run later log goes to the file
+// at once.
 static struct sInitLog {
 	sInitLog() { atexit(sFlushAtExit); }
 } sInitLog__;

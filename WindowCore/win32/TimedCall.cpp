@@ -32,7 +32,7 @@ int   timerInterval;
 dword timerDue;     // when the armed timer fires next
 bool  rearmPosted;  // a re-arm message is on its way
 bool  wakeAsked;
-dword wakeDue;      // the earliest wake asked for since the last tick
+dword wakeDue;      // the earliest wake asked for and not served yet
 
 const int TIMER_ID = 1;
 const int MIN_INTERVAL = 10; // the granularity of due calls
@@ -241,7 +241,6 @@ void RunTimerWindowTick()
 			timerDue = now + timerInterval;
 		if(wakeAsked && Overdue(now, wakeDue) >= 0)
 			wakeAsked = false; // served by this tick
-
 	}
 	struct Rearmed {
 		~Rearmed() {
