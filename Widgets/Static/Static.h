@@ -58,6 +58,9 @@ public:
 
 private:
 	Color boxColor;
+	Color givenInk, givenDisabledInk;
+
+	void SyncInks();
 };
 
 class ParentCtrl : public Ctrl {

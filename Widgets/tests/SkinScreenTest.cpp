@@ -1,120 +1,18 @@
 // Each skin applied to an open dialog through SetSkin and the dialog taken from the X server:
 // every skin starts from reset values, so a dialog after Classic and then the host skin shows
-// what it shows after the host skin alone, pixel for pixel. The screenshots stay in the
-// test's folder "skin-screens" to be looked at.
+// what it shows after the host skin alone, pixel for pixel, and what a program of its own
+// shows when it starts with the host skin. The screenshots stay in the test's folder
+// "skin-screens" to be looked at.
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
+#include "SkinDialog.h"
+
+#include <atomic>
 
 using namespace Qel;
 using namespace QelTest;
 
 namespace {
-
-struct SkinDialog : TopWindow {
-	Button      ok, cancel, disabled;
-	Option      check, unchecked, third, disabledCheck, radio, radioOff;
-	EditField   edit, disabledEdit;
-	EditIntSpin spin;
-	VScrollBar  vbar;
-	HScrollBar  hbar;
-	ArrayCtrl   table;
-	MenuBar     menu;
-	TabCtrl     tabs, narrowTabs;
-	ProgressIndicator progress, vprogress;
-	DropList    drop;
-	ButtonOption toolOn, toolOff;
-	SizeGrip    grip;
-
-	SkinDialog()
-	{
-		InitWindowSystem(GetModuleHandleA(nullptr));
-		PlaceRect(Rect(100, 100, 660, 490));
-		AllowResize(); // for the size grip
-		SetCentring(0);
-		SetCaption("Skins");
-		auto place = [&](Ctrl& c, int x, int y, int cx, int cy) {
-			c.PlaceAt(x, y, cx, cy);
-			c.SetWantsFocus(false); // no caret, no focus frame to blink or move
-			AppendChild(c);
-		};
-		ok.AssignLabel("OK");
-		ok.MakeOk();
-		cancel.AssignLabel("Cancel");
-		disabled.AssignLabel("Disabled");
-		disabled.SetEnabled(false);
-		place(ok, 10, 10, 80, 24);
-		place(cancel, 100, 10, 80, 24);
-		place(disabled, 190, 10, 80, 24);
-		check.AssignLabel("Checked");
-		check.Set(1);
-		unchecked.AssignLabel("Unchecked");
-		third.AssignLabel("Third state");
-		third.SetThreeState();
-		third.PutValue(Value());
-		disabledCheck.AssignLabel("Disabled");
-		disabledCheck.Set(1);
-		disabledCheck.SetEnabled(false);
-		radio.AssignLabel("Option");
-		radio.SetSwitchLook();
-		radio.Set(1);
-		radioOff.AssignLabel("Other option");
-		radioOff.SetSwitchLook();
-		place(check, 10, 44, 100, 20);
-		place(unchecked, 110, 44, 100, 20);
-		place(third, 210, 44, 110, 20);
-		place(disabledCheck, 320, 44, 100, 20);
-		place(radio, 10, 68, 100, 20);
-		place(radioOff, 110, 68, 120, 20);
-		edit.PutValue(Value(String("Some text")));
-		disabledEdit.PutValue(Value(String("Disabled")));
-		disabledEdit.SetEnabled(false);
-		spin.PutValue(Value(42));
-		place(edit, 10, 96, 130, 22);
-		place(disabledEdit, 150, 96, 110, 22);
-		place(spin, 270, 96, 80, 22);
-		vbar.SetRange(20, 30, 100);
-		hbar.SetRange(40, 30, 100);
-		place(vbar, 400, 10, 17, 120);
-		place(hbar, 10, 130, 340, 17);
-		table.AppendColumn("Name", 2);
-		table.AppendColumn("Size", 1);
-		for(int i = 0; i < 20; i++)
-			table.AppendRow2(Value(String("Row ") + IntToString(i)), Value(i * 100));
-		table.SetCursor(1);
-		place(table, 10, 156, 410, 150);
-		AppendFrame(menu);
-		menu.SetMenu([](Bar& bar) {
-			bar.AddCascade("&File", [](Bar&) {});
-			bar.AddCascade("&Edit", [](Bar&) {});
-		});
-		tabs.Add("First");
-		tabs.Add("Second");
-		tabs.Add("Third");
-		place(tabs, 10, 312, 250, 50);
-		progress.Set(40, 100);
-		place(progress, 270, 320, 150, 18);
-		// The pictures the skins leave to the built-in list: drop arrow, tool-button looks,
-		// tab-bar arrows, a vertical progress bar and the size grip.
-		drop.AppendEntry(1, String("Drop list"));
-		drop.AppendEntry(2, String("Other"));
-		drop.PutValue(1);
-		place(drop, 440, 10, 110, 22);
-		toolOn.AssignLabel("On");
-		toolOn.UseStyle(ButtonOptionStyle::ToolLook());
-		toolOn.PutValue(1);
-		toolOff.AssignLabel("Off");
-		toolOff.UseStyle(ButtonOptionStyle::ToolLook());
-		place(toolOn, 440, 40, 52, 24);
-		place(toolOff, 498, 40, 52, 24);
-		for(const char *t : {"One", "Two", "Three", "Four", "Five", "Six"})
-			narrowTabs.Add(t);
-		place(narrowTabs, 440, 74, 110, 50);
-		vprogress.Set(60, 100);
-		place(vprogress, 440, 136, 18, 120);
-		AppendChild(grip);
-	}
-	~SkinDialog() override { CloseWindow(); }
-};
 
 struct SkinScreen : ::testing::Test {
 	PeerFolder  folder{"skin-screens"};
@@ -157,7 +55,76 @@ int Differing(const Image& a, const Image& b)
 	return n;
 }
 
+// Takes the screen rectangle r into name.png of the folder, a copy in "skin-screens".
+Image TakeShot(PeerFolder& folder, const Rect& r, const String& name)
+{
+	String file = name + ".png";
+	EXPECT_EQ(folder.Shell(Sprintf("import -window root -crop %dx%d+%d+%d +repage %s && mkdir -p %s && cp %s %s",
+	                               r.GetSize().cx, r.GetSize().cy, r.left, r.top, file.Begin(),
+	                               QEL_SKIN_SCREENS, file.Begin(), QEL_SKIN_SCREENS)), 0);
+	return LoadImageFile(folder(file.Begin()));
+}
+
+// The dialog in a program of its own (child/SkinDialogChild.cpp), started under the skin at
+// place skins[0] of the skin list and switched to each further one: a shot after each step.
+Vector<Image> ProgramShots(const char *name, std::initializer_list<int> skins)
+{
+	PeerFolder folder(name);
+	folder.Shell("xdotool mousemove 0 0");
+	String dir = folder("");
+	dir.Trim(dir.GetLength() - 1); // no backslash before the closing quote
+	std::string command = TestProgramFolder() + "\\SkinDialogChild.exe \"" + std::string(dir.Begin()) + "\"";
+	for(int s : skins)
+		command += " " + std::to_string(s);
+	std::atomic<bool> done = false;
+	int code = -1;
+	std::string output;
+	Thread child;
+	child.Run([&] {
+		code = RunProgram(command, output);
+		done = true;
+	});
+	Vector<Image> shots;
+	for(int i = 0; i < (int)skins.size() && !done;) {
+		Rect r;
+		if(sscanf(LoadFile(folder(Sprintf("shot%d.txt", i))).Begin(), "%d %d %d %d", &r.left, &r.top, &r.right,
+		          &r.bottom) != 4) {
+			PumpFor(20);
+			continue;
+		}
+		shots.Add(TakeShot(folder, r, Sprintf("%s-%d", name, i)));
+		SaveFile(folder(Sprintf("taken%d", i)), "");
+		i++;
+	}
+	while(!done)
+		PumpFor(20);
+	child.Wait();
+	EXPECT_EQ(code, 0) << output;
+	EXPECT_EQ(shots.GetCount(), (int)skins.size()) << output;
+	return shots;
+}
+
 } // namespace
+
+// What a fresh start with the host skin shows, the dialog shows again after any skin of the
+// list and then the host skin: nothing a skin set stays behind.
+TEST(SkinSwitch, AnySkinThenTheHostSkinLooksLikeAFreshStart)
+{
+	Vector<SkinList::Item> list = SkinList::Get();
+	ASSERT_EQ(list.GetCount(), 8);
+	Vector<Image> fresh = ProgramShots("fresh-host", {0});
+	ASSERT_EQ(fresh.GetCount(), 1);
+	ASSERT_FALSE(fresh[0].IsEmpty());
+	for(int i = 1; i < list.GetCount(); i++) {
+		String name = "switch-" + list[i].label;
+		name.Replace(" ", "-");
+		Vector<Image> shots = ProgramShots(name.Begin(), {0, i, 0});
+		ASSERT_EQ(shots.GetCount(), 3);
+		EXPECT_EQ(Differing(fresh[0], shots[0]), 0) << "two fresh starts";
+		EXPECT_GT(Differing(fresh[0], shots[1]), 1000) << list[i].label.Begin() << " looks like the host skin";
+		EXPECT_EQ(Differing(fresh[0], shots[2]), 0) << list[i].label.Begin() << ", then the host skin";
+	}
+}
 
 TEST_F(SkinScreen, ClassicThenHostEqualsHostAlone)
 {

@@ -117,6 +117,34 @@ TEST(LabelBoxFrame, ShapeFollowsTheSize)
 	SetGuiEffectsLevel(level);
 }
 
+// The synthetic skins give label boxes a look of their own; any other skin after them draws
+// the lines again. The inks a box gave itself follow the skin; inks the program set stay.
+TEST(LabelBox, LookAndInksFollowTheSkin)
+{
+	SetSkin(HostPlatformSkin);
+	LabelBox box, inked;
+	box.AssignLabel("Group");
+	inked.AssignLabel("Group");
+	inked.SetLabelInk(Color(200, 0, 0));
+	for(Ctrl *c : {(Ctrl *)&box, (Ctrl *)&inked})
+		c->PlaceRect(Rect(0, 0, 100, 60));
+	auto textInk = [](LabelBox& b) {
+		Image img = Painted(100, 60, [&](Draw& w) { b.PaintView(w); }, StyleFace());
+		int n = 0;
+		for(int y = 0; y < 14; y++)
+			for(int x = 4; x < 60; x++)
+				n += At(img, x, y) == LabelBoxTextColor();
+		return n;
+	};
+	for(auto skin : {DarkSkin, StandardSkin, ClassicSkin, HostPlatformSkin}) {
+		SetSkin(skin);
+		EXPECT_EQ(LabelBoxLook().IsNull(), skin == ClassicSkin || skin == HostPlatformSkin);
+		EXPECT_GT(textInk(box), 0);
+		EXPECT_EQ(box.GetLabelRecord().ink, LabelBoxTextColor());
+		EXPECT_EQ(inked.GetLabelRecord().ink, Color(200, 0, 0));
+	}
+}
+
 TEST(Separator, SquareViewsAreVertical)
 {
 	for(Size sz : {Size(7, 7), Size(7, 30), Size(30, 7)}) {
