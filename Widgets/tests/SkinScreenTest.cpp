@@ -1,14 +1,14 @@
 // Each skin applied to an open dialog through SetSkin and the dialog taken from the X server:
 // every skin starts from reset values, so a dialog after Classic and then the host skin shows
 // what it shows after the host skin alone, pixel for pixel, and what a program of its own
-// shows when it starts with the host skin. The screenshots stay in the test's folder
-// "skin-screens" to be looked at.
+// shows when it starts with the host skin; and every text of the dialog and of an open menu
+// stands out from its background in every skin. The screenshots (and copies with the measured
+// texts framed) stay in the build's folder "skin-screens" to be looked at.
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
 #include "SkinDialog.h"
 
 #include <atomic>
-#include <math.h>
 
 using namespace Qel;
 using namespace QelTest;
@@ -81,7 +81,8 @@ Vector<Image> ProgramShots(const char *name, std::initializer_list<int> skins)
 		done = true;
 	});
 	Vector<Image> shots;
-	for(int i = 0; i < (int)skins.size() && !done;) {
+	dword deadline = GetTickCount() + 120000;
+	for(int i = 0; i < (int)skins.size() && !done && (int)(deadline - GetTickCount()) > 0;) {
 		Rect r;
 		if(sscanf(LoadFile(folder(Sprintf("shot%d.txt", i))).Begin(), "%d %d %d %d", &r.left, &r.top, &r.right,
 		          &r.bottom) != 4) {
@@ -98,23 +99,6 @@ Vector<Image> ProgramShots(const char *name, std::initializer_list<int> skins)
 	EXPECT_EQ(code, 0) << output;
 	EXPECT_EQ(shots.GetCount(), (int)skins.size()) << output;
 	return shots;
-}
-
-// The contrast of two colours by their relative luminance, as WCAG 2 defines them: from 1
-// (equal) to 21 (black on white).
-double Luminance(Color c)
-{
-	auto channel = [](int v) {
-		double x = v / 255.0;
-		return x <= 0.03928 ? x / 12.92 : pow((x + 0.055) / 1.055, 2.4);
-	};
-	return 0.2126 * channel(c.GetR()) + 0.7152 * channel(c.GetG()) + 0.0722 * channel(c.GetB());
-}
-
-double Contrast(Color a, Color b)
-{
-	double la = Luminance(a), lb = Luminance(b);
-	return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // A text of a shot: the rectangle that holds it and nothing but its background; engraved
@@ -151,8 +135,8 @@ Ink InkOf(const Image& shot, const TextSpot& t)
 		Color c = Color::FromRaw(count.GetKey(i));
 		if(count[i] < 2 || (t.engraved && c == StylePaper()))
 			continue;
-		if(Contrast(c, k.paper) > k.contrast) {
-			k.contrast = Contrast(c, k.paper);
+		if(ColorContrast(c, k.paper) > k.contrast) {
+			k.contrast = ColorContrast(c, k.paper);
 			k.ink = c;
 		}
 	}
