@@ -167,7 +167,7 @@ static void CenterOnOpen(TopWindow& w, HWND owner, int mode)
 void TopWindow::OpenWith(HWND owner)
 {
 	GuiLock __;
-	if(IsWindowOpen())
+	if(IsWindowOpen() || HandedToGuiThread([=, this] { OpenWith(owner); }))
 		return;
 	// Keys chosen by hand stay; a window whose ctrls have letter keys of their own may be
 	// left as it is.
