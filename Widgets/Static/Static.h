@@ -87,6 +87,7 @@ public:
 
 private:
 	Value look;
+	bool  ownLook = false; // set by the program, kept across skins
 };
 
 class ImageCtrl : public Ctrl {

@@ -145,6 +145,22 @@ TEST(LabelBox, LookAndInksFollowTheSkin)
 	}
 }
 
+// A static rectangle made under one skin shows the face of the skin that follows, unless the
+// program gave it a look of its own.
+TEST(StaticRect, TheDefaultFaceFollowsTheSkin)
+{
+	SetSkin(HostPlatformSkin);
+	StaticRect plain, own;
+	own.SetLook(Color(200, 0, 0));
+	for(auto skin : {DarkSkin, ClassicSkin, HostPlatformSkin}) {
+		SetSkin(skin);
+		for(StaticRect *r : {&plain, &own})
+			r->PlaceRect(Rect(0, 0, 20, 10));
+		EXPECT_EQ(At(Painted(20, 10, [&](Draw& w) { plain.PaintView(w); }), 10, 5), StyleFace());
+		EXPECT_EQ(At(Painted(20, 10, [&](Draw& w) { own.PaintView(w); }), 10, 5), Color(200, 0, 0));
+	}
+}
+
 TEST(Separator, SquareViewsAreVertical)
 {
 	for(Size sz : {Size(7, 7), Size(7, 30), Size(30, 7)}) {
