@@ -201,6 +201,28 @@ TEST(RichTextView, ObjectsOfAbsurdSizesPaint) {
 		}
 }
 
+// Over tables nested in header rows a pointer move asked the layout again at every level; now
+// once the view has painted, moving and painting again lay no table out.
+TEST(RichTextView, PointerMovesOverNestedTablesLayNothingOut) {
+	std::string qtf;
+	for(int i = 0; i < 16; i++)
+		qtf += "{{1h1 ";
+	qtf += "x";
+	for(int i = 0; i < 16; i++)
+		qtf += "}}";
+	View v(Size(300, 200));
+	v.SetQtf(qtf.c_str());
+	Size sz = v.ViewSize();
+	Painted(sz.cx, sz.cy, [&](Draw& w) { v.PaintView(w); });
+	int64 n = TableLayoutCount();
+	for(Point p : {Point(10, 10), Point(150, 60), Point(290, 5)}) {
+		v.PointerMove(p, 0);
+		v.PointerImage(p, 0);
+	}
+	Painted(sz.cx, sz.cy, [&](Draw& w) { v.PaintView(w); });
+	EXPECT_EQ(TableLayoutCount(), n);
+}
+
 intptr_t RecordOpen(const wchar *url);
 Vector<String> sOpened;
 intptr_t RecordOpen(const wchar *url) {
