@@ -357,7 +357,7 @@ TEST(TxtLayout, ColumnEdgesOfANestedTableInAShortCell) {
 // Tables in header rows were laid out again for every pass of the table around them, and so
 // twice more at each level. Each table is laid out a few times at most, and a query or a
 // second layout of the same text lays out nothing.
-TEST(TxtLayout, TablesNestedInHeaderRowsAreLaidOutOnceALevel) {
+TEST(TxtLayout, TablesNestedInHeaderRowsLayOutInLinearTime) {
 	for(int depth : {16, 64}) // 64 is the markup's limit
 		for(bool paged : {false, true}) {
 			std::string qtf;
