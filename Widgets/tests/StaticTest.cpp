@@ -73,17 +73,9 @@ TEST(Label, AccessKeyMovesTheFocusToTheNextCtrl)
 	host.RemoveChild(f);
 }
 
-// Pixels of the shadow colour along one row or column of a painted frame.
-std::vector<bool> ShadowAt(const Image& img, int x0, int y0, int dx, int dy, int n)
-{
-	std::vector<bool> v;
-	for(int i = 0; i < n; i++)
-		v.push_back(At(img, x0 + i * dx, y0 + i * dy) == StyleShadow());
-	return v;
-}
-
 TEST(LabelBoxFrame, ShapeFollowsTheSize)
 {
+	InitWindowSystem(GetModuleHandleA(nullptr)); // measures the standard font
 	int f = 2 * GetStdFontSize().cy;
 	ASSERT_GT(f, 10);
 	Color back(1, 200, 1);
