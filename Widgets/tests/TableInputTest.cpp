@@ -1,6 +1,7 @@
-// The table's row menu and the header's per-tab menu, opened by a real right click through the
-// test's X server (xdotool) and chosen from with the keys; and the box under the table's
-// vertical scroll bar while the header shows its own horizontal one.
+// The table under real input through the test's X server (xdotool): clicks and their
+// callbacks, Ctrl+A, the row menu and the header's per-tab menu opened by a right click and
+// chosen from with the keys; and the box under the table's vertical scroll bar while the
+// header shows its own horizontal one.
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
 
@@ -14,6 +15,13 @@ namespace {
 
 struct TableWindow : TopWindow {
 	ArrayCtrl t;
+	int       ctrlA = 0; // Ctrl+A presses that no child took
+
+	bool KeyInput(dword key, int count) override {
+		if (key == (K_CTRL | K_VIRTUAL | 'A'))
+			ctrlA++;
+		return TopWindow::KeyInput(key, count);
+	}
 
 	TableWindow() {
 		InitWindowSystem(GetModuleHandleA(nullptr));
@@ -32,8 +40,8 @@ struct TableWindow : TopWindow {
 	~TableWindow() override { CloseWindow(); }
 };
 
-struct TableMenuInput : ::testing::Test {
-	PeerFolder  folder{"table-menu"};
+struct TableInput : ::testing::Test {
+	PeerFolder  folder{"table-input"};
 	TableWindow w;
 
 	void SetUp() override {
@@ -66,7 +74,69 @@ struct TableMenuInput : ::testing::Test {
 	}
 };
 
-TEST_F(TableMenuInput, ARightClickOpensTheRowMenuAtThePointer) {
+// Each click of a single-selection table runs the action once, with the cursor move, and a
+// click that moves no cursor runs none.
+TEST_F(TableInput, AClickRunsTheActionOnlyWhenItMovesTheCursor) {
+	std::string log;
+	auto note = [&](const char *name) { return [&log, name] { log += name, log += ' '; }; };
+	w.t.OnCursorLeave = note("Leave");
+	w.t.SetAction(note("Action"));
+	w.t.OnRowEnter = note("Enter");
+	w.t.OnCursorChange = note("Change");
+	w.t.OnSelectionChange = note("Selection");
+	w.t.OnCursorOrSelection = note("Either");
+	w.t.OnLeftClick = note("Click");
+	w.t.OnLeftDouble = note("Double");
+	w.t.EnableRow(4, false);
+	Rect v = w.t.ScreenViewRect();
+	struct {
+		const char *what;
+		int         row;
+		const char *expected;
+	} cases[] = {
+		{"a row below", 1, "Leave Action Enter Change Selection Either Click "},
+		{"another row", 3, "Leave Action Enter Change Selection Either Click "},
+		{"the cursor row", 3, "Click "},
+		{"a disabled row", 4, "Click "},
+	};
+	for (const auto& c : cases) {
+		log.clear();
+		// Apart from the click before by more than the double-click time.
+		XdoPumping("sleep 0.6 mousemove " + At(Point(v.left + 30, v.top + c.row * 16 + 8)) + " click 1");
+		EXPECT_EQ(log, c.expected) << c.what;
+	}
+	EXPECT_EQ(w.t.GetCursor(), 3);
+}
+
+// Ctrl+A selects every row of a multi-selection table; a single-selection table takes the
+// key and leaves its cursor alone.
+TEST_F(TableInput, CtrlASelectsEveryRowOrIsTakenWithoutEffect) {
+	Rect v = w.t.ScreenViewRect();
+	XdoPumping("mousemove " + At(Point(v.left + 30, v.top + 2 * 16 + 8)) + " click 1 sleep 0.2 key ctrl+a");
+	EXPECT_EQ(w.t.GetCursor(), 2);
+	EXPECT_EQ(w.ctrlA, 0);
+	w.t.MultiSelect();
+	std::string fired;
+	w.t.OnSelectionChange = [&] { fired += "Selection "; };
+	XdoPumping("key ctrl+a");
+	EXPECT_EQ(w.t.GetSelectCount(), 5);
+	for (int r = 0; r < 5; r++)
+		EXPECT_TRUE(w.t.IsSelected(r)) << r;
+	EXPECT_EQ(w.t.GetCursor(), 4);
+	EXPECT_NE(fired, "");
+	EXPECT_EQ(w.ctrlA, 0);
+}
+
+// In the row menu opened by a right click, Ctrl+A chooses "Select all".
+TEST_F(TableInput, CtrlAInTheRowMenuSelectsAll) {
+	w.t.MultiSelect();
+	Rect v = w.t.ScreenViewRect();
+	XdoPumping("mousemove " + At(Point(v.left + 30, v.top + 1 * 16 + 8)) + " click 3 sleep 0.6 key ctrl+a sleep 0.3 key Escape");
+	EXPECT_EQ(w.t.GetSelectCount(), 5);
+	EXPECT_EQ(w.t.GetCursor(), 1);
+}
+
+TEST_F(TableInput, ARightClickOpensTheRowMenuAtThePointer) {
 	w.t.Removing().AskRemove(false);
 	Rect v = w.t.ScreenViewRect();
 	XdoPumping("mousemove " + At(Point(v.left + 30, v.top + 2 * 16 + 8)) +
@@ -75,7 +145,7 @@ TEST_F(TableMenuInput, ARightClickOpensTheRowMenuAtThePointer) {
 	EXPECT_EQ(w.t.GetCursor(), 2);
 }
 
-TEST_F(TableMenuInput, ARightClickOnATabRunsItsMenu) {
+TEST_F(TableInput, ARightClickOnATabRunsItsMenu) {
 	std::string chosen;
 	w.t.GetHeader().TabAt(1).OnRightMenu = [&](Bar& bar) {
 		bar.AddItem(true, "Hide", [&] { chosen += "hide "; w.t.GetHeader().HideTab(1); });
@@ -92,7 +162,7 @@ TEST_F(TableMenuInput, ARightClickOnATabRunsItsMenu) {
 
 // In absolute sizing wider columns than the view give the header its own horizontal bar: the
 // vertical bar then stops above it, a box filling the corner.
-TEST_F(TableMenuInput, TheVerticalBarStopsAboveTheHeadersBar) {
+TEST_F(TableInput, TheVerticalBarStopsAboveTheHeadersBar) {
 	for (int i = 0; i < 60; i++)
 		w.t.AppendRow2("more", i);
 	ScrollBar& bar = w.t.GetScrollBar();
