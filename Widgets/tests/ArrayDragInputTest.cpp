@@ -4,7 +4,6 @@
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
 
-#include <atomic>
 #include <string>
 
 using namespace Qel;
@@ -80,20 +79,11 @@ struct ArrayDragInput : ::testing::Test {
 	// Presses on from, moves past the drag distance, then to to and releases there, while this
 	// thread answers the messages (the drag loop runs inside them).
 	void Drag(Point from, Point to) {
-		std::atomic<bool> done = false;
-		Thread t;
-		t.Run([&] {
+		PumpingWhile([&] {
 			folder.Shell("xdotool mousemove " + At(from) + " mousedown 1 sleep 0.2 mousemove " +
 			             At(Point(from.x, from.y + 6)) + " sleep 0.4 mousemove " + At(Point(to.x, to.y - 3)) +
 			             " sleep 0.3 mousemove " + At(to) + " sleep 0.4 mouseup 1");
-			done = true;
-		});
-		while (!done) {
-			ProcessEvents();
-			MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
-		}
-		t.Wait();
-		PumpFor(300);
+		}, 300);
 	}
 };
 

@@ -5,7 +5,6 @@
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
 
-#include <atomic>
 #include <string>
 
 using namespace Qel;
@@ -53,18 +52,7 @@ struct TableInput : ::testing::Test {
 	// Runs xdotool on another thread while this one answers the messages: the menu's own loop
 	// runs inside them.
 	void XdoPumping(const String& args) {
-		std::atomic<bool> done = false;
-		Thread th;
-		th.Run([&] {
-			folder.Shell("xdotool " + args);
-			done = true;
-		});
-		while (!done) {
-			ProcessEvents();
-			MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
-		}
-		th.Wait();
-		PumpFor(200);
+		PumpingWhile([&] { folder.Shell("xdotool " + args); });
 	}
 	std::string Keys() const {
 		std::string s;
