@@ -262,3 +262,27 @@ TEST_F(TimerWindowTimer, ACaretWakesTheTimerOncePerBlink) {
 	Pump(period + 50);
 	EXPECT_EQ(Pump(period + 50), 0) << "no caret, no ticks";
 }
+
+// With blinking switched off (a blink time of INFINITE) the caret stays on and wakes nothing.
+TEST_F(TimerWindowTimer, ACaretThatDoesNotBlinkStaysOn) {
+	UINT blink = GetCaretBlinkTime();
+	ASSERT_TRUE(SetCaretBlinkTime(INFINITE));
+	ASSERT_EQ(GetCaretBlinkTime(), INFINITE);
+	QelTest::OpenWindow w("w", Rect(40, 40, 240, 140));
+	QelTest::LogCtrl edit("edit");
+	w.AppendChild(edit);
+	edit.PlaceRect(Rect(10, 10, 110, 30));
+	edit.SetWantsFocus();
+	ASSERT_TRUE(edit.TakeFocus());
+	edit.SetCaretRect(2, 2, 1, 16);
+	ProcessEvents();
+	bool alwaysOn = true;
+	int ticks = Pump(600, [&] {
+		alwaysOn = alwaysOn && IsCaretPhaseOn();
+		return false;
+	});
+	SetCaretBlinkTime(blink);
+	EXPECT_TRUE(alwaysOn);
+	EXPECT_LE(ticks, 2);
+	edit.KillCaret();
+}
