@@ -88,7 +88,7 @@
 #include "App/Diagnostics.h"
 #include "App/ConfigStore.h"
 #include "App/ClipboardFormat.h"
-#include "App/WindowStandIn.h"
+#include "App/WindowSystemHook.h"
 #include "Codec/Crc32.h"
 #include "Codec/Lz4.h"
 #include "Codec/Md5.h"

@@ -66,6 +66,25 @@ PasteClip& FreshClipboardClip()
 	return clip;
 }
 
+static PasteClip& EmptyClipRecord()
+{
+	static PasteClip clip;
+	return clip;
+}
+
+PasteClip& EmptyPasteClip()
+{
+	GuiLock __;
+	PasteClip& clip = EmptyClipRecord();
+	clip = PasteClip();
+	return clip;
+}
+
+bool IsEmptyPasteClip(const PasteClip& clip)
+{
+	return &clip == &EmptyClipRecord();
+}
+
 // The drag over a window.
 
 namespace {

@@ -60,6 +60,9 @@ public:
 
 PasteClip& SystemClipboardClip();
 PasteClip& FreshClipboardClip();
+// The clip that offers nothing and never asks the system clipboard; each call hands it out
+// as new.
+PasteClip& EmptyPasteClip();
 
 // A drag over a window: called by the drop target and the timed-call queue.
 void  DragDropOver(Ctrl *topCtrl, Point screenPoint, PasteClip& clip);

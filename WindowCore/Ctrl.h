@@ -436,7 +436,7 @@ public:
 	void ReleasePointerIf(bool release);
 	void SetNativeRect(const Rect& r);
 	void SetWindowAlpha(byte alpha);
-	void StartCornerResize(); // the system's sizing loop from the window's bottom-right corner
+	void StartCornerResize(); // a top-level ctrl's: the system's sizing loop from its bottom-right corner
 	void FitIntoWorkArea();
 	Rect BackEndScreenRect() const;
 
@@ -608,7 +608,7 @@ String CtrlWindowDebugName(const Ctrl& ctrl);
 
 // Top-level ctrls and modal runs.
 Vector<Ctrl *> TopCtrlsExceptPopups();
-void           CloseAllTopCtrls();
+void           CloseTopCtrls(); // CloseWindow on each, one after the other
 bool           IsInOwnerChain(const Ctrl *ctrl, const Ctrl *candidate);
 Vector<PteHandle<Ctrl>> DisableOtherTops(const Vector<Ctrl *>& list, const Ctrl *modal);
 void           EnableListedCtrls(const Vector<PteHandle<Ctrl>>& list);

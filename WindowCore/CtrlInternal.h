@@ -53,6 +53,9 @@ inline Rect BoundingRect(const Rect& a, const Rect& b)
 bool IsUserLog();
 void UserLog(const String& line);
 
+// True for the clip EmptyPasteClip hands out, whatever its fields say.
+bool IsEmptyPasteClip(const PasteClip& clip);
+
 // Mouse state that the ctrl life cycle clears.
 void ForgetPointerCtrlWithin(const Ctrl *ctrl);
 

@@ -42,7 +42,7 @@ Ctrl::~Ctrl()
 void Ctrl::CloseWindow()
 {
 	GuiLock __;
-	if(!TopCtrlConst()->top)
+	if(!TopCtrlConst()->top || HandedToGuiThread([this] { Ctrl::CloseWindow(); }))
 		return;
 	DropInputState();
 	if(parent)
@@ -422,7 +422,7 @@ Vector<Ctrl *> TopCtrlsExceptPopups()
 	return list;
 }
 
-void CloseAllTopCtrls()
+void CloseTopCtrls()
 {
 	GuiLock __;
 	Vector<PteHandle<Ctrl>> list;

@@ -181,7 +181,6 @@ private:
 	Function<void()> closeCallback;
 
 	TopWindow& SetStyleFlag(int flag, bool b);
-	void       PaintBackgroundValue(Draw& w);
 };
 
 // Adds the window's frame sizes to a layout's size and notes the result as its minimum.

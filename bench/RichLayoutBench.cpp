@@ -1,7 +1,8 @@
 // Rich-text layout and painting against Wine's RichEdit (EM_FORMATRANGE of the same text as
 // RTF into a memory DC) in the same program: a 100-page document laid out and painted page
 // by page, the repaint of one unchanged page, and layout time against document size.
-// Ratios above 1 mean ours is faster.
+// Ratios above 1 mean ours is faster. Tables nested in header rows are measured against the
+// same nesting without header rows: layout time should grow with the depth alone.
 #include <RichText/RichText.h>
 
 #include "Timing.h"
@@ -38,6 +39,44 @@ void MakeTexts(int paragraphs, std::string& qtf, std::string& rtf) {
 	rtf += "}";
 }
 
+// Tables nested `depth` deep, each a one-cell table whose row is a header row when asked.
+RichText Nested(int depth, bool header) {
+	std::string qtf;
+	for(int i = 0; i < depth; i++)
+		qtf += header ? "{{1h1 " : "{{1 ";
+	qtf += "x";
+	for(int i = 0; i < depth; i++)
+		qtf += "}}";
+	return ParseQtf(qtf.c_str());
+}
+
+// The layout of tables nested in header rows and of the same nesting without them, and then a
+// query as a pointer move over a view asks it.
+void NestedTables() {
+	Rect view(0, 0, 3968, INT_MAX);
+	for(int depth : {14, 18, 64}) {
+		RichText headed = Nested(depth, true), plain = Nested(depth, false);
+		double th, tp;
+		MeasurePair([&] {
+			RichText fresh = headed;
+			fresh.GetHeightOnPage(view);
+		}, [&] {
+			RichText fresh = plain;
+			fresh.GetHeightOnPage(view);
+		}, th, tp, 5);
+		printf("layout of %d tables nested in header rows: %.3f ms, without header rows: %.3f ms: %.2fx\n",
+		       headed.GetTableCount(), th * 1e3, tp * 1e3, tp / th);
+		headed.GetHeightOnPage(view);
+		plain.GetHeightOnPage(view);
+		RichCaret c = headed.CaretAt(0, view);
+		double qh, qp;
+		MeasurePair([&] { headed.PositionAt(c.left, PagePos(0, c.top), view); },
+		            [&] { plain.PositionAt(c.left, PagePos(0, c.top), view); }, qh, qp, 5);
+		printf("a position query in them: %.3f ms, without header rows: %.3f ms: %.2fx\n", qh * 1e3, qp * 1e3,
+		       qp / qh);
+	}
+}
+
 struct OnePage : PageDraw {
 	ImageDraw *w;
 	Draw& PageAt(int) override { return *w; }
@@ -46,6 +85,7 @@ struct OnePage : PageDraw {
 } // namespace
 
 int main() {
+	NestedTables();
 	LoadLibraryA("riched20.dll");
 	const int dpi = 96;
 	Size pagepx(8 * dpi + dpi / 2, 11 * dpi);

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # Writes Widgets/WidgetsTranslations.cpp: the translation table of the widget library, its
-# 195 keys in 18 languages. Keys without a text in a language are not translated there (the
+# 196 keys in 18 languages. Keys without a text in a language are not translated there (the
 # lookup answers the English key).
 #
 # Usage: tools/gen-widget-translations.py [OUTPUT]   (default Widgets/WidgetsTranslations.cpp)
@@ -42,7 +42,7 @@ KEYS = [
     'Error writing file [* \x01%s\x01].', 'Error opening file [* \x01%s\x01].',
     'Error reading palette from file [* \x01%s\x01].', 'Palette dimensions', '(transparent)',
     'Palette', 'Wheel', 'Hue', 'RGB', 'HSV', 'Select color', '(none)', 'Local Disk', 'Network',
-    '[A3* Unable to read the directory !]&&', ' is directory.',
+    '[A3* Unable to read the directory !]&&', ' is directory.', ' is not a valid file name.',
     ' already exists.&Do you want to continue ?', ' does not exist.', '&do not exist.',
     '&Do you want to continue ?', 'Custom file type (', 'New directory', 'Name',
     '[A3* Creating directory failed !&&]', 'Mask', 'Add to selection', 'Remove from selection',
@@ -161,7 +161,7 @@ TEXTS = {
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', 'Widgets', 'WidgetsTranslations.cpp')
-    assert len(KEYS) == 195 and len(set(KEYS)) == 195
+    assert len(KEYS) == 196 and len(set(KEYS)) == 196
     for key, texts in TEXTS.items():
         assert key in KEYS, key
         assert len(texts.split('|')) == len(LANGUAGES), key

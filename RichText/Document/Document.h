@@ -74,7 +74,8 @@ public:
 	using RichTxt::RestoreFormat;
 	RichPosInfo    PositionInfo(int pos, int max_level = INT_MAX) const;
 	int            ConstrainCursor(int anchor, int cursor) const;
-	void           RemoveText(int pos, int count);
+	// False, removing nothing, when the range ends inside a table that its start is outside of.
+	bool           RemoveText(int pos, int count);
 	void           Insert(int pos, const RichText& text);
 	RichText       Copy(int pos, int count) const;
 	RichFormatInfo GetFormatInfo(int pos, int count) const;

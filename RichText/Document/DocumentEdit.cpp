@@ -115,13 +115,15 @@ int RichText::ConstrainCursor(int anchor, int cursor) const {
 	return o + (x < 0 ? a : x);
 }
 
-void RichText::RemoveText(int pos, int count) {
+bool RichText::RemoveText(int pos, int count) {
 	RichTxt& c = UpdateContainerAt(pos);
 	int end = std::min(pos + std::max(count, 0), c.TextLength());
 	int s = pos, e = end;
 	int first = c.FindPart(s), last = c.FindPart(e);
+	// The start lies in a paragraph of its innermost container; an end inside a table of that
+	// container would cut the table's cells apart from the text around it.
 	if(first >= c.GetPartCount() || last >= c.GetPartCount() || !c.IsParaPart(first) || !c.IsParaPart(last))
-		return; // a range that starts or ends inside a table is not removed
+		return false;
 	if(first == last) {
 		RichPara p = c.GetPara(first, styles);
 		RichPara tail = p;
@@ -129,7 +131,7 @@ void RichText::RemoveText(int pos, int count) {
 		p.Trim(s);
 		AppendParts(p, tail);
 		c.SetParaAndInvalidate(first, p, styles);
-		return;
+		return true;
 	}
 	RichPara lp = c.GetPara(last, styles);
 	RichPara fp = c.GetParaWithStyle(first, lp.format.style_id, styles);
@@ -141,6 +143,7 @@ void RichText::RemoveText(int pos, int count) {
 	fp.format = lp.format;
 	c.SetParaAndInvalidate(first, fp, styles);
 	c.MarkChanged(first);
+	return true;
 }
 
 void RichText::Insert(int pos, const RichText& text) {
@@ -164,15 +167,19 @@ void RichText::Insert(int pos, const RichText& text) {
 		c.SetParaAndInvalidate(ti, target, styles);
 		return;
 	}
-	for(int k = 1; k < n; k++)
+	// A first paragraph joins the target's head; a first table follows the head as a part of
+	// its own, and so do the parts after it.
+	bool headpara = text.IsParaPart(0);
+	int at = ti + !headpara;
+	for(int k = headpara; k < n; k++)
 		if(text.IsTablePart(k)) {
-			c.InsertPara(ti + k, RichPara(), styles);
-			c.SetTable(ti + k, RichTable(text.GetTable(k)));
+			c.InsertPara(at + k, RichPara(), styles);
+			c.SetTable(at + k, RichTable(text.GetTable(k)));
 		}
 		else
-			c.InsertPara(ti + k, text.GetPara(k, text.GetStyles()), styles);
+			c.InsertPara(at + k, text.GetPara(k, text.GetStyles()), styles);
 	RichPara target = c.GetPara(ti, styles);
-	int lastk = ti + n - 1;
+	int lastk = at + n - 1;
 	if(text.IsTablePart(n - 1)) // the tail needs a paragraph of its own
 		c.InsertPara(++lastk, RichPara(), styles);
 	{
@@ -183,13 +190,17 @@ void RichText::Insert(int pos, const RichText& text) {
 		lastp.format = target.format;
 		c.SetParaAndInvalidate(lastk, lastp, styles);
 	}
-	if(text.IsParaPart(0)) {
+	if(headpara) {
 		RichPara firstin = text.GetPara(0, text.GetStyles());
 		RichPara head = c.GetParaWithStyle(ti, firstin.format.style_id, styles);
 		head.Trim(off);
 		AppendParts(head, firstin);
 		head.format = firstin.format;
 		c.SetParaAndInvalidate(ti, head, styles);
+	}
+	else {
+		target.Trim(off);
+		c.SetParaAndInvalidate(ti, target, styles);
 	}
 	c.MarkChanged(ti);
 }

@@ -56,9 +56,11 @@ RichLayoutContext RichCell::TextOrigin(RichLayoutContext rc, int page, int botto
 	RichLayoutContext t = rc;
 	t.py.y += b.top + m.top;
 	if(page == rc.py.page && (format.align == 2 || format.align == 3)) {
-		RichLayoutContext l = rc;
+		// Measured from where LayoutEnd lays the text out, so that its tables answer from
+		// their cached layouts.
+		RichLayoutContext l = t;
 		int endy = text.LayoutToEnd(l).y;
-		int free = bottom - (endy + m.top + b.top + m.bottom + b.bottom);
+		int free = bottom - (endy + m.bottom + b.bottom);
 		t.py.y += format.align == 2 ? free : free / 2;
 	}
 	return t;

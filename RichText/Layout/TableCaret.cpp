@@ -46,13 +46,13 @@ int RichTable::PositionAt(int x, PagePos p, RichLayoutContext rc) const {
 				continue;
 			const RichCell& cell = Get(r, c);
 			int e = std::min(r + cell.vspan, GetRows() - 1);
-			const CellLayout& ce = l.row[e].cell[c];
 			bool last = c + cell.hspan >= cols - 1;
 			bool inband = (c == 0 || cl.innerleft - format.grid_width <= x) && (last || x < cl.innerright);
-			if(Before(p, ce.end) && inband) {
-				PagePos be = l.row[e].pyend;
+			// A cell reaches down to the end of its last row, as it is painted, however short
+			// its text.
+			PagePos be = l.row[e].pyend;
+			if(Before(p, be) && inband)
 				return pos + cell.GetPos(x, p, CellContext(rc, l, cl, l.row[r].pyy, false), be.page, be.y);
-			}
 			pos += cell.text.TextLength() + 1;
 		}
 	return pos ? pos - 1 : 0;
@@ -124,7 +124,7 @@ RichHotSpot RichTable::HotSpotAt(int x, PagePos p, int tolerance, RichLayoutCont
 			const RichCell& cell = Get(r, c);
 			int e = std::min(r + cell.vspan, GetRows() - 1);
 			int last = std::min(c + cell.hspan, cols - 1);
-			if(Before(p, l.row[e].cell[c].end)) {
+			if(Before(p, l.row[e].pyend)) {
 				if(last < cols - 1 && std::abs(x - cl.right) <= tolerance) {
 					h.column = last;
 					h.delta = x - cl.right;

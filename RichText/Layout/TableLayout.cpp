@@ -129,13 +129,44 @@ Vector<RichTable::RowLayout> RichTable::LayoutRows(PagePos start, const RichLayo
 	return rows;
 }
 
+static std::atomic<int64> sTableLayouts;
+
+int64 TableLayoutCount() {
+	return sTableLayouts.load(std::memory_order_relaxed);
+}
+
+void RichTable::InvalidateLayout() const {
+	for(int i = 0; i < LAYOUTS; i++) {
+		layout[i].columns = -1;
+		layout_used[i] = 0;
+	}
+}
+
+const RichTable::Layout& RichTable::LastLayout() const {
+	int last = 0;
+	for(int i = 1; i < LAYOUTS; i++)
+		if(layout_used[i] > layout_used[last])
+			last = i;
+	return layout[last];
+}
+
 const RichTable::Layout& RichTable::GetLayout(const RichLayoutContext& rc) const {
 	Rect first, next;
 	PageRects(rc, first, next);
 	int cols = GetColumns(), nrows = GetRows();
-	Layout& l = layout;
-	if(l.columns == cols && l.rows == nrows && l.start == rc.py && l.key0 == first && l.key == next)
-		return l;
+	int slot = 0;
+	for(int i = 0; i < LAYOUTS; i++) {
+		const Layout& c = layout[i];
+		if(c.columns == cols && c.rows == nrows && c.start == rc.py && c.key0 == first && c.key == next) {
+			layout_used[i] = ++layout_clock;
+			return c;
+		}
+		if(layout_used[i] < layout_used[slot])
+			slot = i;
+	}
+	sTableLayouts.fetch_add(1, std::memory_order_relaxed);
+	layout_used[slot] = ++layout_clock;
+	Layout& l = layout[slot];
 	l = Layout();
 	l.columns = cols;
 	l.rows = nrows;
@@ -152,20 +183,24 @@ const RichTable::Layout& RichTable::GetLayout(const RichLayoutContext& rc) const
 	if(start.y > first.bottom)
 		start_on_next_page();
 	int grid = format.grid_width;
-	if(format.header_rows > 0 && nrows > 0) {
+	l.row = LayoutRows(start, rc, nrows, false, l, l.pyend);
+	// Header rows change nothing on the page the table starts on: they are laid out on their
+	// own only for a table that reaches another page. Laying them out always would lay every
+	// table nested in them out twice, and so twice more at each level of nesting.
+	bool onepage = l.pyend.page == l.startpage &&
+	               l.pyend.y + format.frame_width + format.space_after <= l.page0.bottom;
+	if(format.header_rows > 0 && nrows > 0 && !onepage) {
 		int hn = std::min(format.header_rows, nrows);
 		PagePos hend;
 		l.header = LayoutRows(PagePos(0, l.hpage.top), rc, hn, true, l, hend);
 		if(l.header[0].pyy.page == hend.page) {
-			PagePos e;
-			Vector<RowLayout> all = LayoutRows(start, rc, nrows, false, l, e);
-			if(nrows > hn && all[hn].pyy.page != start.page)
+			if(nrows > hn && l.row[hn].pyy.page != start.page)
 				start_on_next_page();
 			l.headervalid = true;
 			l.page.top = hend.y + grid;
+			l.row = LayoutRows(start, rc, nrows, false, l, l.pyend);
 		}
 	}
-	l.row = LayoutRows(start, rc, nrows, false, l, l.pyend);
 	if(format.keep && nrows && l.row[0].py.page != l.pyend.page) {
 		start_on_next_page();
 		l.row = LayoutRows(start, rc, nrows, false, l, l.pyend);

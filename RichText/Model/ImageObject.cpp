@@ -36,6 +36,10 @@ void PaintMissingCodec(Draw& w, Size sz) {
 	PaintObjectPlaceholder(w, sz, "plugin/png missing!");
 }
 
+// A drawing is rasterised at most this large; the target scales it up to the size asked and
+// makes only what its clip shows.
+const int64 MAX_RASTERISED_PIXELS = (int64)1 << 25;
+
 } // namespace
 
 void SetImageClipHooks(RenderImageClipFn render, AcceptsClipImageFn accepts, GetClipImageFn read,
@@ -130,6 +134,39 @@ static bool IsSvgData(const String& bytes) {
 	return LooksLikeSVG(bytes.Begin());
 }
 
+// As RasterizeSVG fits the drawing into sz less a margin of 5, but rendering only the part
+// the target can show.
+static void PaintSvg(Draw& w, Size sz, const char *svg) {
+	Rectf box = GetSVGBox(svg);
+	double W = box.IsNullInstance() ? 0 : box.right - box.left;
+	double H = box.IsNullInstance() ? 0 : box.bottom - box.top;
+	Sizef fit = GetFitSize(Sizef(W, H), sz.cx - 10, sz.cy - 10);
+	Rect drawn(0, 0, (int)ceil(fit.cx), (int)ceil(fit.cy));
+	if(drawn.right <= 0 || drawn.bottom <= 0)
+		return;
+	Rect area = w.GetPaintArea();
+	Rect shown(std::max(drawn.left, area.left), std::max(drawn.top, area.top), std::min(drawn.right, area.right),
+	           std::min(drawn.bottom, area.bottom));
+	if(shown.right <= shown.left || shown.bottom <= shown.top)
+		return;
+	if((int64)(shown.right - shown.left) * (shown.bottom - shown.top) > MAX_RASTERISED_PIXELS) {
+		double f = std::sqrt((double)MAX_RASTERISED_PIXELS / ((double)drawn.right * drawn.bottom));
+		Size made(std::max(1, int(drawn.right * f)), std::max(1, int(drawn.bottom * f)));
+		w.DrawImage(0, 0, drawn.right, drawn.bottom, RasterizeSVG(Size(made.cx + 10, made.cy + 10), svg));
+		return;
+	}
+	ImageBuffer ib(shown.GetSize());
+	{
+		BufferPainter p(ib);
+		p.Clear(RGBA{255, 255, 255, 255});
+		p.Translate(-shown.left, -shown.top);
+		p.Scale(std::min(drawn.right / W, drawn.bottom / H));
+		p.Translate(-box.left, -box.top);
+		RenderSVG(p, svg);
+	}
+	w.DrawImage(shown.left, shown.top, Image(ib));
+}
+
 Size RichRawImage::PixelSize(const Value& data) const {
 	String bytes = TextOf(data);
 	StringStream ss(bytes);
@@ -165,7 +202,7 @@ void RichRawImage::PaintCtx(const Value& data, Draw& w, Size sz, void *) const {
 	One<StreamRaster> r(CreateStreamRaster(ss));
 	if(r.IsEmpty()) {
 		if(IsSvgData(bytes))
-			w.DrawImage(0, 0, RasterizeSVG(sz, bytes.Begin()));
+			PaintSvg(w, sz, bytes.Begin());
 		return;
 	}
 	Size rsz = r->GetSize();

@@ -4,7 +4,7 @@
 namespace Qel {
 
 RichPaintInfo::RichPaintInfo() {
-	hyperlink_ink = StyleHighlight();
+	hyperlink_ink = StyleMark();
 }
 
 Color RichPaintInfo::ResolveInk(Color c) const {

@@ -354,7 +354,7 @@ void RichTable::InvalidateRow(int i, int j) {
 		// without one the tracked cell's rows cannot be shown unchanged.
 		t = TRACKING;
 		tracked = Point(j, i);
-		const Layout& l = layout;
+		const Layout& l = LastLayout();
 		clip.valid = l.columns == GetColumns() && l.rows == GetRows() && i < l.row.GetCount();
 		if(clip.valid) {
 			clip.start = l.start;

@@ -69,6 +69,9 @@ struct RichCell {
 // A line width in target units: 0 stays 0, anything else is at least 1.
 int  ZoomLineWidth(Zoom z, int width);
 
+// The number of table layouts computed by this process (a cache hit computes none).
+int64 TableLayoutCount();
+
 // Where a table found by its document-order number lies.
 struct RichTablePos {
 	int             pos = 0;             // the given cell's text, absolute
@@ -169,6 +172,7 @@ public:
 		Rect              hpage;            // the rectangle of the header rows
 		int               startpage = 0;    // the page the table begins on
 	};
+	// The layout for a context: computed on the first call with its keys, then a cache hit.
 	const Layout& GetLayout(const RichLayoutContext& rc) const;
 	Vector<RowLayout> LayoutRows(PagePos start, const RichLayoutContext& rc, int count, bool header,
 	                             const Layout& l, PagePos& end) const;
@@ -176,7 +180,7 @@ public:
 	PagePos FirstLinePagePos(const RichLayoutContext& rc) const;
 	bool    InnerRect(Rect& r) const;
 	void    PageRects(const RichLayoutContext& rc, Rect& first, Rect& next) const;
-	void    InvalidateLayout() const                { layout.columns = -1; }
+	void    InvalidateLayout() const;
 	// The header and footer parsed from the format's markup; null when it is empty.
 	RichText *GetHeaderText() const;
 	RichText *GetFooterText() const;
@@ -211,10 +215,16 @@ private:
 		bool    valid = false;
 	};
 	ClipKey                          clip;
-	mutable Layout                   layout;
+	// The layouts of the last few contexts, the least recently used replaced first: a table
+	// is laid out for the header pass of the table around it as well as for its body.
+	static constexpr int LAYOUTS = 4;
+	mutable Layout                   layout[LAYOUTS];
+	mutable uint64                   layout_used[LAYOUTS] = {};
+	mutable uint64                   layout_clock = 0;
 	mutable String                   parsed_header_qtf, parsed_footer_qtf;
 	mutable std::shared_ptr<RichText> header_text, footer_text;
 
+	const Layout& LastLayout() const;
 	bool PaintRow(PageDraw& pw, const RichLayoutContext& rc, const Layout& l, const Vector<RowLayout>& rows,
 	              bool header, int r, Rect first, Rect next, HashMap<int, Rect>& bounds, RichPaintInfo& pi,
 	              int pageoffset, bool sel) const;

@@ -14,6 +14,25 @@ static void FillPositive(Draw& w, int x, int y, int cx, int cy, Color c) {
 		w.FillRect(x, y, cx, cy, c);
 }
 
+// An object is painted by its kind only at a size a picture of it could have; beyond that its
+// declared size is damaged or hostile, and it shows as a plain box. Below the cache limit it
+// is made once as an image and kept; a larger one paints itself onto the clipped target,
+// which makes only the part the clip shows.
+static const int   MAX_OBJECT_SIDE = 1 << 15;
+static const int64 MAX_OBJECT_PIXELS = (int64)1 << 27;
+static const int64 MAX_CACHED_OBJECT_PIXELS = (int64)1 << 22;
+
+static void PaintObject(Draw& w, const RichObject& o, Size sz, const RichPaintInfo& pi) {
+	int64 pixels = (int64)sz.cx * sz.cy;
+	bool absurd = sz.cx > MAX_OBJECT_SIDE || sz.cy > MAX_OBJECT_SIDE || pixels > MAX_OBJECT_PIXELS;
+	if(pi.object_placeholders || absurd)
+		w.FillRect(0, 0, sz.cx, sz.cy, StyleFace());
+	else if(pi.use_object_cache && pixels <= MAX_CACHED_OBJECT_PIXELS)
+		w.DrawImage(0, 0, CacheMakeImagePaintOnly(RichObjectImageMaker(o, sz, pi.context)));
+	else
+		o.Paint(w, sz, pi.context);
+}
+
 void DrawRulerLine(Draw& w, int x, int y, int cx, int cy, Color color, int style) {
 	if(style != 1 && style != 2) {
 		FillPositive(w, x, y, cx, cy, color);
@@ -193,7 +212,8 @@ void RichPara::PaintLines(PageDraw& pw, RichLayoutContext& rc, const RichPaintIn
 			FillPositive(w, z * pg.left, z * y, z * (pg.right - pg.left), z * (y + h) - z * y, pi.highlight_ink);
 
 		int baseline = y + ln.ascent;
-		int selleft = INT_MAX / 2, selright = INT_MIN / 2;
+		// Edges that no rule sets leave the line unselected.
+		int selleft = 0, selright = 0;
 		bool leftset = false, rightset = false;
 		int runstart = ln.pos, runx = x0, x = x0;
 		auto flush = [&](int end) {
@@ -226,14 +246,11 @@ void RichPara::PaintLines(PageDraw& pw, RichLayoutContext& rc, const RichPaintIn
 					if(pi.shrink_objects && ox + cx > pg.right)
 						cx = pg.right - ox;
 					FillPositive(w, ox, z * y, cx, z * h, pl.format[i]->paper);
-					w.PushClipOffset(ox, z * (baseline - hi.ascent), cx, cy);
-					if(pi.object_placeholders)
-						FillPositive(w, 0, 0, cx, cy, StyleFace());
-					else if(pi.use_object_cache)
-						w.DrawImage(0, 0, CacheMakeImagePaintOnly(RichObjectImageMaker(o, Size(cx, cy), pi.context)));
-					else
-						o.Paint(w, Size(cx, cy), pi.context);
-					w.PopState();
+					if(cx > 0 && cy > 0) {
+						w.PushClipOffset(ox, z * (baseline - hi.ascent), cx, cy);
+						PaintObject(w, o, Size(cx, cy), pi);
+						w.PopState();
+					}
 				}
 				x += pl.width[i];
 				runstart = i + 1;
@@ -288,15 +305,17 @@ void RichPara::PaintLines(PageDraw& pw, RichLayoutContext& rc, const RichPaintIn
 		}
 
 		int lend = ln.ppos + ln.plen;
+		auto setleft = [&](int v) { selleft = v; leftset = true; };
+		auto setright = [&](int v) { selright = v; rightset = true; };
 		if(lend == selend)
-			selright = x;
+			setright(x);
 		if(lend == selstart)
-			selleft = x;
+			setleft(x);
 		if(selstart < ln.ppos)
-			selleft = pg.left;
+			setleft(pg.left);
 		if(selend > lend)
-			selright = pg.right;
-		if(selend > ln.ppos && selstart < selend)
+			setright(pg.right);
+		if(leftset && rightset && selend > ln.ppos && selstart < selend)
 			FillPositive(w, z * selleft, z * y, z * selright - z * selleft, z * (y + h) - z * y, InvertColor);
 
 		lastascent = ln.ascent;

@@ -79,6 +79,64 @@ TEST(DocumentEdit, InsertKeepsTheRightFormats) {
 	EXPECT_EQ(two.Get(1).format.align, 2);
 }
 
+// The parts of a document as text: paragraphs by their text, tables as "<table length>".
+String Parts(const RichText& d) {
+	String s;
+	for(int i = 0; i < d.GetPartCount(); i++) {
+		if(i)
+			s.Cat("|");
+		s.Cat(d.IsTablePart(i) ? Sprintf("<table %d>", d.GetTable(i).GetLength()) : Text(d, i));
+	}
+	return s;
+}
+
+TEST(DocumentEdit, InsertedTablesLandAsTables) {
+	// A paragraph before a first table or after a last one holds the split target's head or
+	// tail: one more end position each.
+	struct Case { const char *doc; int pos; const char *text; const char *want; int more; } cases[] = {
+		{"abc",     1, "{{1:1 t||u}}x",      "a|<table 3>|xbc",             1},
+		{"abc",     1, "{{1:1 t||u}}",       "a|<table 3>|bc",              2},
+		{"abc",     0, "{{1:1 t||u}}x",      "|<table 3>|xabc",             1},
+		{"abc",     3, "{{1:1 t||u}}",       "abc|<table 3>|",              2},
+		{"abc",     1, "{{1 t}}&y&{{1 u}}z", "a|<table 1>|y|<table 1>|zbc", 1},
+		{"abc",     1, "x&{{1 t}}",          "ax|<table 1>|bc",             1},
+		{"ab&{{1:1 cd||ef}}", 4, "{{1 t}}x", "ab|<table 9>",                1},
+	};
+	for(const Case& c : cases) {
+		RichText doc = ParseQtf(c.doc);
+		RichText in = ParseQtf(c.text);
+		int before = doc.TextLength();
+		doc.Insert(c.pos, in);
+		EXPECT_EQ(Parts(doc), c.want) << c.doc << " + " << c.text;
+		EXPECT_EQ(doc.TextLength(), before + in.TextLength() + c.more) << c.doc << " + " << c.text;
+	}
+	// Into a cell: the cell's text takes the table.
+	RichText doc = ParseQtf("ab&{{1:1 cd||ef}}");
+	doc.Insert(4, ParseQtf("{{1 t}}x"));
+	const RichTxt& cell = doc.GetTable(1).Get(0, 0).text;
+	ASSERT_EQ(cell.GetPartCount(), 3);
+	EXPECT_TRUE(cell.IsTablePart(1));
+	EXPECT_EQ(cell.GetPara(2, doc.GetStyles()).GetText(), WString("xd"));
+}
+
+TEST(DocumentEdit, RemovingARangeThatEndsInATableIsRefused) {
+	RichText doc = ParseQtf("ab&{{1:1 cd||ef}}&gh"); // a0 b1 | table 3..8 | g9 h10
+	struct Case { int pos, count; bool removed; const char *want; } cases[] = {
+		{1, 2,   false, "ab|<table 5>|gh"}, // up to the table's first position
+		{1, 4,   false, "ab|<table 5>|gh"}, // into the first cell
+		{1, 9,   true,  "ah"},              // over the whole table
+		{4, 8,   true,  "ab|<table 4>|gh"}, // from a cell: cut at the cell's end
+		{9, 3,   true,  "ab|<table 5>|"},
+		{0, 100, true,  ""},
+		{50, 2,  false, "ab|<table 5>|gh"}, // beyond the text
+	};
+	for(const Case& c : cases) {
+		RichText d = doc;
+		EXPECT_EQ(d.RemoveText(c.pos, c.count), c.removed) << c.pos << "+" << c.count;
+		EXPECT_EQ(Parts(d), c.want) << c.pos << "+" << c.count;
+	}
+}
+
 TEST(DocumentEdit, CopyAndAppend) {
 	RichText doc = ParseQtf("abc&def&ghi");
 	RichText c = doc.Copy(1, 5);

@@ -120,6 +120,34 @@ TEST(RichImageKinds, RawImagesHoldSvgDrawings) {
 	EXPECT_EQ(w.images[0].img.GetSize(), Size(96, 48));
 }
 
+// Only the part the target shows is rendered, as the whole drawing would show it there.
+TEST(RichImageKinds, SvgDrawingsRenderOnlyWhatIsShown) {
+	String svg = "<svg xmlns='http://www.w3.org/2000/svg' width='96' height='48'>"
+	             "<rect x='0' y='0' width='96' height='48' fill='#ff0000'/>"
+	             "<circle cx='48' cy='24' r='20' fill='#0000ff'/></svg>";
+	RichObject o = CreateRawImageObject(svg);
+	Size sz(606, 306);
+	Image whole = RasterizeSVG(sz, svg.Begin());
+	ASSERT_EQ(whole.GetSize(), Size(592, 296));
+	ImageDraw w(300, 200);
+	w.FillRect(0, 0, 300, 200, Color(0, 255, 0));
+	w.PushOffset(-200, -50);
+	o.Paint(w, sz);
+	w.PopState();
+	Image part = w.MakeImage(false);
+	int most = 0; // the anti-aliased edge may round a step differently
+	for(int y = 0; y < 200; y++)
+		for(int x = 0; x < 300; x++) {
+			RGBA a = part[y][x], b = whole[y + 50][x + 200];
+			most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+		}
+	EXPECT_LE(most, 2);
+	// A size no picture could have paints what shows and makes nothing larger.
+	ImageDraw big(200, 100);
+	o.Paint(big, Size(30000, 30000));
+	EXPECT_EQ(big.MakeImage(false)[50][100].r, 255);
+}
+
 TEST(RichImageKinds, ImageListReferencesAreText) {
 	RichObject o("iml", "DrawImg:::threedots");
 	Image img = DrawImg::threedots();
@@ -139,4 +167,65 @@ TEST(RichImageKinds, ImageListReferencesAreText) {
 	String qtf = WriteQtf(doc);
 	EXPECT_GE(qtf.Find("`DrawImg:::threedots`"), 0) << qtf.Begin();
 	EXPECT_EQ(ParseQtf(qtf).Get(0).parts[0].object.GetData(), Value(String("DrawImg:::threedots")));
+}
+
+namespace {
+
+struct OnePage : PageDraw {
+	Draw *w = nullptr;
+	Draw& PageAt(int) override { return *w; }
+};
+
+} // namespace
+
+// Declared sizes come from the document: a damaged or hostile one must neither end the process
+// nor make a picture of that size. Layout and hit tests keep the size as declared.
+TEST(RichImageKinds, ObjectsOfAbsurdSizesPaintWithoutBeingMade) {
+	Image picture = Picture(4, 4);
+	String png = PNGEncoder(32).SaveImageString(picture);
+	String svg = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+	             "<rect x='0' y='0' width='4' height='4' fill='#ff0000'/></svg>";
+	struct Kind { const char *name; String data; } kinds[] = {
+		{"image", StoreImageAsString(picture)}, {"PNG", png}, {"rawimage", png}, {"rawimage", svg},
+	};
+	struct Size2 { int cx, cy; } sizes[] = {{1, 1000000000}, {1000000000, 1}, {100000, 100000}, {30000, 30000}};
+	for(const Kind& k : kinds)
+		for(const Size2& sz : sizes) {
+			String qtf = Sprintf("x@@%s:%d*%d(%s)", k.name, sz.cx, sz.cy, Base64Encode(k.data).Begin());
+			RichText doc = ParseQtf(qtf);
+			ASSERT_EQ(doc.GetPartCount(), 1);
+			String what = Sprintf("%s %d*%d", k.name, sz.cx, sz.cy);
+			for(int width : {3968, 200000}) {
+				Rect page(0, 0, width, INT_MAX);
+				RichCaret c = doc.CaretAt(1, page);
+				EXPECT_EQ(c.right - c.left, sz.cx) << what.Begin();
+				Point mid(c.left + (c.right - c.left) / 2, c.top + (c.bottom - c.top) / 2);
+				EXPECT_EQ(doc.PositionAt(mid.x, PagePos(0, mid.y), page), 1) << what.Begin();
+				for(Zoom z : {Zoom(1, 1), Zoom(1, 6), Zoom(3, 1)})
+					for(bool cache : {false, true}) {
+						ImageDraw w(300, 200);
+						OnePage pw;
+						pw.w = &w;
+						RichPaintInfo pi;
+						pi.zoom = z;
+						pi.use_object_cache = cache;
+						pi.bottom = PagePos(0, 200 * z.d / z.m);
+						doc.Paint(pw, page, pi);
+					}
+			}
+		}
+	// A large object below that bound is still painted, straight onto the target.
+	String packed = Base64Encode(StoreImageAsString(picture));
+	RichText big = ParseQtf(Sprintf("@@image:30000*30000(%s)", packed.Begin()));
+	ImageDraw w(300, 200);
+	w.FillRect(0, 0, 300, 200, Color(255, 255, 255));
+	OnePage pw;
+	pw.w = &w;
+	RichPaintInfo pi;
+	pi.zoom = Zoom(1, 6);
+	pi.use_object_cache = true;
+	big.Paint(pw, Rect(0, 0, 3968, INT_MAX), pi);
+	Image shown = w.MakeImage(false);
+	EXPECT_EQ(shown[100][100].g, 0); // the 4 x 4 picture magnified: its (0, 0) pixel's colour
+	EXPECT_EQ(shown[100][100].b, 33);
 }

@@ -212,6 +212,47 @@ TEST(ParaPaint, LinksAreUnderlinedAndAnnounced) {
 	}
 }
 
+TEST(ParaPaint, LinksTakeTheMarkColourByDefault) {
+	ASSERT_NE(StyleMark(), StyleHighlight()); // else this would not tell them apart
+	EXPECT_EQ(RichPaintInfo().hyperlink_ink, StyleMark());
+	RichCharFormat f = Plain();
+	f.link = "http://127.0.0.1/x";
+	Pages pages;
+	RichLayoutContext rc = Context(Rect(0, 0, 3000, 7000));
+	Paint(Para("go", f), pages, rc);
+	EXPECT_EQ(pages.page[0].texts.at(0).ink, StyleMark());
+}
+
+// Three lines of one word each; the selection starts inside the second. Edges no rule sets
+// must not stand in for the page's edges at any zoom.
+TEST(ParaPaint, LinesBeforeTheSelectionStayAsTheyAre) {
+	RichPara p = Para("aaa bbb ccc");
+	int h = LineHeight();
+	int width = kFont.GetCharWidth('a') * 3 + kFont.GetCharWidth(' ');
+	for(Zoom z : {Zoom(1, 1), Zoom(2, 1), Zoom(3, 1), Zoom(7, 2), Zoom(40, 1)}) {
+		Pages pages;
+		RichLayoutContext rc = Context(Rect(0, 0, width, 7000));
+		RichPaintInfo pi;
+		pi.zoom = z;
+		pi.selection_start = 5;
+		pi.selection_end = 20;
+		Paint(p, pages, rc, pi);
+		std::vector<Rect> inverted;
+		for(const std::string& c : pages.page[0].Fills())
+			if(c.find(SpyDraw::C(InvertColor)) != std::string::npos) {
+				Rect r;
+				int n = sscanf(c.c_str(), "FillRect (%d, %d, %d, %d)", &r.left, &r.top, &r.right, &r.bottom);
+				ASSERT_EQ(n, 4);
+				inverted.push_back(r);
+			}
+		ASSERT_EQ(inverted.size(), 2u) << z.m << "/" << z.d; // the second line from "bb", the third whole
+		EXPECT_EQ(inverted[0].top, z * h);
+		EXPECT_GT(inverted[0].left, 0);
+		EXPECT_EQ(inverted[0].right, z * width);
+		EXPECT_EQ(inverted[1], Rect(0, z * (2 * h), z * width, z * (3 * h)));
+	}
+}
+
 TEST(ParaPaint, CodeSymbolsOnlyWithACodeInk) {
 	RichPara p = Para("a b");
 	p.format.label = "here";

@@ -212,8 +212,9 @@ TEST(TxtLayout, RowsMoveKeepAndRepeatHeaders) {
 		EXPECT_TRUE(l.headervalid);
 		EXPECT_EQ(l.page.top, 2 * cellh + 4 + 4);
 		for(int r = 0; r < l.row.GetCount(); r++) {
-			if(l.row[r].first && r)
+			if(l.row[r].first && r) {
 				EXPECT_EQ(l.row[r].py.y, l.page.top) << r;
+			}
 		}
 		Pages pages;
 		doc.Paint(pages, Rect(0, 0, 2000, 5 * cellh + 20), RichPaintInfo());
@@ -307,6 +308,81 @@ TEST(TxtLayout, CaretsThroughTablesHitTheirPositionsBack) {
 		steps++;
 	}
 	EXPECT_GT(steps, 2);
+}
+
+// Every position whose caret has a width is found again at the middle of its caret: in cells
+// shorter than their row, centred or bottom-aligned, spanning rows, and in nested tables.
+TEST(TxtLayout, TablePositionsAreHitWhereTheirCaretsStand) {
+	const char *cases[] = {
+		"{{1:1 a&b&c||x||p||q}}",
+		"{{1:1 a&b&c&d::v x||y::^ z&w}}",
+		"{{1:1:1 a&b&c&d::+1 tall||e::! f||g}}",
+		"{{1:1 a&b&c&d&e||{{1:1 x||y&z}}}}",
+		"before&{{2:1 [A100 words in a wide cell]||x}}&after",
+	};
+	for(const char *qtf : cases)
+		for(int width : {1200, 3968}) {
+			RichText doc = ParseQtf(qtf);
+			Rect page(0, 0, width, INT_MAX);
+			for(int pos = 0; pos <= doc.TextLength(); pos++) {
+				RichCaret c = doc.CaretAt(pos, page);
+				if(c.right <= c.left)
+					continue;
+				int at = doc.PositionAt((c.left + c.right) / 2, PagePos(c.page, (c.top + c.bottom) / 2), page);
+				EXPECT_EQ(at, pos) << qtf << " at width " << width;
+			}
+		}
+	// Below the text of a short cell the cell still answers: with its text's end.
+	RichText doc = ParseQtf("{{1:1 a&b&c&d&e||x}}");
+	Rect page(0, 0, 3968, INT_MAX);
+	RichCaret e = doc.CaretAt(9, page); // "e", the last line of the tall cell
+	RichCaret x = doc.CaretAt(12, page);
+	ASSERT_GT(e.top, x.bottom);
+	RichPosInfo f = doc.PositionInfo(doc.PositionAt(x.left, PagePos(0, e.top), page));
+	EXPECT_EQ(f.cell, Point(1, 0));
+	EXPECT_EQ(f.chr, 10);
+}
+
+TEST(TxtLayout, ColumnEdgesOfANestedTableInAShortCell) {
+	RichText doc = ParseQtf("{{1:1 a&b&c&d&e||{{1:1 x||y}}}}");
+	Rect page(0, 0, 3968, INT_MAX);
+	RichCaret x = doc.CaretAt(10, page), y = doc.CaretAt(12, page);
+	ASSERT_EQ(x.top, y.top);
+	int edge = y.left - 25 - 4 / 2; // the second cell's text starts after its margin and half a grid
+	RichHotSpot h = doc.HotPos(edge, PagePos(0, (x.top + x.bottom) / 2), 20, page);
+	EXPECT_EQ(h.table, 2);
+	EXPECT_EQ(h.column, 0);
+}
+
+// Tables in header rows were laid out again for every pass of the table around them, and so
+// twice more at each level. Each table is laid out a few times at most, and a query or a
+// second layout of the same text lays out nothing.
+TEST(TxtLayout, TablesNestedInHeaderRowsLayOutInLinearTime) {
+	for(int depth : {16, 64}) // 64 is the markup's limit
+		for(bool paged : {false, true}) {
+			std::string qtf;
+			for(int i = 0; i < depth; i++)
+				qtf += "{{1h1 ";
+			for(int i = 0; paged && i < 30; i++)
+				qtf += "a line&";
+			qtf += "x";
+			for(int i = 0; i < depth; i++)
+				qtf += "}}";
+			RichText doc = ParseQtf(qtf.c_str());
+			int tables = doc.GetTableCount();
+			EXPECT_EQ(tables, depth);
+			Rect page = paged ? Rect(0, 0, 20000, 3000) : Rect(0, 0, 3968, INT_MAX);
+			int64 n = TableLayoutCount();
+			PagePos end = doc.GetHeightOnPage(page);
+			EXPECT_EQ(end.page > 0, paged);
+			// Fatal: the next text would take forever where this one took too many.
+			ASSERT_LE(TableLayoutCount() - n, 3 * tables) << depth << (paged ? " paged" : "");
+			n = TableLayoutCount();
+			doc.GetHeightOnPage(page);
+			RichCaret c = doc.CaretAt(0, page);
+			doc.PositionAt(c.left, PagePos(c.page, c.top), page);
+			ASSERT_EQ(TableLayoutCount(), n) << depth << (paged ? " paged" : "");
+		}
 }
 
 TEST(TxtLayout, PaintsPagesIntoImages) {

@@ -469,11 +469,18 @@ void ColumnList::Sort(const ValueOrder& order)
 
 void ColumnList::SerializeSettings(Stream& s)
 {
-	int version = 0;
+	int version = 0, n = ncl;
 	s.SerializeCount(version);
-	s.SerializeCount(ncl);
-	if(s.IsLoading())
-		ncl = std::max(ncl, 1);
+	s.SerializeCount(n);
+	if(s.IsLoading()) {
+		// Only the version written here, and no more columns than a window has pixels across
+		// (32,767 at most): anything else is damage, and would overflow the page arithmetic.
+		if(s.IsError() || version != 0 || n < 1 || n > 32767) {
+			s.SetLoadError();
+			return;
+		}
+		ncl = n;
+	}
 	ArrangeChildren();
 	Refresh();
 }

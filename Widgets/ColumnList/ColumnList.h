@@ -153,11 +153,9 @@ private:
 	void  DoClick(Point p, dword keyflags);
 	void  ShiftSelect();
 	void  UpdateSelect();
-	void  RemoveCursorFor(int& newcursor);
 	void  InsertItem(int i, const Value& key, const Value& value, const Display *d, bool canselect);
 	void  SetItem(int i, const Value& key, const Value& value, const Display *d, bool canselect);
 	void  PaintItem(Draw& w, int i, const Rect& r);
-	void  PaintDropLines(Draw& w, int i, const Rect& r, bool lastInColumn);
 	bool  DropInsert(int i, Point p, PasteClip& d, int div);
 	void  SetDrop(int i, bool insert);
 	void  RefreshDragLine();

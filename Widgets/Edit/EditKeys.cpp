@@ -186,7 +186,9 @@ void EditField::FocusGained()
 
 void EditField::FocusLost()
 {
-	if((flags & AUTO_FORMAT) && IsEditable() && !text.IsEmpty()) {
+	// A field whose text is being dragged keeps it as it is: the move's removal afterwards
+	// takes the characters at the positions they had when the drag began.
+	if((flags & AUTO_FORMAT) && IsEditable() && !text.IsEmpty() && GetDragSourceCtrl() != this) {
 		Value v = convert->Scan(Value(text));
 		if(!v.IsError()) {
 			const Convert *c = inactiveConvert ? inactiveConvert : convert;

@@ -174,6 +174,7 @@ String FileSel::GetFile(int i) const
 	String p = fn[i];
 	if (!IsFullPath(p))
 		p = AppendFileName(dir.FetchValue().ToString(), p);
+	p = NormalFileName(p);
 	if (p.GetLength() >= 4 && Utf8ToLowerAscii(p.Mid(p.GetLength() - 4)) == ".lnk") {
 		String target = ResolveShellLink(p);
 		if (!target.IsEmpty())

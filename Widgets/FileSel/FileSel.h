@@ -74,6 +74,9 @@ bool IsLinkName(const String& name);
 String DropFinalDot(const String& s);
 // Appends name to a blank-separated list, in double quotes when it holds a blank.
 void   AppendQuotedName(String& list, const String& name);
+// A full path with "." and ".." resolved and one '\' between components; any other path as
+// it is.
+String NormalFileName(const String& path);
 
 class FileSel : public WithFileSelectorLayout<TopWindow> {
 public:

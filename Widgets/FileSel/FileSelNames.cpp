@@ -16,6 +16,11 @@ String DropFinalDot(const String& s)
 	return q >= 0 && q == s.GetLength() - 1 ? s.Mid(0, q) : s;
 }
 
+String NormalFileName(const String& path)
+{
+	return IsFullPath(path) ? NormalizePath(path, nullptr) : path;
+}
+
 void AppendQuotedName(String& list, const String& name)
 {
 	if(!list.IsEmpty())
@@ -151,6 +156,60 @@ void FileSel::CheckDirNames()
 	EndModal(IDOK);
 }
 
+// The last component of a path: after its last '\' or '/'.
+static String LastComponent(const String& path)
+{
+	int i = path.GetLength();
+	while(i > 0 && path[i - 1] != '\\' && path[i - 1] != '/')
+		i--;
+	return path.Mid(i);
+}
+
+// Windows keeps these names for devices, also followed by blanks or an extension ("con .txt"):
+// no file can have them.
+static bool IsDeviceName(const String& name)
+{
+	int e = name.Find('.');
+	if(e < 0)
+		e = name.GetLength();
+	while(e > 0 && name[e - 1] == ' ')
+		e--;
+	String base = Utf8ToUpperAscii(name.Mid(0, e));
+	for(const char *d : { "CON", "PRN", "AUX", "NUL" })
+		if(base == d)
+			return true;
+	return base.GetLength() == 4 && (base.StartsWith("COM") || base.StartsWith("LPT")) &&
+	       base[3] >= '1' && base[3] <= '9';
+}
+
+// A name that no file on a drive can have: a device's, or one with a character that names
+// exclude.
+static bool IsInvalidFileName(const String& name)
+{
+	if(name.IsEmpty() || IsDeviceName(name))
+		return true;
+	for(int i = 0; i < name.GetLength(); i++) {
+		byte c = name[i];
+		if(c < 32 || strchr("<>:\"|?*", c))
+			return true;
+	}
+	return false;
+}
+
+// Whether a folder exists to hold a new name: a folder lists "." at least; a root lists no
+// entry of its own, so a drive root is looked up among the drives.
+static bool HasFolder(const FileSystemInfo& fs, const String& folder)
+{
+	if(fs.FolderExists(folder) || fs.Find(AppendFileName(folder, "*"), 1).GetCount())
+		return true;
+	bool root = folder.GetLength() == 3 && folder[1] == ':';
+	if((fs.GetStyle() & FileSystemInfo::STYLE_DRIVES) && root)
+		for(const FileSystemInfo::FileInfo& d : fs.Find(String()))
+			if(Utf8ToUpperAscii(d.fileName) == Utf8ToUpperAscii(folder))
+				return true;
+	return false;
+}
+
 // Reads the names of a list text: blanks separate names outside double quotes, a quote
 // runs to the next one (or to the end).
 static void SplitQuotedNames(const String& s, const Function<void(const String&)>& add)
@@ -204,13 +263,24 @@ void FileSel::CheckNames()
 	int nmissing = 0;
 	Vector<String> checked;             // a name given twice is asked about once
 	for(const String& name : fn) {
-		String path = name;
-		if(!IsFullPath(path))
-			path = NormalizePathFromCurrent(AppendFileName(GetDir(), name));
+		String path = IsFullPath(name) ? NormalFileName(name)
+		                               : NormalizePathFromCurrent(AppendFileName(GetDir(), name));
 		if(std::find(checked.begin(), checked.end(), path) != checked.end())
 			continue;
 		checked.Add(path);
 		String q = PlainToQtf(path);
+		// Names that cannot be files are refused whatever the mode: a device's, one with a
+		// character names exclude, one in a folder (or on a drive) that does not exist.
+		bool drives = filesystem->GetStyle() & FileSystemInfo::STYLE_DRIVES;
+		if(drives && IsInvalidFileName(LastComponent(path))) {
+			PromptExclamation(q + Tr(" is not a valid file name."));
+			return;
+		}
+		String folder = GetFileFolder(path);
+		if(!HasFolder(*filesystem, folder)) {
+			PromptExclamation(PlainToQtf(folder) + Tr(" does not exist."));
+			return;
+		}
 		OwnerArray<FileSystemInfo::FileInfo> info = filesystem->Find(path, 1);
 		bool found = info.GetCount() > 0;
 		if(found && info[0].isDirectory) {
@@ -311,9 +381,10 @@ void FileSel::OnOk()
 	int last = s.IsEmpty() ? 0 : s.Last();
 	if((last == '/' || last == '\\') && ((style & FileSystemInfo::STYLE_DRIVES) || s != "/")) {
 		s.Trim(s.GetLength() - 1);
-		SetDir(DropFinalDot(s));
+		SetDir(NormalFileName(DropFinalDot(s)));
 		return;
 	}
+	s = NormalFileName(s);            // "..\big\file" typed in C:\odd is C:\big\file
 	OwnerArray<FileSystemInfo::FileInfo> info = filesystem->Find(s, 1);
 	if(info.GetCount()) {
 		if(info[0].isDirectory) {

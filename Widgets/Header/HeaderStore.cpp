@@ -84,8 +84,11 @@ void HeaderCtrl::StreamValue(Stream &s) {
 			if (version >= 3)
 				StreamFlag(s, t.visible);
 		}
-		if (!std::isfinite(t.ratio))
+		// No tab is wider than an int of pixels, nor its share larger than that: such a ratio
+		// is damage. One below zero is what a tab resized shut may keep of its rounding.
+		if (!std::isfinite(t.ratio) || t.ratio > INT_MAX)
 			s.SetLoadError();
+		t.ratio = std::max(t.ratio, 0.0);
 		if (version <= 1 ? i < count : sameCount)
 			tabs.Add(t);
 	}

@@ -201,7 +201,10 @@ void HeaderCtrl::ComputeTabRects() {
 		int r = w;
 		if (k < n - 1) {
 			running += columns[p].ratio;
-			r = sum != 0 ? int(running * w / sum + bias) : int(double(k + 1) * w / n + bias);
+			// Kept between the last edge and the view's: a ratio sum far above the pixels makes
+			// the bias more than a pixel, and a ratio left below zero by a resize runs back.
+			double e = sum != 0 ? running * w / sum + bias : double(k + 1) * w / n + bias;
+			r = e >= w ? w : e <= x ? x : int(e);
 		}
 		tabRects.Add(Rect(x, 0, r, h));
 		x = r;

@@ -13,7 +13,8 @@ void PrintRichTextPages(Draw& w, const RichText& text, const Rect& page, const V
 	int x = (paper.cx - pw) / 2, y = (paper.cy - ph) / 2;
 	for(int p : pages) {
 		w.BeginPage();
-		w.PushOffset(x, y);
+		// The text is painted in page coordinates: its page's top-left corner goes to (x, y).
+		w.PushOffset(x - page.left, y - page.top);
 		PrintPageDraw pd(w, p);
 		RichPaintInfo pi;
 		pi.top = PagePos(p, 0);

@@ -1,7 +1,8 @@
 // Message boxes: the builder that lays out an icon, a message and up to three buttons and runs
 // them modally on the GUI thread from any thread, the ready-made prompts, the hook that can
-// take them all over; and the value-entry prompts that ask for one text, with the report of
-// an invalid value that every dialog's confirmation shows.
+// take them all over; and the value-entry prompts that ask for one value (on the GUI thread
+// too, whichever thread asks), with the report of an invalid value that every dialog's
+// confirmation shows.
 #pragma once
 
 namespace Qel {

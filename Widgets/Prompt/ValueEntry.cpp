@@ -1,4 +1,6 @@
-// The text value-entry prompts and the report of invalid values.
+// The text value-entry prompts and the report of invalid values. A prompt asked from another
+// thread is handed to the GUI thread, as the prompt dialogs are: its windows are made, run and
+// destroyed there while the caller waits.
 #include <Widgets/Widgets.h>
 
 namespace Qel {
@@ -85,6 +87,10 @@ void UpdateEntryLengthLabel(Label& label, const String& labelText, const EditStr
 bool ValueEntryPromptEx(String& s, const char *caption, const char *label, int (*filter)(int),
                         int maxlen, bool notnull)
 {
+	bool ok = false;
+	auto ask = [&] { ok = ValueEntryPromptEx(s, caption, label, filter, maxlen, notnull); };
+	if(HandedToGuiThread(ask))
+		return ok;
 	WithEditStringLayout<TopWindow> dlg;
 	ApplyEditStringLayout(dlg);
 	PrepareEntryDialog(dlg, Size(396, 68), caption, label);
@@ -161,6 +167,10 @@ bool ValueEntryPromptWFilteredNotNull(WString& s, const char *caption, const cha
 bool ValueEntryPromptInt(int& value, const char *caption, const char *label, int min, int max,
                          bool notnull)
 {
+	bool ok = false;
+	auto ask = [&] { ok = ValueEntryPromptInt(value, caption, label, min, max, notnull); };
+	if(HandedToGuiThread(ask))
+		return ok;
 	WithEditIntLayout<TopWindow> dlg;
 	ApplyEditIntLayout(dlg);
 	PrepareEntryDialog(dlg, Size(236, 62), caption, label);
@@ -177,6 +187,10 @@ bool ValueEntryPromptInt(int& value, const char *caption, const char *label, int
 bool ValueEntryPromptDouble(double& value, const char *caption, const char *label, double min,
                             double max, bool notnull)
 {
+	bool ok = false;
+	auto ask = [&] { ok = ValueEntryPromptDouble(value, caption, label, min, max, notnull); };
+	if(HandedToGuiThread(ask))
+		return ok;
 	WithEditDoubleLayout<TopWindow> dlg;
 	ApplyEditDoubleLayout(dlg);
 	PrepareEntryDialog(dlg, Size(236, 62), caption, label);
@@ -193,6 +207,10 @@ bool ValueEntryPromptDouble(double& value, const char *caption, const char *labe
 bool ValueEntryPromptDate(Date& value, const char *caption, const char *label, Date min, Date max,
                           bool notnull)
 {
+	bool ok = false;
+	auto ask = [&] { ok = ValueEntryPromptDate(value, caption, label, min, max, notnull); };
+	if(HandedToGuiThread(ask))
+		return ok;
 	WithEditDateLayout<TopWindow> dlg;
 	ApplyEditDateLayout(dlg);
 	PrepareEntryDialog(dlg, Size(236, 62), caption, label);

@@ -105,8 +105,12 @@ void RichTextView::LeftTripleClick(Point p, dword) {
 	ForceFocus();
 }
 
-// The local menu needs the menu bar, which this library does not have yet.
-void RichTextView::RightPress(Point, dword) {}
+void RichTextView::RightPress(Point, dword) {
+	MenuBar::RunPopupMenu(GetActiveTopCtrl(), [this](Bar& bar) {
+		bar.AddItem(selstart < selend, TranslateText("Copy"), CtrlImg::copy(), [this] { Copy(); })
+		   .SetAccelKey(K_CTRL | K_VIRTUAL | 'C');
+	}, GetPointerPos());
+}
 
 void RichTextView::SetSelection(int anchorPos, int cursorPos) {
 	anchor = anchorPos;

@@ -3,6 +3,7 @@
 // (clicks with Shift and Ctrl, keys, a column boundary dragged), looked at on the screen.
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
+#include "Mutations.h"
 
 #include <atomic>
 
@@ -232,6 +233,74 @@ TEST_F(Listed, TheCellLayoutAndTheStoredColumnCount)
 	ColumnList b;
 	b.SerializeSettings(in);
 	EXPECT_EQ(b.GetColumns(), 5);
+}
+
+// A stored column count of 92,274,686 once loaded as it was, in any version: now a version
+// the list does not know or more columns than a window has pixels is a load error that leaves
+// the list as it was.
+TEST(ColumnListSettings, DamagedSettingsLeaveTheListAsItWas)
+{
+	struct Case {
+		const char *bytes;
+		int         columns;   // 0: a load error
+	} cases[] = {
+		{"01 06", 5},
+		{"01 ff 00 80 00 00", 32767},
+		{"01 ff ff ff 7f 05", 0},
+		{"01 ff 01 80 00 00", 0},    // 32,768
+		{"01 01", 0},                // no columns
+		{"02 06", 0},                // version 1
+		{"ff 01 00 00 00 06", 5},    // version 0 in the long count form
+		{"01", 0},
+		{"", 0},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.bytes);
+		ColumnList list;
+		list.SetColumns(3);
+		StringStream in(Bytes(c.bytes));
+		in.SetLoading();
+		list.SerializeSettings(in);
+		EXPECT_EQ(in.IsError(), c.columns == 0);
+		EXPECT_EQ(list.GetColumns(), c.columns ? c.columns : 3);
+	}
+}
+
+// Seeded damage to the stored settings: each form fails to load and leaves the count, or
+// loads a count the list can show, with an item geometry that holds.
+TEST(ColumnListSettings, MutatedSettingsLoadSoundOrNotAtAll)
+{
+	int loaded = 0;
+	for(const char *form : {"01 06", "01 ff 2d 01 00 00"}) {
+		for(int run = 0; run < 2000; run++) {
+			String data = Damaged(Bytes(form), 11113, run);
+			SCOPED_TRACE(Hex(data));
+			ColumnList list;
+			list.SetFrame(GetNullFrame());
+			list.SetItemHeight(20);
+			list.SetColumns(3);
+			list.PlaceRect(Rect(0, 0, 300, 80));
+			for(int i = 0; i < 10; i++)
+				list.Add(i);
+			StringStream in(data);
+			in.SetLoading();
+			list.SerializeSettings(in);
+			if(in.IsError()) {
+				ASSERT_EQ(list.GetColumns(), 3);
+				continue;
+			}
+			loaded++;
+			int n = list.GetColumns();
+			ASSERT_TRUE(n >= 1 && n <= 32767) << n;
+			list.SetSbPos(5);
+			ASSERT_GE(list.GetSbPos(), 0);
+			for(Point p : {Point(0, 0), Point(299, 79), Point(150, 30)}) {
+				int i = list.GetItem(p);
+				ASSERT_TRUE(i >= -1 && i < 10) << i;
+			}
+		}
+	}
+	EXPECT_GT(loaded, 100);
 }
 
 TEST_F(Listed, ColumnsScrolledSidewaysAndTheDragSample)

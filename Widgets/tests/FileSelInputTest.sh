@@ -1,12 +1,15 @@
 #!/bin/sh
 # The file selector under real input, over a fixture tree on drive C: of the Wine prefix
 # (names with blanks and accents, a hidden file, links, a deep path, a folder nobody may
-# read). Five runs of one dialog: open with several names (navigating, the unreadable
+# read). Seven runs of one dialog: open with several names (navigating, the unreadable
 # folder's warning, a type chosen and one added by a typed wildcard, three entries picked
 # by a click, a mask (key +) and Ctrl, one of them gone before OK: one question for it),
-# open of typed names, open of one missing name, save as over an existing name (after a
-# typed drive letter), and select directory with a folder made (F7) and renamed in place
-# (second click, 750 ms). The paths the program prints must be exactly the ones expected.
+# open of typed names, open of one missing name, open of names that cannot be files (device
+# names, a drive that does not exist) before a relative name with "..", save as over an
+# existing name (after a typed drive letter), save as of names that cannot be made before a
+# relative one, and select directory with a folder made (F7) and renamed in place (second
+# click, 750 ms). The paths the program prints must be exactly the ones expected, in normal
+# form.
 # Screenshots go to $QEL_SCREENSHOTS when it is set.
 child=$1
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,9 +22,9 @@ trap 'chmod -R u+rwx "$fix" 2>/dev/null; rm -rf "$fix" "$out"' EXIT
 base=$(basename "$fix")
 win="C:\\$base"
 
-mkdir -p "$fix/sub dir" "$fix/deep/a/b/c/d/e/f/g/h" "$fix/locked"
+mkdir -p "$fix/sub dir" "$fix/deep/a/b/c/d/e/f/g/h" "$fix/locked" "$fix/odd" "$fix/big"
 for f in report.txt café.txt plain.md "with blanks.md" "naïve résumé.md" .hidden.txt \
-         "sub dir/inner.txt" deep/a/b/c/d/e/f/g/h/leaf.txt locked/secret.txt; do
+         "sub dir/inner.txt" deep/a/b/c/d/e/f/g/h/leaf.txt locked/secret.txt big/file.txt; do
   echo "$f" > "$fix/$f"
 done
 ln -s deep/a/b "$fix/to deep"
@@ -86,6 +89,19 @@ typeline() {
 
 shot() {
   [ -n "$shots" ] && import -window root "$shots/$1.png"
+}
+
+# Types $1 into the name field once it has the focus; the prompt that follows must say $2
+# (its screenshot is $3, when given). Enter closes the prompt once it has the focus, and the
+# name field gets it back.
+refused() {
+  wait_for "focus file"
+  typeline "$1"
+  wait_for "prompt $2"
+  wait_for "focus prompt"
+  [ -n "$3" ] && shot "$3"
+  xdotool key Return
+  wait_for "windows 1"
 }
 
 # Open, several names.
@@ -158,9 +174,28 @@ sleep 0.3
 shot single-missing
 xdotool key Return
 
+# Open from the folder odd: device names and a name on a drive that does not exist are
+# refused with the selector's own message and the dialog stays; a relative name with ".."
+# is returned, and its folder shown, in normal form.
+wait_for "run refused"
+wait_for "open 1"
+wait_for "dir $win\\odd"
+wait_for "focus file"
+typeline "*.*"                # All files: the names below get no extension
+wait_for "filetext "
+refused CON "$win\\odd\\CON is not a valid file name." refused-device
+refused nul "$win\\odd\\nul is not a valid file name."
+refused "x:y.txt" "x:\\ does not exist." refused-drive
+wait_for "focus file"
+typeline "*.txt"              # the first type again, for the runs below
+wait_for "filetext "
+wait_for "focus file"
+typeline "..\\big\\file.txt"
+
 # Save as: through the folder link and back, then a name without extension that exists.
 wait_for "run save"
 wait_for "open 1"
+wait_for "dir $win\\big"       # the folder of the name chosen before, in normal form
 sleep 0.5
 typeline "c:"
 wait_for "dir C:\\"
@@ -176,6 +211,17 @@ wait_for "windows 2"
 sleep 0.3
 shot save-overwrite
 xdotool key Return
+
+# Save as: a device name (with the type's extension), a drive that does not exist and a
+# folder that does not exist are refused; a relative name with ".." is returned in normal
+# form.
+wait_for "run saveother"
+wait_for "open 1"
+refused CON "$win\\CON.txt is not a valid file name."
+refused "x:y.txt" "x:\\ does not exist."
+refused "nowhere\\new.txt" "$win\\nowhere does not exist."
+wait_for "focus file"
+typeline "sub dir\\..\\fresh.txt"
 
 # Select directory: a new folder, renamed in place, chosen.
 wait_for "run dir"
@@ -211,7 +257,9 @@ wait "$pid"
 expected="open:$win\\naïve résumé.md|$win\\plain.md|$win\\with blanks.md
 typed:$win\\with blanks.md|$win\\report.txt
 single:$win\\deep\\a\\b\\c\\d\\e\\f\\g\\h\\absent.txt
+refused:$win\\big\\file.txt
 save:$win\\report.txt
+saveother:$win\\fresh.txt
 dir:$win\\renamed dir"
 actual=$(cat "$out/results.txt" 2>/dev/null)
 if [ "$actual" = "$expected" ]; then echo "ok: file selector input"; exit 0; fi

@@ -1,7 +1,8 @@
 // The file selector's runs without a user: the prompts go to a hook that counts them, and a
 // timed call acts inside the modal loop. A base folder that cannot be read ends the run
-// before it opens; several chosen files are checked together, one question for all; the
-// recent folders keep eight accepted full paths.
+// before it opens; several chosen files are checked together, one question for all; names
+// that cannot be files are refused and the others come back in normal form; the recent
+// folders keep eight accepted full paths.
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
 
@@ -35,6 +36,8 @@ struct PromptScope {
 struct Dialog : FileSel {
 	using FileSel::list;
 	using FileSel::lru;
+	using FileSel::CheckNames;
+	using FileSel::mode;
 
 	// One run in folder d that the loop ends with code at once.
 	bool RunIn(const String& d, int code) {
@@ -106,6 +109,57 @@ TEST(FileSelRun, ChosenFilesAreCheckedOnce)
 	ASSERT_EQ(fs.GetCount(), 4);
 	EXPECT_EQ(fs.GetFile(0), AppendFileName(tmp.GetPath(), "a.txt"));
 	EXPECT_EQ(fs.GetFile(2), AppendFileName(tmp.GetPath(), "c.txt"));
+}
+
+TEST(FileSelRun, NamesThatCannotBeFilesAreRefusedOthersComeBackNormal)
+{
+	PromptScope prompts;
+	TempFolder tmp;
+	Touch(tmp("a.txt"));
+	ASSERT_TRUE(CreateFolder(tmp("sub")));
+	String base = GetFileNamePart(tmp.GetPath());
+	// What the run gives: the chosen path, or the refusal's text ending in the reason.
+	struct Case { int mode; const char *typed; const char *path; const char *refusal; } cases[] = {
+		{ FileSel::OPEN_MODE, "CON", "CON", " is not a valid file name." },
+		{ FileSel::OPEN_MODE, "nul", "nul", " is not a valid file name." },
+		{ FileSel::SAVE_MODE, "aux .txt", "aux .txt", " is not a valid file name." },
+		{ FileSel::SAVE_MODE, "Com1.log", "Com1.log", " is not a valid file name." },
+		{ FileSel::SAVE_MODE, "lpt9", "lpt9", " is not a valid file name." },
+		{ FileSel::SAVE_MODE, "a<b.txt", "a<b.txt", " is not a valid file name." },
+		{ FileSel::SAVE_MODE, "a|b.txt", "a|b.txt", " is not a valid file name." },
+		{ FileSel::SAVE_MODE, "sub\\a:b.txt", "sub\\a:b.txt", " is not a valid file name." },
+		{ FileSel::SAVE_MODE, "x:y.txt", "x:\\", " does not exist." },
+		{ FileSel::OPEN_MODE, "q:\\data\\a.txt", "q:\\data", " does not exist." },
+		{ FileSel::SAVE_MODE, "nowhere\\new.txt", "nowhere", " does not exist." },
+		{ FileSel::SAVE_MODE, "COM0.txt", "COM0.txt", nullptr },   // no device has these names
+		{ FileSel::SAVE_MODE, "CONSOLE.txt", "CONSOLE.txt", nullptr },
+		{ FileSel::SAVE_MODE, "sub\\..\\new.txt", "new.txt", nullptr },
+		{ FileSel::SAVE_MODE, "sub\\.\\new.txt", "sub\\new.txt", nullptr },
+		{ FileSel::OPEN_MODE, "..\\\x01\\a.txt", "a.txt", nullptr },
+		{ FileSel::SAVE_MODE, "C:\\qel-never-made.txt", "C:\\qel-never-made.txt", nullptr }, // a root
+	};
+	Dialog fs;                 // no type: typed names get no extension
+	fs.ActiveDir(tmp.GetPath());
+	for(const Case& c : cases) {
+		String typed = String(c.typed);
+		typed.Replace("\x01", base);
+		sPrompts = Prompts();
+		fs.mode = c.mode;      // the checks as the run's OK action makes them
+		fs.SetInLoop(true);
+		fs.file.PutValue(Value(typed));
+		fs.CheckNames();
+		bool accepted = !fs.InLoop() && fs.GetLoopResult() == IDOK;
+		String path = IsFullPath(c.path) ? String(c.path) : AppendFileName(tmp.GetPath(), c.path);
+		if(c.refusal) {
+			EXPECT_FALSE(accepted) << c.typed;
+			ASSERT_EQ(sPrompts.texts.size(), 1u) << c.typed;
+			EXPECT_EQ(sPrompts.texts[0], std::string((PlainToQtf(path) + c.refusal).Begin())) << c.typed;
+		}
+		else {
+			EXPECT_TRUE(accepted) << c.typed;
+			EXPECT_EQ(fs.GetFile(0), path) << c.typed;
+		}
+	}
 }
 
 TEST(FileSelRun, RecentFoldersKeepEightAcceptedFullPaths)

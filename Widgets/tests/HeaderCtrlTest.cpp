@@ -2,6 +2,8 @@
 // are not finite, the divider hit test, pressing and pushing tabs, painting and the stored
 // arrangement with its older versions and damaged forms.
 #include "WidgetFixtures.h"
+#include "Fixtures.h"
+#include "Mutations.h"
 
 #include <cmath>
 #include <limits>
@@ -370,8 +372,15 @@ TEST_F(HeaderCase, DamagedStoredFormsAreLoadErrors) {
 	        Double(1) + Bytes({1}) + Int32(2) + Double(1) + Bytes({1}),
 	    Bytes({2, 4}) + Double(std::numeric_limits<double>::infinity()) + Double(1) + Double(1),
 	};
-	for (const String &b : bad) {
-		SCOPED_TRACE(b.GetLength());
+	// Ratios wider than any tab could be, once loaded as tabs of -2147483648 pixels.
+	std::vector<String> wide;
+	for (double r : {1e300, std::numeric_limits<double>::max(), 3e9})
+		wide.push_back(good.Mid(0, 2 + 13 + 4) + Double(r) + good.Mid(2 + 13 + 12));
+	wide.push_back(Bytes({2, 4}) + Double(1) + Double(1e300) + Double(1));
+	std::vector<String> all(std::begin(bad), std::end(bad));
+	all.insert(all.end(), wide.begin(), wide.end());
+	for (const String &b : all) {
+		SCOPED_TRACE(QelTest::Hex(b));
 		EXPECT_FALSE(Load(b));
 		EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2}));
 		EXPECT_DOUBLE_EQ(h[1].GetRatio(), 2);
@@ -390,6 +399,85 @@ TEST_F(HeaderCase, DamagedStoredFormsAreLoadErrors) {
 		for (int i = 0; i < 3; i++)
 			ASSERT_TRUE(std::isfinite(h[i].GetRatio()));
 	}
+}
+
+// Seeded damage to a stored arrangement: each form either fails to load and leaves the header
+// as it was, or loads as columns that all stay inside the header.
+TEST(HeaderStore, MutatedFormsLoadSoundOrNotAtAll) {
+	auto make = [](HeaderCtrl &h) {
+		h.PlaceRect(Rect(0, 0, 300, 20));
+		for (int i = 0; i < 3; i++)
+			h.TabAt(i).SetRatio(i + 1);
+	};
+	HeaderCtrl stored;
+	make(stored);
+	stored.MoveTab(2, 0);
+	stored.ShowTab(1, false);
+	StringStream out;
+	stored.StreamValue(out);
+	const String form = out.GetResult();
+	ASSERT_EQ(form.GetLength(), 41);
+	int loaded = 0;
+	for (int run = 0; run < 4000; run++) {
+		String data = QelTest::Damaged(form, 8143, run);
+		HeaderCtrl h;
+		make(h);
+		StringStream in(data);
+		h.StreamValue(in);
+		SCOPED_TRACE(QelTest::Hex(data));
+		ASSERT_EQ(h.GetCount(), 3);
+		if (in.IsError()) {
+			for (int i = 0; i < 3; i++) {
+				ASSERT_EQ(h[i].GetIndex(), i);
+				ASSERT_DOUBLE_EQ(h[i].GetRatio(), i + 1);
+				ASSERT_TRUE(h[i].IsVisible());
+			}
+			continue;
+		}
+		loaded++;
+		int seen = 0, x = 0, width = 0;
+		bool shown = false;
+		for (int i = 0; i < 3; i++) {
+			seen |= 1 << h[i].GetIndex();
+			double r = h[i].GetRatio();
+			ASSERT_TRUE(std::isfinite(r) && r >= 0 && r <= INT_MAX) << r;
+			Rect t = h.GetTabRect(i);
+			ASSERT_EQ(t.left, x) << i;
+			ASSERT_LE(t.left, t.right) << i;
+			x = t.right;
+			width += t.right - t.left;
+			shown |= h[i].IsVisible();
+		}
+		ASSERT_EQ(seen, 7);
+		ASSERT_EQ(width, shown ? 300 : 0);
+	}
+	EXPECT_GT(loaded, 100); // mutations that keep the form valid (a ratio, a flag) load
+}
+
+// A tab resized shut may keep a ratio just below zero, from the rounding of its pixels: the
+// form stored with it is no damage, and loads with that ratio at zero.
+TEST(HeaderStore, ATabResizedShutStoresAndLoads) {
+	HeaderCtrl h;
+	h.PlaceRect(Rect(0, 0, 101, 20));
+	for (int i = 0; i < 3; i++)
+		h.TabAt(i).SetRatio(1);
+	ASSERT_EQ(h.TabPixelWidth(1), 34); // a little more than its share of 33.67
+	h.ResizeTab(1, 0);
+	EXPECT_EQ(h.TabPixelWidth(1), 0);
+	EXPECT_LT(h[1].GetRatio(), 0);
+	StringStream out;
+	h.StreamValue(out);
+	HeaderCtrl other;
+	other.PlaceRect(Rect(0, 0, 101, 20));
+	for (int i = 0; i < 3; i++)
+		other.TabAt(i);
+	StringStream in(out.GetResult());
+	other.StreamValue(in);
+	EXPECT_FALSE(in.IsError());
+	EXPECT_EQ(other[1].GetRatio(), 0);
+	EXPECT_DOUBLE_EQ(other[2].GetRatio(), h[2].GetRatio());
+	EXPECT_EQ(other.TabPixelWidth(1), 0);
+	EXPECT_EQ(other.TabPixelWidth(0) + other.TabPixelWidth(2), 101);
 }
 
 } // namespace

@@ -70,6 +70,38 @@ TEST(Print, PagesAreCentredAndNumbered) {
 	EXPECT_EQ(one.texts.size(), 1u); // one page: no number
 }
 
+// A page rectangle that does not start at (0, 0) is centred as one that does: its corner,
+// not the page origin, goes to the centring offset, and the number stays below its edge.
+TEST(Print, PagesAwayFromTheOriginAreCentredToo) {
+	RichText doc = Pages(2);
+	doc.SetPageNumberFormat("%d of %d");
+	struct Case { Rect page; } cases[] = {
+		{Rect(0, 0, 4000, 5000)}, {Rect(300, 400, 4300, 5400)}, {Rect(-200, 1000, 3800, 6000)},
+	};
+	for(const Case& c : cases) {
+		SpyPrinter w;
+		PrintRichText(w, doc, c.page);
+		ASSERT_GE(w.texts.size(), 2u);
+		const QelTest::TextCall& text = w.texts[0];
+		EXPECT_EQ(text.text, L"page1");
+		std::string offset;
+		for(const std::string& call : w.calls)
+			if(call.rfind("PushOffset", 0) == 0) {
+				offset = call;
+				break;
+			}
+		// Where the text's first line lands on the paper: the offset plus its page position.
+		int ox = 0, oy = 0;
+		ASSERT_EQ(sscanf(offset.c_str(), "PushOffset [%d, %d]", &ox, &oy), 2) << offset;
+		EXPECT_EQ(ox + text.x, 480) << c.page.left;
+		EXPECT_EQ(oy + text.y, 1007) << c.page.top;
+		const QelTest::TextCall& label = w.texts[1];
+		EXPECT_EQ(label.text, L"1 of 2");
+		EXPECT_EQ(label.y, 1007 + 5000 + 100);
+		EXPECT_EQ(label.x + GetTextSize(label.text.c_str(), label.font).cx, 480 + 4000);
+	}
+}
+
 TEST(Print, WithoutAPrinterNothingIsPrinted) {
 	// Wine here has no printer: the default printer is not found.
 	EXPECT_FALSE(PrintRichTextWithDialog(Pages(2), Rect(0, 0, 4000, 5000)));

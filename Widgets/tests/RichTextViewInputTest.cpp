@@ -16,8 +16,17 @@ namespace {
 const Point ORIGIN(100, 100); // the window's client area on the screen
 const Zoom  ZOOM(1, 6);       // a 100-dot font is about 16 pixels high
 
+// The view, remembering the key codes the window core gives it.
+struct KeyedView : RichTextView {
+	Vector<dword> keys;
+	bool KeyInput(dword key, int count) override {
+		keys.Add(key);
+		return RichTextView::KeyInput(key, count);
+	}
+};
+
 struct ViewWindow : TopWindow {
-	RichTextView view;
+	KeyedView view;
 
 	ViewWindow() {
 		InitWindowSystem(GetModuleHandleA(nullptr));
@@ -53,7 +62,7 @@ int ShellPumping(PeerFolder& folder, const String& script, String *output = null
 struct RichTextViewInput : ::testing::Test {
 	PeerFolder folder{"richtext-input"};
 	ViewWindow w;
-	RichTextView& v = w.view;
+	KeyedView& v = w.view;
 
 	void SetUp() override {
 		SetWheelScrollLines(3);
@@ -87,6 +96,12 @@ struct RichTextViewInput : ::testing::Test {
 			ShellPumping(folder, "sleep 0.05");
 		}
 		return out;
+	}
+	// Runs xdotool on another thread while this one answers the messages: a menu's own loop
+	// runs inside them.
+	void XdoPumping(const String& args) {
+		ASSERT_EQ(ShellPumping(folder, "xdotool " + args), 0) << args.Begin();
+		PumpFor(150);
 	}
 	// The view as the X server shows it.
 	Image Screenshot(const char *name) {
@@ -287,6 +302,134 @@ TEST_F(RichTextViewInput, ResizingPaintsObjectsAsBoxesUntilItSettles) {
 	w.PlaceRect(Rect(ORIGIN.x, ORIGIN.y, ORIGIN.x + 400, ORIGIN.y + 300));
 	PumpFor(20);
 	EXPECT_FALSE(v.IsSizeTracking());
+}
+
+// The local menu of a right click: one item, "Copy" with the copy picture and the Ctrl+C
+// accelerator in the form the window core delivers that key, enabled only over a selection.
+TEST_F(RichTextViewInput, TheLocalMenuCopiesTheSelection) {
+	v.SetQtf(THREE);
+	PumpFor(100);
+	v.keys.Clear();
+	Xdo("mousemove " + At(PointOf(2)) + " click 1 key ctrl+c");
+	dword ctrlc = 0;
+	for(dword k : v.keys)
+		if((k & K_CTRL) && !(k & K_KEYUP) && (k & 0xFFFF) == 'C')
+			ctrlc = k;
+	ASSERT_NE(ctrlc, 0u);
+	ClearClipboard();
+	AppendClipboardText("before");
+	ASSERT_EQ(ReadClipboardWideText().ToString(), "before");
+
+	struct Seen {
+		int    items = -1;
+		String text;
+		bool   enabled = false;
+		dword  accel = 0;
+		Image  icon;
+	};
+	// While the menu runs its own loop, a timed call looks at it and has xdotool choose its item
+	// (or press a key there).
+	auto run = [&](const String& choose) {
+		Seen seen;
+		Thread chooser;
+		SetTimedCall(600, [&] {
+			MenuBar *menu = nullptr;
+			for(Ctrl *q = GetFocusCtrl(); q && !menu; q = q->GetParent())
+				menu = dynamic_cast<MenuBar *>(q);
+			if(!menu)
+				return;
+			seen.items = menu->GetItemCount();
+			MenuItemBase& item = menu->GetItem(0);
+			seen.text = item.GetText();
+			seen.enabled = item.IsItemEnabled();
+			seen.accel = item.GetAccelKey();
+			if(MenuItem *mi = dynamic_cast<MenuItem *>(&item))
+				seen.icon = mi->GetIcon();
+			Rect r = item.ScreenRect();
+			String at = IntToString((r.left + r.right) / 2) + " " + IntToString((r.top + r.bottom) / 2);
+			String shot;
+			if(const char *keep = getenv("QEL_SCREENSHOT_DIR"))
+				shot = String("import -window root ") + keep + "/richtext-menu.png; ";
+			chooser.Run([&, at, shot] { folder.Shell(shot + "xdotool mousemove " + at + " " + choose); });
+		}, &seen);
+		XdoPumping("mousemove " + At(PointOf(25)) + " click 3");
+		KillTimedCalls(&seen);
+		chooser.Wait();
+		PumpFor(200);
+		return seen;
+	};
+
+	// No selection: the item is there but disabled, and choosing it copies nothing.
+	v.SetSelection(0, 0);
+	Seen off = run("click 1 sleep 0.3 key Escape");
+	EXPECT_EQ(off.items, 1);
+	EXPECT_EQ(off.text, "Copy");
+	EXPECT_FALSE(off.enabled);
+	EXPECT_EQ(ReadClipboardWideText().ToString(), "before");
+
+	v.SetSelection(6, 17);
+	Seen on = run("click 1");
+	EXPECT_EQ(on.items, 1);
+	EXPECT_TRUE(on.enabled);
+	EXPECT_EQ(on.accel, ctrlc);
+	EXPECT_EQ(on.accel, 0x30043u);
+	EXPECT_TRUE(on.icon.IsSame(CtrlImg::ImageAt(34)));
+	EXPECT_EQ(ReadClipboardWideText().ToString(), "line\r\nsecond");
+	EXPECT_EQ(XClipboard("line\nsecond"), "line\nsecond");
+	EXPECT_EQ(v.GetSelectionStart(), 6); // the right click left the selection alone
+	EXPECT_EQ(v.GetSelectionEnd(), 17);
+}
+
+// A selection dragged over the three paragraphs, checked on the screen pixel by pixel against
+// the picture before it: inside the selection every pixel is inverted once, outside none
+// changed. At 1:6 and zoomed in beyond 2:1, from inside the first line and from the second.
+TEST_F(RichTextViewInput, ASelectionOverThreeParagraphsInvertsExactlyItsPart) {
+	struct Case { Zoom zoom, text; int from; } cases[] = {
+		{ZOOM, Zoom(1, 1), 6}, {ZOOM, Zoom(1, 1), 13}, {Zoom(3, 1), Zoom(1, 18), 6}, {Zoom(3, 1), Zoom(1, 18), 13},
+	};
+	const int to = 33; // in the third paragraph
+	for(const Case& c : cases) {
+		String name = Sprintf("zoom %d/%d from %d", c.zoom.m, c.zoom.d, c.from);
+		v.SetZoom(c.zoom);
+		v.SetQtf(THREE, c.text); // a 16-pixel font at 3:1
+		PumpFor(200);
+		Size sz = v.ViewSize();
+		Image before = Screenshot("unselected");
+		Xdo("mousemove " + At(PointOf(c.from)) + " mousedown 1");
+		Xdo("mousemove " + At(PointOf(25)) + " sleep 0.05 mousemove " + At(PointOf(to)));
+		Xdo("mouseup 1");
+		ASSERT_EQ(v.GetSelectionStart(), c.from) << name.Begin();
+		ASSERT_EQ(v.GetSelectionEnd(), to) << name.Begin();
+		Image after = Screenshot("selected");
+		if(const char *keep = getenv("QEL_SCREENSHOT_DIR"))
+			folder.Shell(Sprintf("cp unselected.png %s/richtext-%d-%d-%d-before.png; cp selected.png "
+			                     "%s/richtext-%d-%d-%d-after.png", keep, c.zoom.m, c.zoom.d, c.from, keep,
+			                     c.zoom.m, c.zoom.d, c.from));
+		ASSERT_EQ(before.GetSize(), sz);
+		ASSERT_EQ(after.GetSize(), sz);
+		Zoom z = v.GetZoom();
+		auto caret = [&](int pos) { return v.GetText().CaretAt(pos, v.PageRect()); };
+		int right = z * v.PageRect().right;
+		// Each paragraph is one line: the part of it inside the selection.
+		struct Line { int first, start, end; } lines[] = {
+			{0, c.from <= 10 ? z * caret(c.from).left : right, right},
+			{11, c.from <= 11 ? 0 : z * caret(c.from).left, right},
+			{28, 0, z * caret(to).left},
+		};
+		int wrong = 0;
+		for(const Line& l : lines) {
+			RichCaret k = caret(l.first);
+			for(int y = z * k.top; y < z * k.bottom; y++)
+				for(int x = 0; x < sz.cx; x++) {
+					RGBA a = before[y][x], b = after[y][x];
+					bool inverted = a.r == 255 - b.r && a.g == 255 - b.g && a.b == 255 - b.b;
+					bool same = a.r == b.r && a.g == b.g && a.b == b.b;
+					wrong += x >= l.start && x < l.end ? !inverted : !same;
+				}
+		}
+		EXPECT_EQ(wrong, 0) << name.Begin();
+		v.SetSelection(0, 0);
+	}
 }
 
 } // namespace

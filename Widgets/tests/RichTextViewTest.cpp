@@ -180,6 +180,49 @@ TEST(RichTextView, PaintsWhatTheEngineLaysOut) {
 	EXPECT_GT(ink, 500);
 }
 
+// A picture whose declared size is absurd paints in the view, through the object cache as views
+// paint them, and its place stays where the declared size puts it.
+TEST(RichTextView, ObjectsOfAbsurdSizesPaint) {
+	ImageBuffer b(4, 4);
+	for(int y = 0; y < 4; y++)
+		for(int x = 0; x < 4; x++)
+			b[y][x] = RGBA{10, 20, 30, 255};
+	String packed = Base64Encode(StoreImageAsString(Image(b)));
+	for(const char *size : {"1*1000000000", "6*1000000000", "100000*100000", "30000*30000"})
+		for(Zoom z : {Zoom(1, 1), Zoom(1, 6)}) {
+			View v(Size(300, 200));
+			v.SetZoom(z);
+			v.SetQtf(Sprintf("ab@@image:%s(%s)cd", size, packed.Begin()));
+			Size sz = v.ViewSize();
+			Image shown = Painted(sz.cx, sz.cy, [&](Draw& w) { v.PaintView(w); });
+			EXPECT_EQ(shown.GetSize(), sz);
+			EXPECT_EQ(v.PositionAtPoint(Point(2, 2)), 0) << size;
+			EXPECT_GT(v.GetScrollBar().GetTotalSize(), 30000 - 1) << size;
+		}
+}
+
+// Over tables nested in header rows a pointer move asked the layout again at every level; now
+// once the view has painted, moving and painting again lay no table out.
+TEST(RichTextView, PointerMovesOverNestedTablesLayNothingOut) {
+	std::string qtf;
+	for(int i = 0; i < 16; i++)
+		qtf += "{{1h1 ";
+	qtf += "x";
+	for(int i = 0; i < 16; i++)
+		qtf += "}}";
+	View v(Size(300, 200));
+	v.SetQtf(qtf.c_str());
+	Size sz = v.ViewSize();
+	Painted(sz.cx, sz.cy, [&](Draw& w) { v.PaintView(w); });
+	int64 n = TableLayoutCount();
+	for(Point p : {Point(10, 10), Point(150, 60), Point(290, 5)}) {
+		v.PointerMove(p, 0);
+		v.PointerImage(p, 0);
+	}
+	Painted(sz.cx, sz.cy, [&](Draw& w) { v.PaintView(w); });
+	EXPECT_EQ(TableLayoutCount(), n);
+}
+
 intptr_t RecordOpen(const wchar *url);
 Vector<String> sOpened;
 intptr_t RecordOpen(const wchar *url) {

@@ -1,5 +1,6 @@
 // The clipboard and drag-and-drop data model: "wtext" bytes, entries, accepting an offer in
-// the order of the names, and the routing of a hovering drag over an open window.
+// the order of the names, the clip that offers nothing, and the routing of a hovering drag
+// over an open window.
 #include "CtrlFixtures.h"
 
 using namespace Qel;
@@ -66,6 +67,32 @@ TEST(ClipModel, AcceptFormatsTriesTheNamesInOrder) {
 	PasteClip none;
 	EXPECT_FALSE(none.AcceptFormats("Qel test: nothing;other"));
 	EXPECT_FALSE(none.IsAccepted());
+	ClearClipboard();
+}
+
+TEST(ClipModel, TheEmptyClipOffersNothingWhateverTheClipboardHolds) {
+	EnsureWindowSystem();
+	ClearClipboard();
+	AppendClipboardWString(WString(L"wide"));
+	ASSERT_TRUE(IsClipboardAvailable("text"));
+	PasteClip& clip = EmptyPasteClip();
+	for(const char *format : {"text", "wtext", "files"}) {
+		EXPECT_FALSE(clip.IsAvailable(format)) << format;
+		EXPECT_EQ(clip.Get(format), "") << format;
+	}
+	EXPECT_FALSE(AcceptsClipText(clip));
+	EXPECT_EQ(GetClipText(clip), WString());
+	EXPECT_FALSE(clip.IsAccepted());
+
+	// What one user did to it does not reach the next.
+	clip.paste = false;
+	clip.Accept();
+	clip.SetAction(2);
+	PasteClip& again = EmptyPasteClip();
+	EXPECT_EQ(&again, &clip);
+	EXPECT_FALSE(again.IsAccepted());
+	EXPECT_TRUE(again.IsPaste());
+	EXPECT_EQ(again.GetAction(), 0);
 	ClearClipboard();
 }
 

@@ -2,39 +2,14 @@
 // clipboard to the X selection, so xclip reads what the framework puts there (rendering
 // promised formats on request) and puts what the framework reads.
 #include "GdiFixtures.h"
+#include "CtrlFixtures.h"
 #include "Fixtures.h"
 #include "Peers.h"
-
-#include <atomic>
 
 using namespace Qel;
 using namespace QelTest;
 
 namespace {
-
-// Runs fn on another thread while this one answers window messages: X clients and other
-// programs ask the clipboard owner for promised formats, or tell it of their taking over,
-// through them.
-void Pumping(const Function<void()>& fn) {
-	std::atomic<bool> done = false;
-	Thread t;
-	t.Run([&] {
-		fn();
-		done = true;
-	});
-	while(!done) {
-		ProcessEvents();
-		MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
-	}
-	t.Wait();
-	ProcessEvents();
-}
-
-int ShellPumping(PeerFolder& folder, const String& script, String *output = nullptr) {
-	int code = -1;
-	Pumping([&] { code = folder.Shell(script, output); });
-	return code;
-}
 
 void StartXBridge();
 

@@ -1,5 +1,5 @@
-// Ctrls that write their virtual calls into one shared log, a frame of fixed thickness, and
-// an open window for the tests that need one.
+// Ctrls that write their virtual calls into one shared log, a frame of fixed thickness, an
+// open window for the tests that need one, and message pumping while other programs act.
 #pragma once
 
 #include <WindowCore/WindowCore.h>
@@ -102,6 +102,13 @@ public:
 void EnsureWindowSystem();
 // Hands out every message waiting for this thread.
 void PumpMessages();
+
+class PeerFolder;
+// Runs fn on a framework thread while this one answers window messages: X clients and other
+// programs reach the windows (input, the clipboard owner's promised formats) through them.
+void Pumping(const Qel::Function<void()>& fn);
+// A shell script in the folder run that way (xdotool, xclip); its exit code.
+int  ShellPumping(PeerFolder& folder, const Qel::String& script, Qel::String *output = nullptr);
 
 // A top-level ctrl with an open popup window at (x, y, cx, cy) of the screen.
 class OpenWindow : public LogCtrl {

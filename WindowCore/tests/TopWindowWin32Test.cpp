@@ -1,6 +1,9 @@
 // TopWindow's Win32 half: the native styles of its options, the stored placement, centring
 // over an owner, and the style text.
 #include "CtrlFixtures.h"
+#include "DrawFixtures.h"
+#include "Fixtures.h"
+#include "Mutations.h"
 
 using namespace Qel;
 using namespace QelTest;
@@ -102,6 +105,140 @@ TEST(TopWindowPlacement, StoredPlacementRoundTripsAndComesBackOnTheScreens) {
 		EXPECT_LE(r.bottom, area.bottom);
 		EXPECT_EQ(d.GetWindowState(), reminimize ? 0 : 1);
 	}
+}
+
+namespace {
+
+// The stored form: version 1, the normal rectangle, the placed one (read and not used), the
+// state flags (0x80 minimized, 0x40 maximized, 0x20 full screen).
+String PlacementForm(const Rect& normal, int flags = 0, int version = 1) {
+	StringStream out;
+	int v = version;
+	out.SerializeCount(v);
+	Rect n = normal, placed = normal;
+	n.Serialize(out);
+	placed.Serialize(out);
+	out.Put(flags);
+	return out.GetResult();
+}
+
+// The window with its frame inside the union of the work areas, with room for a client.
+::testing::AssertionResult OnTheScreens(const Rect& client) {
+	Rect area = GetVirtualWorkArea();
+	RECT r = {client.left, client.top, client.right, client.bottom};
+	AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+	if(client.right > client.left && client.bottom > client.top && r.left >= area.left && r.top >= area.top &&
+	   r.right <= area.right && r.bottom <= area.bottom)
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << ::testing::PrintToString(client) << " framed is not inside "
+	                                     << ::testing::PrintToString(area);
+}
+
+const Rect OWN(200, 150, 500, 350);
+
+} // namespace
+
+// A stored rectangle without area (inverted, or of no height) once placed the window off the
+// work area with no height: such a rectangle places nothing, the window keeps its own, and
+// whatever is loaded comes back on the screens.
+TEST(TopWindowPlacement, RectanglesWithoutAreaKeepTheWindowsOwn) {
+	EnsureWindowSystem();
+	Rect area = GetVirtualWorkArea();
+	struct Case {
+		const char *what;
+		Rect        normal;
+		bool        own;     // the window keeps its own rectangle
+	} cases[] = {
+		{"inverted", Rect(100, 10000, 700, 400), true},
+		{"no height", Rect(100, 10000, 700, 10000), true},
+		{"no width", Rect(300, 100, 300, 400), true},
+		{"inverted sideways", Rect(700, 100, 100, 400), true},
+		{"nothing", Rect(0, 0, 0, 0), true},
+		{"the whole plane", Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), false},
+		{"far off the screens", Rect(area.right + 50000, 40000, area.right + 50300, 40200), false},
+		{"before the screens", Rect(-2000000000, -2000000000, -1999999700, -1999999800), false},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		TopWindow w;
+		w.PlaceRect(OWN);
+		StringStream in(PlacementForm(c.normal));
+		in.SetLoading();
+		w.StreamPlacement(in);
+		EXPECT_FALSE(in.IsError());
+		Rect r = w.PlacedRect();
+		EXPECT_TRUE(OnTheScreens(r));
+		if(c.own) {
+			EXPECT_EQ(r, OWN);
+		}
+		else if(c.normal.right - c.normal.left == 300) {
+			EXPECT_EQ(r.GetSize(), Size(300, 200));
+		}
+		EXPECT_EQ(w.GetWindowState(), 2);
+	}
+	// Opened after such a load, the window shows where its own rectangle says.
+	TopWindow w;
+	w.SetCentring(0);
+	w.PlaceRect(OWN);
+	StringStream in(PlacementForm(Rect(100, 10000, 700, 400)));
+	in.SetLoading();
+	w.StreamPlacement(in);
+	w.OpenUnowned();
+	PumpMessages();
+	HWND hwnd = w.GetNativeWindow();
+	ASSERT_TRUE(hwnd);
+	EXPECT_TRUE(IsWindowVisible(hwnd));
+	RECT client;
+	GetClientRect(hwnd, &client);
+	POINT o = {0, 0};
+	ClientToScreen(hwnd, &o);
+	EXPECT_EQ(Rect(o.x, o.y, o.x + client.right, o.y + client.bottom), OWN);
+	w.CloseWindow();
+}
+
+TEST(TopWindowPlacement, AnUnknownVersionIsALoadError) {
+	EnsureWindowSystem();
+	for(int version : {2, 7, 253}) {
+		TopWindow w;
+		w.PlaceRect(OWN);
+		StringStream in(PlacementForm(Rect(120, 130, 420, 330), 0x40, version));
+		in.SetLoading();
+		w.StreamPlacement(in);
+		EXPECT_TRUE(in.IsError()) << version;
+		EXPECT_EQ(w.PlacedRect(), OWN);
+		EXPECT_EQ(w.GetWindowState(), 2);
+	}
+}
+
+// Seeded damage to a stored placement: each form fails to load and leaves the window as it
+// was, or places it on the screens in a state it can have.
+TEST(TopWindowPlacement, MutatedPlacementsLoadSoundOrNotAtAll) {
+	EnsureWindowSystem();
+	const Rect ownNormal(210, 160, 510, 360);
+	const String form = PlacementForm(Rect(120, 130, 420, 330));
+	ASSERT_EQ(form.GetLength(), 34);
+	int loaded = 0;
+	for(int run = 0; run < 3000; run++) {
+		String data = Damaged(form, 5202, run);
+		SCOPED_TRACE(Hex(data));
+		TopWindow w;
+		w.PlaceRect(OWN);
+		w.SetNormalRect(ownNormal);
+		StringStream in(data);
+		in.SetLoading();
+		w.StreamPlacement(in);
+		if(in.IsError()) {
+			ASSERT_EQ(w.PlacedRect(), OWN);
+			ASSERT_EQ(w.GetNormalRect(), ownNormal);
+			ASSERT_EQ(w.GetWindowState(), 2);
+			ASSERT_FALSE(w.IsFullScreen());
+			continue;
+		}
+		loaded++;
+		ASSERT_TRUE(OnTheScreens(w.PlacedRect()));
+		ASSERT_TRUE(w.GetWindowState() >= 0 && w.GetWindowState() <= 2);
+	}
+	EXPECT_GT(loaded, 300);
 }
 
 TEST(TopWindowPlacement, CentredOverTheOwnersClientArea) {

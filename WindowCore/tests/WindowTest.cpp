@@ -1,7 +1,9 @@
 // Native windows, painting and top-level windows on the program's own Wine desktop: window
-// classes and styles, screen queries, invalidation and scroll records, the paint walk, modal
-// runs and how closing ends them, and the shutdown passes.
+// classes and styles, screen queries, the corner resize, the entry sequence's window system,
+// invalidation and scroll records, the paint walk, modal runs and how closing ends them, and
+// the shutdown passes.
 #include "CtrlFixtures.h"
+#include "Fixtures.h"
 
 using namespace Qel;
 using namespace QelTest;
@@ -31,6 +33,45 @@ void Later(Function<void()> f)
 	static int id;
 	SetTimedCall(30, f, &id);
 }
+
+std::string PointText(LPARAM at)
+{
+	return std::to_string((short)LOWORD(at)) + "," + std::to_string((short)HIWORD(at));
+}
+
+// A resizable window at r that writes down the messages of a corner resize as they arrive;
+// the sizing command itself is dropped when told, so that no sizing loop waits for a button.
+struct SizingWindow : TopWindow {
+	std::string messages;
+	bool        dropSizing = false;
+
+	explicit SizingWindow(Rect r) {
+		EnsureWindowSystem();
+		SetCentring(0);
+		AllowResize();
+		PlaceRect(r);
+	}
+
+	LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+		if(message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_SIZE)
+			messages += "size " + std::to_string(wParam & 15) + " at " + PointText(lParam) + "; ";
+		if(message == WM_LBUTTONUP)
+			messages += "up at " + PointText(lParam) + "; ";
+		if(dropSizing && message == WM_SYSCOMMAND)
+			return 0;
+		return TopWindow::HandleWindowMessage(message, wParam, lParam);
+	}
+};
+
+// Starts the corner resize when pressed, as the size grip does.
+struct GripCtrl : Ctrl {
+	std::string calls;
+	void LeftPress(Point p, dword) override {
+		calls += "press " + std::to_string(p.x) + "," + std::to_string(p.y) + "; ";
+		TopCtrl()->StartCornerResize();
+	}
+	void LeftRelease(Point p, dword) override { calls += "release " + std::to_string(p.x) + "," + std::to_string(p.y) + "; "; }
+};
 
 } // namespace
 
@@ -102,6 +143,50 @@ TEST(NativeWindow, ACtrlLinkedIntoAnOpenWindowOpensAndClosesWithIt) {
 	c.CloseWindow();
 	EXPECT_EQ(c.GetParent(), &w);
 	EXPECT_TRUE(w.IsWindowOpen());
+}
+
+TEST(NativeWindow, ACornerResizeFollowsThePointerAndEndsThePress) {
+	PeerFolder folder("corner-resize");
+	SizingWindow w(Rect(200, 200, 400, 350));
+	GripCtrl grip;
+	w.AppendChild(grip);
+	grip.PlaceRect(Rect(180, 130, 200, 150));
+	w.OpenUnowned();
+	Pumping([] { Sleep(200); });
+	ASSERT_EQ(ShellPumping(folder, "xdotool mousemove 390 340 mousedown 1 sleep 0.2 mousemove 430 370 sleep 0.2 "
+	                               "mousemove 450 390 sleep 0.2 mouseup 1"), 0);
+	Pumping([] { Sleep(200); });
+	Size size = w.GetSize();
+	EXPECT_GT(size.cx, 200 + 30) << size.cx;
+	EXPECT_GT(size.cy, 150 + 20) << size.cy;
+	// The sizing loop took the real release; the one sent after it reaches the grip, which
+	// stayed under the point where the press was.
+	EXPECT_EQ(w.messages, "size 8 at 190,140; up at 190,140; ");
+	EXPECT_EQ(grip.calls, "press 10,10; release 10,10; ");
+	w.CloseWindow();
+}
+
+TEST(NativeWindow, OnlyATopLevelCtrlWithAWindowStartsACornerResize) {
+	SizingWindow w(Rect(100, 100, 300, 200));
+	w.dropSizing = true;
+	Ctrl child;
+	w.AppendChild(child);
+	child.PlaceRect(Rect(10, 10, 50, 30));
+	w.StartCornerResize(); // not open yet
+	w.OpenUnowned();
+	PumpMessages();
+	ASSERT_TRUE(SetCursorPos(150, 160));
+	child.StartCornerResize();
+	EXPECT_EQ(w.messages, "");
+	w.StartCornerResize();
+	EXPECT_EQ(w.messages, "size 8 at 50,60; up at 50,60; ");
+	w.CloseWindow();
+}
+
+// EntryChild is linked with the core library before the window core.
+TEST(WindowSystem, TheEntrySequenceStartsAndEndsTheWindowCoresWhateverTheLinkOrder) {
+	std::string output;
+	EXPECT_EQ(RunProgram(TestProgramFolder() + "\\EntryChild.exe", output), 0) << output;
 }
 
 TEST(Refresh, InvalidationReachesTheUpdateRegionOnce) {

@@ -1,7 +1,9 @@
 // Windows changed outside a window message: by a framework thread that holds the GUI lock
 // while the GUI thread runs a dialog, and by timed calls. Neither may hang the program, and
-// what they change is repainted without waiting for some other message.
+// what they change is repainted without waiting for some other message. A window that a
+// framework thread opens is the GUI thread's, so it answers input and closes.
 #include "CtrlFixtures.h"
+#include "Fixtures.h"
 
 #include <atomic>
 #include <functional>
@@ -127,5 +129,40 @@ TEST(WorkerWindow, AChildMovedOutsideAWindowMessageIsRepainted) {
 	});
 	t.Wait();
 	EXPECT_TRUE(PumpUntil([&] { return c.paints > before; })) << "moved by a framework thread";
+	w.RemoveChild(c);
+}
+
+TEST(WorkerWindow, AWindowOpenedByAFrameworkThreadAnswersClicksAndCloses) {
+	EnsureWindowSystem();
+	Watchdog watch("a window opened and closed by a framework thread");
+	PeerFolder folder("worker-window");
+	TopWindow w;
+	w.SetCentring(0);
+	w.PlaceRect(Rect(300, 300, 500, 400));
+	LogCtrl c("c");
+	w.AppendChild(c);
+	c.PlaceRect(Rect(20, 20, 120, 60));
+	Pumping([&] { w.OpenUnowned(); });
+	HWND hwnd = w.GetNativeWindow();
+	ASSERT_TRUE(hwnd);
+	EXPECT_EQ(GetWindowThreadProcessId(hwnd, nullptr), GetCurrentThreadId());
+	Pumping([] { Sleep(200); });
+	Calls().Take();
+	ASSERT_EQ(ShellPumping(folder, "xdotool mousemove 370 340 click 1 sleep 0.2"), 0);
+	std::string calls = Calls().Take();
+	EXPECT_NE(calls.find("c:LeftPress"), std::string::npos) << calls;
+	EXPECT_NE(calls.find("c:LeftRelease"), std::string::npos) << calls;
+	Pumping([&] { w.CloseWindow(); });
+	EXPECT_FALSE(IsWindow(hwnd));
+	EXPECT_FALSE(w.IsWindowOpen());
+
+	Ctrl popup;
+	popup.PlaceRect(Rect(300, 300, 400, 350));
+	Pumping([&] { popup.OpenPopupOverWindow(nullptr, false, false); });
+	hwnd = popup.GetNativeWindow();
+	ASSERT_TRUE(hwnd);
+	EXPECT_EQ(GetWindowThreadProcessId(hwnd, nullptr), GetCurrentThreadId());
+	Pumping([&] { popup.CloseWindow(); });
+	EXPECT_FALSE(IsWindow(hwnd));
 	w.RemoveChild(c);
 }

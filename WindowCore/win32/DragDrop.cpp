@@ -443,15 +443,20 @@ int Ctrl::DoDragAndDrop(const char *formats, const Image& sample, dword actions,
 	return 0;
 }
 
-// What a paste clip reads: the system clipboard, or the data of the drag it comes from.
+// What a paste clip reads: nothing, the data of the drag it comes from, or the system
+// clipboard.
 
 bool PasteClip::IsAvailable(const char *format) const
 {
+	if(IsEmptyPasteClip(*this))
+		return false;
 	return source ? ((const UDropTarget *)source)->IsAvailable(format) : IsClipboardAvailable(format);
 }
 
 String PasteClip::Get(const char *format) const
 {
+	if(IsEmptyPasteClip(*this))
+		return String();
 	return source ? ((const UDropTarget *)source)->GetData(format) : ReadClipboard(format);
 }
 

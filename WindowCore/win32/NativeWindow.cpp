@@ -9,9 +9,13 @@ HWND Ctrl::GetNativeWindow() const
 	return top ? top->window : nullptr;
 }
 
+// A native window belongs to the thread that creates it and gets its messages only there: every
+// window is made and destroyed on the GUI thread, which pumps them.
 void Ctrl::CreateNativeWindow(HWND owner, dword style, dword exStyle, bool saveBits, int showCommand, bool dropShadow)
 {
 	GuiLock __;
+	if(HandedToGuiThread([=, this] { CreateNativeWindow(owner, style, exStyle, saveBits, showCommand, dropShadow); }))
+		return;
 	ASSERT(!parent);
 	Rect r = PlacedRect();
 	RECT wr = {r.left, r.top, r.right, r.bottom};
@@ -76,6 +80,8 @@ void Ctrl::DestroyNativeWindow()
 void Ctrl::CloseNativeWindow()
 {
 	GuiLock __;
+	if(top && HandedToGuiThread([this] { CloseNativeWindow(); }))
+		return;
 	if(top && top->window) {
 		HWND w = top->window;
 		DestroyNativeWindow();
@@ -91,6 +97,8 @@ void Ctrl::CloseNativeWindow()
 void Ctrl::OpenPopupOverWindow(HWND owner, bool saveBits, bool activate, bool dropShadow, bool topMost)
 {
 	GuiLock __;
+	if(HandedToGuiThread([=, this] { OpenPopupOverWindow(owner, saveBits, activate, dropShadow, topMost); }))
+		return;
 	popup = false;
 	int show = !owner && activate ? SW_SHOW : SW_SHOWNOACTIVATE;
 	CreateNativeWindow(owner, WS_POPUP, topMost ? WS_EX_TOPMOST : 0, saveBits, show, dropShadow);
@@ -308,15 +316,19 @@ static SetLayeredWindowAttributesFn LayeredAttributes()
 
 bool IsWindowAlphaAvailable() { return LayeredAttributes(); }
 
+// The system's sizing loop takes the release that ends it: the button-up sent after the loop
+// ends the press for the ctrls too.
 void Ctrl::StartCornerResize()
 {
 	GuiLock __;
-	Ctrl *top = TopCtrl();
-	HWND h = top ? top->GetNativeWindow() : nullptr;
-	if(!h)
+	if(!HasNativeWindow())
 		return;
-	ReleaseCapture();
-	SendMessageA(h, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, 0);
+	HWND w = top->window;
+	Point p = GetPointerPos() - TopLeft(PlacedRect());
+	LPARAM at = MAKELPARAM(p.x, p.y);
+	SendMessageA(w, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, at);
+	if(IsWindow(w))
+		SendMessageA(w, WM_LBUTTONUP, 0, at);
 }
 
 void Ctrl::SetWindowAlpha(byte alpha)

@@ -167,7 +167,7 @@ static void CenterOnOpen(TopWindow& w, HWND owner, int mode)
 void TopWindow::OpenWith(HWND owner)
 {
 	GuiLock __;
-	if(IsWindowOpen())
+	if(IsWindowOpen() || HandedToGuiThread([=, this] { OpenWith(owner); }))
 		return;
 	// Keys chosen by hand stay; a window whose ctrls have letter keys of their own may be
 	// left as it is.
@@ -304,21 +304,30 @@ void TopWindow::StreamPlacement(Stream& s, bool reminimize)
 		s.PackFlags3(minimized, maximized, full);
 	else
 		s.PackFlags2(minimized, maximized);
-	if(!s.IsLoading() || s.IsError())
+	if(!s.IsLoading())
 		return;
-	// Fitted into the union of the work areas, frame included.
-	Rect area = GetVirtualWorkArea();
-	int cx = normal.right - normal.left, cy = normal.bottom - normal.top;
-	RECT frame = FrameAround(cx, cy);
-	int minX = area.left - frame.left, minY = area.top - frame.top;
-	int maxR = area.right - (frame.right - cx), maxB = area.bottom - (frame.bottom - cy);
-	cx = min(cx, maxR - minX);
-	cy = min(cy, maxB - minY);
-	int x = min(max(normal.left, minX), maxR - cx), y = min(max(normal.top, minY), maxB - cy);
-	Rect fitted(x, y, x + cx, y + cy);
+	if(s.IsError() || version > 1) {
+		s.SetLoadError();
+		return;
+	}
+	// A rectangle without area (a window never opened stores one, damage makes one inverted)
+	// places nothing: the window keeps its own, fitted like a loaded one.
+	Rect fitted = normal.right > normal.left && normal.bottom > normal.top ? normal : PlacedRect();
 	RestoreWindow(false);
-	PlaceRect(fitted);
-	SetNormalRect(fitted);
+	if(fitted.right > fitted.left && fitted.bottom > fitted.top) {
+		// Fitted into the union of the work areas, frame included.
+		Rect area = GetVirtualWorkArea();
+		RECT frame = FrameAround(0, 0);
+		int minX = area.left - frame.left, minY = area.top - frame.top;
+		int maxR = area.right - frame.right, maxB = area.bottom - frame.bottom;
+		int cx = (int)min<int64>((int64)fitted.right - fitted.left, maxR - minX);
+		int cy = (int)min<int64>((int64)fitted.bottom - fitted.top, maxB - minY);
+		int x = min(max(fitted.left, minX), maxR - cx), y = min(max(fitted.top, minY), maxB - cy);
+		fitted = Rect(x, y, x + cx, y + cy);
+		PlaceRect(fitted);
+		SetNormalRect(fitted);
+	}
+	int cx = fitted.right - fitted.left, cy = fitted.bottom - fitted.top;
 	int state = 2;
 	if(minimized && reminimize)
 		state = 0;

@@ -96,7 +96,7 @@ static void RegisterCtrlClass(const char *name, UINT style, bool wide)
 	}
 }
 
-void InitWindowSystem(HINSTANCE instance)
+static void StartWindowSystem(HINSTANCE instance)
 {
 	GuiLock __;
 	InstallFatalErrorBox();
@@ -223,11 +223,11 @@ LRESULT __stdcall TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 	return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void ShutdownWindowSystem()
+static void StopWindowSystem()
 {
 	RenderAllClipboardFormats();
 	ShutdownTopWindows();
-	CloseAllTopCtrls();
+	CloseTopCtrls();
 	OleUninitialize();
 	sExiting = true;
 	UnregisterAllHotKeys();
@@ -250,11 +250,13 @@ void ShutdownWindowSystem()
 	EndWatchThread();
 }
 
-// The window core's package initialiser: once per process.
+// The window core's package initialiser: once per process. The entry point's start and end
+// of the window system are this layer's from here on, whatever the order of the link.
 void InitWindowCore()
 {
 	static bool done = [] {
 		SetMessageFilterCaller([](Ctrl *ctrl, MSG *msg) { return ctrl->PreFilterMessage(msg); });
+		SetWindowSystemHook({StartWindowSystem, CloseTopCtrls, StopWindowSystem});
 		return true;
 	}();
 	(void)done;

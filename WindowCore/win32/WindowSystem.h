@@ -27,9 +27,8 @@ struct NativeWindowRecord {
 	PteHandle<Ctrl>                     lastActive; // the ctrl that last held the focus inside
 };
 
-// Start and stop.
-void InitWindowSystem(HINSTANCE instance);
-void ShutdownWindowSystem();
+// Start and stop: InitWindowSystem and ShutdownWindowSystem (Core/App) run this layer's
+// once InitWindowCore has filled their hook.
 bool IsWindowSystemExiting();
 HINSTANCE GetWindowInstance();
 dword     GetMainThreadId();

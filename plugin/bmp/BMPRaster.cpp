@@ -144,6 +144,14 @@ bool BMPRaster::Open()
 		SetError();
 		return false;
 	}
+	// Run-length data may skip pixels, but a small file that claims a large image is not one:
+	// past 2^20 pixels each needs its share of the data, at 256 pixels a byte (a run gives at
+	// most 255 for two).
+	if(rle && (int64)size.cx * size.cy > (1 << 20) + 256 * (GetStream().GetSize() - firstRow)) {
+		size = Size(0, 0);
+		SetError();
+		return false;
+	}
 	if(rle) {
 		if(!DecodeRle(h)) {
 			size = Size(0, 0);

@@ -105,6 +105,31 @@ bool ReadImage(png_structp png, png_bytepp rows)
 	return true;
 }
 
+// The bytes of compressed pixel data that the file's IDAT chunks hold, counted until there
+// are `enough`. The chunks are walked from the signature at `start` by their lengths; the
+// stream is left where it was.
+int64 IdatBytes(Stream& s, int64 start, int64 enough)
+{
+	int64 pos = s.GetPos(), size = s.GetSize(), total = 0;
+	bool seen = false;
+	for(int64 at = start + 8; total < enough && at + 8 <= size;) {
+		byte head[8];
+		s.Seek(at);
+		if(s.Get(head, 8) != 8)
+			break;
+		int64 length = (dword)head[0] << 24 | head[1] << 16 | head[2] << 8 | head[3];
+		bool idat = memcmp(head + 4, "IDAT", 4) == 0;
+		if(!idat && (seen || memcmp(head + 4, "IEND", 4) == 0))
+			break; // the IDAT chunks follow each other
+		if(idat)
+			total += std::min(length, size - at - 8);
+		seen |= idat;
+		at += length + 12;
+	}
+	s.Seek(pos);
+	return total;
+}
+
 LazyMutex registrationLock;
 bool      registered;
 
@@ -161,6 +186,14 @@ bool PNGRaster::Open()
 	d.interlaced = h.interlace != PNG_INTERLACE_NONE;
 	// Beyond 31 bits the pixels could not become an image, nor the rows one buffer.
 	if((uint64)h.width * h.height * 4 > INT_MAX || (uint64)d.rowbytes * h.height > INT_MAX) {
+		data.Clear();
+		return false;
+	}
+	// Deflate makes at most 1032 bytes of each byte it reads: pixels that need more than that
+	// of the compressed data present are not in the file, and no image is made for them.
+	static const int channels[7] = {1, 0, 3, 1, 2, 0, 4};
+	uint64 pixelBytes = ((uint64)h.width * h.height * channels[h.type & 7] * h.depth + 7) / 8;
+	if(IdatBytes(GetStream(), d.start, (int64)((pixelBytes + 1031) / 1032)) * 1032 < (int64)pixelBytes) {
 		data.Clear();
 		return false;
 	}

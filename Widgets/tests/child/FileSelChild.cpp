@@ -1,10 +1,11 @@
 // A program that runs the file selector the way an application does, driven by real input
-// from FileSelInputTest.sh: two open runs with several names (picked, typed), an open run of
-// one name, a save-as run and a select-directory run over the fixture folder given as the first
-// argument. Every 100 ms it writes "<out>/view.txt": the run, the dialog's current folder,
-// the number of open windows, the screen points of its OK button, file field and list
-// entries. After each run it appends
-// the chosen paths (or "cancel") to "<out>/results.txt", in UTF-8.
+// from FileSelInputTest.sh: two open runs with several names (picked, typed), two open runs of
+// one name (the second from the fixture's folder odd), two save-as runs and a select-directory
+// run over the fixture folder given as the first argument. Every 100 ms it writes
+// "<out>/view.txt": the run, the dialog's current folder, the number of open windows, the text
+// of a prompt over the dialog, where the focus is, the screen points of its OK button, file
+// field and list entries. After each run it appends the chosen paths (or "cancel") to
+// "<out>/results.txt", in UTF-8.
 #include <Widgets/Widgets.h>
 
 #include <stdio.h>
@@ -52,9 +53,20 @@ static void WriteView(Dialog& fs)
 	s += "dir " + fs.GetDir() + "\n";
 	s += fs.IsWindowOpen() ? "open 1\n" : "open 0\n";
 	int windows = 0;                    // the dialog, and a prompt over it
+	String prompt;
 	for(Ctrl *q : GetTopCtrls())
-		windows += q->IsWindowOpen() && q->IsVisible();
+		if(q->IsWindowOpen() && q->IsVisible()) {
+			windows++;
+			for(Ctrl *c = q->FirstChild(); c && q != &fs; c = c->NextSibling())
+				if(RichTextCtrl *m = dynamic_cast<RichTextCtrl *>(c))
+					prompt = m->GetText().ExtractPlainText(false).ToString();
+		}
 	s += Sprintf("windows %d\n", windows);
+	s += "prompt " + prompt + "\n";
+	Ctrl *focus = GetFocusCtrl();       // where typed keys go
+	s += String("focus ") + (!focus || !focus->IsForegroundWindow() ? "none"
+	                         : focus->TopCtrl() != &fs ? "prompt"
+	                         : focus == &fs.file ? "file" : "dialog") + "\n";
 	s += "ok " + Centre(fs.ok.ScreenRect()) + "\n";
 	s += "file " + Centre(fs.file.ScreenRect()) + "\n";
 	s += "filetext " + fs.file.GetText().ToString() + "\n";
@@ -105,7 +117,14 @@ int main(int argc, char **argv)
 		fs.Multi(false);
 		Report(fs, fs.ExecuteOpen("Open one"));
 
+		sRun = "refused";
+		fs.ActiveDir(AppendFileName(fixture, "odd"));
+		Report(fs, fs.ExecuteOpen());
+
 		sRun = "save";
+		Report(fs, fs.ExecuteSaveAs());
+
+		sRun = "saveother";
 		Report(fs, fs.ExecuteSaveAs());
 
 		sRun = "dir";

@@ -364,3 +364,38 @@ TEST(BMPRaster, HeadersThatAreRefused) {
 	} throwing(Bmp(1, 1, 24, 0, String(), rows));
 	EXPECT_TRUE(LoadImageStream(throwing).IsEmpty());
 }
+
+// A run-length file of a thousand bytes once made the decoder claim up to 2 GB for the image
+// its header named. Past 2^20 pixels each needs its share of the data, 256 pixels a byte; a
+// file of runs for every pixel loads at any size.
+TEST(BMPRaster, SmallRunLengthFilesClaimLittleMemory) {
+	bool opened;
+	int used = MemoryUsedKb(), peak = MemoryUsedKbMax();
+	for(const String& file : {Bmp(4000, 4000, 8, 1, Palette(256), Bytes("0001")),
+	                          Bmp(23170, 23170, 8, 1, Palette(256), Bytes("0001")),
+	                          Bmp(23170, 23170, 4, 2, Palette(16), Bytes("0001")),
+	                          Bmp(40000, 13000, 8, 1, Palette(256), Bytes("0000") + Repeat(1000, 0)),
+	                          Bmp(1025, 1024, 8, 1, Palette(256), Bytes("0001"))}) {
+		EXPECT_TRUE(Load(file, opened).IsEmpty());
+		EXPECT_FALSE(opened);
+		EXPECT_TRUE(LoadImageString(file).IsEmpty());
+	}
+	EXPECT_LE(MemoryUsedKbMax(), std::max(peak, used + 4096));
+	// 2^20 pixels skipped whole are an image, clear.
+	Image img = Load(Bmp(1024, 1024, 8, 1, Palette(256), Bytes("0001")), opened);
+	ASSERT_TRUE(opened);
+	EXPECT_EQ(img.GetSize(), Size(1024, 1024));
+	EXPECT_EQ(img[0][0], (RGBA{0, 0, 0, 0}));
+	// 4 M pixels in runs of 255 (two bytes each) and an end of line a row.
+	String runs;
+	for(int y = 0; y < 2000; y++) {
+		for(int x = 0; x < 2040; x += 255)
+			runs += Bytes("FF05");
+		runs += Bytes("0000");
+	}
+	img = Load(Bmp(2040, 2000, 8, 1, Palette(256), runs + Bytes("0001")), opened);
+	ASSERT_TRUE(opened);
+	EXPECT_EQ(img.GetSize(), Size(2040, 2000));
+	EXPECT_EQ(img[0][2039].b, 5);
+	EXPECT_EQ(img[1999][0].b, 5);
+}

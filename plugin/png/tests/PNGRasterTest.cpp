@@ -276,3 +276,76 @@ TEST(PNGRaster, HeadersBeyondAnImage) {
 	EXPECT_TRUE(Decode(png, error).IsEmpty());
 	EXPECT_TRUE(error);
 }
+
+namespace {
+
+String BigEndian(dword v) {
+	String s;
+	for(int i = 3; i >= 0; i--)
+		s.Cat((byte)(v >> (8 * i)));
+	return s;
+}
+
+String Chunk(const char *type, const String& data) {
+	String body = String(type) + data;
+	return BigEndian(data.GetLength()) + body + BigEndian(Crc32Of(body));
+}
+
+// A PNG of the given header, an IDAT chunk of the given compressed data and the end.
+String Png(dword width, dword height, int depth, int type, int interlace, const String& idat) {
+	String ihdr = BigEndian(width) + BigEndian(height);
+	for(int b : {depth, type, 0, 0, interlace})
+		ihdr.Cat(b);
+	return Bytes("89504E470D0A1A0A") + Chunk("IHDR", ihdr) + Chunk("IDAT", idat) + Chunk("IEND", String());
+}
+
+} // namespace
+
+// A file of a few hundred bytes once made the loader claim up to 2 GB for the pixels its
+// header named. Deflate makes at most 1032 bytes of each byte, so pixels that need more than
+// that of the data present are refused before any image of their size is made.
+TEST(PNGRaster, SmallFilesClaimLittleMemory) {
+	const String idat = ZCompressBytes(String(std::string(20000, '\0').data(), 20000));
+	ASSERT_LT(idat.GetLength(), 100);
+	const dword past = idat.GetLength() * 1032 / 400 + 1; // 100 rows of RGBA need more
+	struct Case {
+		const char *what;
+		dword       width, height;
+		int         depth, type, interlace;
+	} cases[] = {
+	    {"64 MB of RGBA", 4000, 4000, 8, 6, 0},
+	    {"2 GB of RGBA", 23170, 23170, 8, 6, 0},
+	    {"2 GB of interlaced RGBA", 23170, 23170, 8, 6, 1},
+	    {"16-bit RGBA", 16383, 16383, 16, 6, 0},
+	    {"1-bit grey", 23170, 23170, 1, 0, 0},
+	    {"one row of a million pixels", 1000000, 1, 16, 6, 0},
+	    {"just past what the data can give", past, 100, 8, 6, 0},
+	};
+	int used = MemoryUsedKb(), peak = MemoryUsedKbMax();
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		String png = Png(c.width, c.height, c.depth, c.type, c.interlace, idat);
+		bool error = false;
+		EXPECT_TRUE(Decode(png, error).IsEmpty());
+		EXPECT_TRUE(error);
+		EXPECT_TRUE(LoadImageString(png).IsEmpty());
+	}
+	EXPECT_LE(MemoryUsedKbMax(), std::max(peak, used + 4096));
+	// Rows that the data does hold load at any size, however well they compressed.
+	for(int interlace : {0, 1}) {
+		SCOPED_TRACE(interlace);
+		PNGEncoder e(32, IMAGE_ALPHA, interlace);
+		ImageBuffer blank(2000, 2000);
+		FillPixels(blank.Begin(), RGBA{0, 0, 0, 0}, blank.GetLength());
+		String png = e.SaveImageString(Image(blank));
+		ASSERT_LT(png.GetLength(), 2000 * 2000 * 4 / 500);
+		Image img = LoadImageString(png);
+		ASSERT_EQ(img.GetSize(), Size(2000, 2000));
+		EXPECT_EQ(img[1999][1999], (RGBA{0, 0, 0, 0}));
+	}
+	// One pixel fewer than the data could give is no claim beyond it: the decoder opens it (and
+	// then finds only 20,000 bytes in the data).
+	StringStream s(Png(past - 1, 100, 8, 6, 0, idat));
+	PNGRaster r;
+	EXPECT_TRUE(r.OpenStream(s));
+}
