@@ -64,10 +64,14 @@ protected:
 	int startedRows = -1;   // work's rows after the last start
 	int captionUrls = -1;   // the URLs found at the last successful end
 
+	bool settled = false;   // every socket waits, watched; none stepped or started since
+
 private:
 	void StartRequests();
 	void WaitForSockets(bool eventsDone);
-	int  LookAtRequests();
+	bool Settle();
+	bool MarkReadySockets();
+	int  DueIn();
 	void StepRequests();
 	int  WorkRow(int i, const String& url);
 	void EndRequest(int i, int workRow);

@@ -55,6 +55,7 @@ void Sitewalker::StartRequests() {
 		int n = queue.Head();
 		queue.DropHead();
 		PageRequest& r = requests.Add();
+		settled = false;
 		r.urlNumber = n;
 		r.SetUrl(urls.GetKey(n));
 		r.SetUserAgent(sUserAgent);
@@ -70,20 +71,11 @@ void Sitewalker::StartRequests() {
 // the watch's event when it becomes ready for what its request waits for, and one select
 // without a wait tells which sockets are ready. (A wait for sockets alone would not see the
 // window's input, and stepping a request to learn that its socket has nothing costs a call
-// to the wineserver.) The event is readied before the look, so that nothing that happens
-// after it is missed. Sockets are watched only once the loop is about to sleep: while
-// requests keep it busy the wineserver need not follow their events. Between frames the
-// window's messages wait for the next one.
+// to the wineserver.) Between frames the window's messages wait for the next one.
 void Sitewalker::WaitForSockets(bool eventsDone) {
-	watch.Reset();
-	int ms = LookAtRequests();
-	if(ms <= 0)
-		return;
-	bool watched = false;
-	for(PageRequest& r : requests)
-		watched = r.WatchWith(watch, r.GetWaitEvents()) || watched;
-	if(watched)
-		ms = LookAtRequests(); // what happened before a socket was watched signals nothing
+	if(!settled || watch.Wait(0))
+		settled = Settle();
+	int ms = DueIn();
 	if(!eventsDone)
 		ms = std::min(ms, frameGap - GetElapsedTicks(frameTick));
 	if(ms <= 0)
@@ -92,24 +84,47 @@ void Sitewalker::WaitForSockets(bool eventsDone) {
 		WaitForEvents(ms, watch.GetEvent());
 	else
 		watch.Wait(ms);
-	LookAtRequests();
+	if(watch.Wait(0))
+		settled = Settle();
+	DueIn();
 }
 
-// Marks the requests that have something to do: a socket ready for what its request waits
-// for, a lookup that ended, a time-out that is due. Returns how long the others may wait, at
-// most a second (a pass returns now and then, as the window core's own loop does).
-int Sitewalker::LookAtRequests() {
+// Marks the requests whose socket is ready; true when every socket waits, watched. The
+// event is readied before the look, so that what happens after it is signalled. Sockets are
+// watched only once the loop may sleep: while requests keep it busy the wineserver need not
+// follow their events. Until a request is stepped or started, a socket that has not
+// signalled cannot have become ready: the next look can wait for a signal (a select makes
+// the wineserver go through every socket).
+bool Sitewalker::Settle() {
+	watch.Reset();
+	if(MarkReadySockets())
+		return false;
+	bool watched = false;
+	for(PageRequest& r : requests)
+		watched = r.WatchWith(watch, r.GetWaitEvents()) || watched;
+	return !(watched && MarkReadySockets()); // what happened before a socket was watched signals nothing
+}
+
+bool Sitewalker::MarkReadySockets() {
 	SocketWaitSet set;
 	bool sockets = false;
 	for(const PageRequest& r : requests) {
 		set.Add(r.GetSocket(), r.GetWaitEvents());
 		sockets = sockets || r.GetSocket() >= 0;
 	}
-	if(sockets && set.Wait(0) > 0)
-		for(int i = 0; i < requests.GetCount(); i++)
-			if(set.Get(i))
-				requests[i].due = true;
-	int ms = 1000;
+	if(!sockets || set.Wait(0) <= 0)
+		return false;
+	for(int i = 0; i < requests.GetCount(); i++)
+		if(set.Get(i))
+			requests[i].due = true;
+	return true;
+}
+
+// Marks the requests whose lookup has ended or one of whose time-outs is due. Returns how
+// long the others may wait, 0 when one has something to do; with none in flight a second (a
+// pass returns now and then, as the window core's own loop does).
+int Sitewalker::DueIn() {
+	int ms = requests.IsEmpty() ? 1000 : INT_MAX;
 	for(PageRequest& r : requests) {
 		if(!r.due) {
 			int limit = r.GetWaitLimit();
@@ -131,6 +146,7 @@ void Sitewalker::StepRequests() {
 			continue;
 		}
 		r.due = false;
+		settled = false;
 		r.Step();
 		int q = WorkRow(i, urls.GetKey(r.urlNumber));
 		int phase = r.GetPhase();
