@@ -21,6 +21,10 @@ void InitWidgetLibrary()
 	RegisterTranslations(WidgetsTranslationTable);
 	ErrorValueHookRef() = ValueEntryErrorPrompt;
 	InstallToolTipHooks();
+	AddLabelBackdrop<TabCtrl>();
+	AddLabelBackdrop<ToolBar>();
+	AddLabelBackdrop<MenuBar>();
+	AddLabelBackdrop<StaticBarArea>();
 	__atomic_store_n(&done, 1, __ATOMIC_RELEASE);
 }
 

@@ -156,6 +156,8 @@ public:
 	struct ItemRecord : Moveable<ItemRecord> {
 		Ctrl *ctrl = nullptr; // not owned
 		int   gap = 0;
+		int   pos = 0;        // where the last layout put it along the main axis, unscrolled
+		int   length = 0;
 	};
 
 	BarPane();
@@ -184,6 +186,9 @@ public:
 	int   GetVertMargin() const               { return vmargin; }
 	BarPane& SetMenu(bool b = true)           { menu = b; return *this; }
 	bool  IsMenu() const                      { return menu; }
+	// The items are laid out this far back along the main axis: a column that scrolls.
+	BarPane& SetScrollOffset(int offset)      { scrollOffset = offset; return *this; }
+	int   GetScrollOffset() const             { return scrollOffset; }
 
 	Function<void()> WhenLeftPress;
 
@@ -199,6 +204,7 @@ private:
 	int                vmargin = 0;
 	int                hmargin = 0;
 	bool               menu = false;
+	int                scrollOffset = 0;
 };
 
 // Recent entries (paths), most recent first, offered as numbered menu items.

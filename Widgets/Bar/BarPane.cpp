@@ -128,7 +128,7 @@ Size BarPane::PlaceItems(bool h, int limit, bool place)
 		int e = 0;
 		row.Clear();
 		while(i < n) {
-			const ItemRecord& r = items[i];
+			ItemRecord& r = items[i];
 			bool stretch = !r.ctrl && r.gap == INT_MAX;
 			if(!r.ctrl && IsNull(r.gap)) {
 				i++;
@@ -161,10 +161,13 @@ Size BarPane::PlaceItems(bool h, int limit, bool place)
 			}
 			e = std::max(e, cross);
 			if(r.ctrl) {
+				r.pos = int(std::min<int64>(mm + p, INT_MAX));
+				r.length = int(std::min<int64>(length, INT_MAX));
+				int64 at = mm + p - scrollOffset;
 				if(h)
-					r.ctrl->AnchorLeft(PlacementValue(mm + p), PlacementValue(length));
+					r.ctrl->AnchorLeft(PlacementValue(at), PlacementValue(length));
 				else
-					r.ctrl->AnchorTop(PlacementValue(mm + p), PlacementValue(length));
+					r.ctrl->AnchorTop(PlacementValue(at), PlacementValue(length));
 				row.Add(r.ctrl);
 			}
 			p += length;

@@ -19,7 +19,13 @@ dword ExtractAccessKey(const char *text, String& label);
 dword ChooseAccessKey(const char *text, dword used);
 bool  MatchAccessKey(dword accessKey, dword key);
 
+// The default ink of a caption: the label-text colour on a caption backdrop (a top window, a
+// static rectangle or a class added below), else the text colour, when the two differ in
+// darkness. The bars and tabs sit above this layer and add their classes at start-up.
 Color LabelInkFor(const Ctrl *ctrl);
+void  AddLabelBackdrop(bool (*isBackdrop)(const Ctrl& ctrl));
+template <class T>
+void AddLabelBackdrop() { AddLabelBackdrop([](const Ctrl& c) { return dynamic_cast<const T *>(&c) != nullptr; }); }
 Image MakeDisabledImage(const Image& img, bool disabled);
 Image FadeImage(const Image& img);
 

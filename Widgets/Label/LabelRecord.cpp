@@ -40,18 +40,39 @@ void DrawLabelText(Draw& w, int x, int y, int cx, const char *text, Font font, C
 	DrawMultiLineText(w, x, y, ToWString(String(text), CHARSET_DEFAULT), font, ink, accessKey);
 }
 
+// Filled once, by the library's initialiser, before any caption is painted.
+static Vector<bool (*)(const Ctrl&)>& LabelBackdrops()
+{
+	static Vector<bool (*)(const Ctrl&)> tests;
+	return tests;
+}
+
+void AddLabelBackdrop(bool (*isBackdrop)(const Ctrl&))
+{
+	Vector<bool (*)(const Ctrl&)>& tests = LabelBackdrops();
+	for(bool (*test)(const Ctrl&) : tests)
+		if(test == isBackdrop)
+			return;
+	tests.Add(isBackdrop);
+}
+
+static bool IsLabelBackdrop(const Ctrl& c)
+{
+	if(dynamic_cast<const TopWindow *>(&c) || dynamic_cast<const StaticRect *>(&c))
+		return true;
+	for(bool (*test)(const Ctrl&) : LabelBackdrops())
+		if(test(c))
+			return true;
+	return false;
+}
+
 Color LabelInkFor(const Ctrl *ctrl)
 {
 	if(!IsLabelTextContrasting())
 		return StyleLabelText();
-	for(const Ctrl *q = ctrl; q; q = q->GetParent()) {
-		if(q->IsTransparent())
-			continue;
-		// The captions' own backdrops; the others answer the plain text ink.
-		if(dynamic_cast<const TopWindow *>(q) || dynamic_cast<const StaticRect *>(q))
-			return StyleLabelText();
-		return StyleText();
-	}
+	for(const Ctrl *q = ctrl; q; q = q->GetParent())
+		if(!q->IsTransparent())
+			return IsLabelBackdrop(*q) ? StyleLabelText() : StyleText();
 	return StyleLabelText();
 }
 

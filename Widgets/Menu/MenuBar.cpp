@@ -271,8 +271,13 @@ void MenuBar::PaintView(Draw& w)
 		return;
 	Size sz = ViewSize();
 	w.FillRect(0, 0, sz.cx, sz.cy, StyleFace());
-	if(IsPopupMenu())
+	if(IsPopupMenu()) {
+		// Behind the transparent items, wherever the pane stands.
+		Rect r = GetPane().PlacedRect();
+		w.PushOffset(r.left, r.top);
 		PaintBar(w, style->separator, style->popupBodyLook, style->popupIconBarLook, GetLeftGap());
+		w.PopState();
+	}
 	else if(!style->areaLook.IsNull() && (paintArea > 0 || (paintArea < 0 && IsInFrame()))) {
 		PaintAreaLook(w);
 		PaintBar(w, style->separator, Value(), Value());
@@ -416,6 +421,12 @@ void MenuBar::LeftPress(Point, dword)
 
 void MenuBar::ChildFocusGained()
 {
+	if(IsScrolling())
+		for(Ctrl *q = GetFocusCtrl(); q; q = q->GetParent())
+			if(q->GetParent() == &GetPane()) {
+				ScrollIntoView(q);
+				break;
+			}
 	if(subMenu && subMenuItem) {
 		if(subMenuItem->HasFocusWithin())
 			subMenu->CancelDelayed(); // back on the owner in time: the sub-menu stays

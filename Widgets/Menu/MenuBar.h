@@ -85,6 +85,19 @@ public:
 	static void RunPopupMenu(Ctrl *owner, const BarBuilder& builder, Point p);
 	static void RunPopupMenu(Ctrl *owner, const BarBuilder& builder) { RunPopupMenu(owner, builder, GetPointerPos()); }
 
+	// A pop-up whose columns would not fit across the work area is one column that scrolls
+	// (positions in pixels along it): by the arrows above and below it, the wheel and the
+	// focus, which brings its item into view.
+	bool  IsScrolling() const                       { return scrollLength > 0; }
+	int   GetScrollPos() const                      { return scrollPos; }
+	int   GetScrollLength() const                   { return scrollLength; }
+	int   GetScrollView() const                     { return scrollView; }
+	void  ScrollTo(int pos);
+	void  ScrollBy(int delta)                       { ScrollTo(scrollPos + delta); }
+	void  ScrollIntoView(Ctrl *item);
+	// The arrow above (0) or below (1) the column; null before the menu first scrolled.
+	Ctrl *GetScrollArrow(int i)                     { return scrollArrows[i].IsEmpty() ? nullptr : &*scrollArrows[i]; }
+
 	static int        StandardItemHeight(Font font);
 	static CtrlFrame& OutlinedMenuFrame();
 	static CtrlFrame& ChooseMenuFrame();
@@ -103,6 +116,7 @@ public:
 	void CancelTracking() override                  {}
 	void WindowDeactivated() override;
 	void LeftPress(Point p, dword keyflags) override;
+	void WheelTurn(Point p, int delta, dword keyflags) override;
 	bool KeyInput(dword key, int count) override;
 	bool ShortcutKey(dword key) override;
 	void ChildFocusGained() override;
@@ -122,8 +136,16 @@ private:
 	int                      paintArea = -1;
 	Size                     maxIconSize = Size(INT_NULL, INT_NULL);
 	LookFrame                popupFrame;
+	int                      scrollPos = 0;
+	int                      scrollLength = 0;  // of the whole column while it scrolls, else 0
+	int                      scrollView = 0;    // of its visible part
+	One<Ctrl>                scrollArrows[2];
 
 	MenuItemBase& AddMenuItem(MenuItemBase *item);
+	void StartScrolling(int length);
+	void StopScrolling();
+	void PlaceScrollParts(Size view);
+	int  ScrollArrowHeight() const;
 	void CloseSubMenus();
 	bool MoveFocus(bool forward);
 	void ForgetSubMenu(MenuBar *menu);

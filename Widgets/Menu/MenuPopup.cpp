@@ -40,18 +40,43 @@ void MenuBar::OpenPopup(Ctrl *owner, Point p, Size opener)
 		return AddFrameSizes(sz);
 	};
 	Size frames = AddFrameSizes(0, 0);
+	StopScrolling();
+	// The lower edge of a menu that opens upward: a sub-menu's owner item, else the point.
+	int a = parentMenu && parentMenu->subMenuItem ? parentMenu->subMenuItem->ScreenRect().bottom + opener.cy + 2
+	                                              : p.y + opener.cy;
+	Point at = p;
 	Size ws = layOut(wa.bottom - wa.top - frames.cy, false);
 	bool up = false, left = false;
 	if(p.y + ws.cy > wa.bottom) {
 		if(p.y - wa.top <= wa.bottom - p.y)
 			ws = layOut(wa.bottom - p.y - frames.cy, false);
 		else {
-			int a = parentMenu && parentMenu->subMenuItem ? parentMenu->subMenuItem->ScreenRect().bottom + opener.cy + 2
-			                                              : p.y + opener.cy;
 			ws = layOut(a - std::max(wa.top, a - ws.cy) - frames.cy, true);
 			p.y = a - ws.cy;
 			up = true;
 		}
+	}
+	// Columns wider than the work area would put items out of the mouse's reach: one column
+	// that scrolls takes their place, as tall as the room at the point allows.
+	if(ws.cx > wa.right - wa.left) {
+		Size column = pane.PlaceItems(false, INT_MAX, true);
+		int whole = column.cy + frames.cy;
+		p.y = at.y;
+		up = false;
+		if(p.y + whole > wa.bottom && p.y - wa.top > wa.bottom - p.y) {
+			ws.cy = std::min(whole, a - wa.top);
+			p.y = a - ws.cy;
+			up = true;
+		}
+		else
+			ws.cy = std::min(whole, wa.bottom - p.y);
+		ws.cx = std::min(column.cx + frames.cx, wa.right - wa.left);
+		if(whole > ws.cy) {
+			StartScrolling(column.cy);
+			PlaceScrollParts(Size(ws.cx - frames.cx, ws.cy - frames.cy));
+		}
+		else
+			pane.AnchorRight(0, ws.cx - frames.cx).AnchorBottom(0, ws.cy - frames.cy);
 	}
 	if(p.x + ws.cx > wa.right) {
 		p.x = std::max(wa.left, p.x - ws.cx + opener.cx);
@@ -78,7 +103,10 @@ void MenuBar::OpenPopup(Ctrl *owner, Point p, Size opener)
 	if(animate && !AnimatePopup(*this, full))
 		return;
 	Size v = ViewSize();
-	pane.AnchorRight(0, v.cx).AnchorBottom(0, v.cy);
+	if(IsScrolling())
+		PlaceScrollParts(v);
+	else
+		pane.AnchorRight(0, v.cx).AnchorBottom(0, v.cy);
 }
 
 void MenuBar::RunModal(Ctrl *owner, Point p)

@@ -410,6 +410,8 @@ Rect MultiButton::PaintParts(Draw& w, bool measure)
 		if(s.clipEdge)
 			w.PushClip(lx, 0, rx - lx, sz.cy);
 		PaintLookXYWH(w, 0, 0, sz.cx, sz.cy, s.edgeByState ? s.edge[PartState(-1)] : s.edge[0]);
+		if(!IsNull(paper) && !s.colorEdge.IsNull())
+			PaintLookEdge(w, Rect(0, 0, sz.cx, sz.cy), s.colorEdge, paper);
 		Color p = paper;
 		if(s.edgeByState && HasFocus())
 			p = StyleHighlight();

@@ -7,6 +7,7 @@ namespace Qel {
 
 struct MultiButtonStyle {
 	Value edge[4];            // by the main-area state when edgeByState, else always edge[0]
+	Value colorEdge;          // the edge again in the control's own paper, when it has one
 	Value background;         // over the whole control, the paper as ink
 	bool  edgeByState = false;
 	Value simpleLook[4];      // the whole control when it is not edged

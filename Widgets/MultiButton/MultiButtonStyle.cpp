@@ -19,6 +19,7 @@ static MultiButtonStyle MultiButtonDefault()
 		s.imageColor[i] = e.imageColor[i];
 		s.plainImageColor[i] = i < 3 ? StyleText() : StyleDisabled();
 	}
+	s.colorEdge = Value();
 	s.background = Value();
 	s.edgeByState = false;
 	s.border = s.trivialBorder = u;

@@ -27,9 +27,10 @@ TextBorder &SharedTextBorder() {
 	return b;
 }
 
-// The window core starts no drags of its own yet: nothing holds the pop-up still.
+// A drag started in this process holds the pop-up as it is: the drag's own loop answers the
+// mouse, and the drop-target feedback would otherwise close it under the pointer.
 bool InternalDragRuns() {
-	return false;
+	return GetDragSourceCtrl() != nullptr;
 }
 
 bool FocusHook(Ctrl *, int reason) {

@@ -101,22 +101,57 @@ void Progress::Set(int p, int t)
 	Sync(p, t);
 }
 
-void Progress::Sync(int p, int t)
+// Totals past 30000 reach the indicator shifted down together with the position.
+static void ScaleForIndicator(int& p, int& t)
 {
-	if(!IsMainThread())
-		return;
-	int now = TickNow();
-	if(std::abs(now - lastSetTime) < granularity)
-		return;
-	lastSetTime = now;
 	while(t > 30000) {
 		t >>= 8;
 		p >>= 8;
 	}
+}
+
+bool Progress::RepaintDue()
+{
+	int now = TickNow();
+	if(std::abs(now - lastSetTime) < granularity)
+		return false;
+	lastSetTime = now;
+	return true;
+}
+
+void Progress::ShowValues(int p, int t)
+{
+	ScaleForIndicator(p, t);
 	pi.Set(p, t);
 	SyncInfo();
 	FlushPaint();
+}
+
+void Progress::Sync(int p, int t)
+{
+	if(!IsMainThread() || !RepaintDue())
+		return;
+	ShowValues(p, t);
 	Process();
+}
+
+// What workers stored since the last repaint: they never touch the window themselves, so the
+// GUI thread's periodic step shows it.
+void Progress::CatchUp()
+{
+	int p, t;
+	String line;
+	{
+		Mutex::Lock __(lock);
+		p = pos;
+		t = total;
+		line = FormatOne(text.Begin(), pos);
+	}
+	int sp = p, st = t;
+	ScaleForIndicator(sp, st);
+	bool shown = st > 0 && pi.GetActual() == sp && pi.GetTotal() == st && info.GetText() == line;
+	if(!shown && RepaintDue())
+		ShowValues(p, t);
 }
 
 void Progress::SetPos(int p)
@@ -209,6 +244,7 @@ bool Progress::Process()
 	}
 	if(!IsWindowOpen())
 		return false;
+	CatchUp();
 	WaitForEvents(0);
 	return ProcessEvents();
 }

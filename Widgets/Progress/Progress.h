@@ -111,7 +111,10 @@ private:
 	mutable Mutex       lock;
 
 	void Setup();
+	bool RepaintDue();             // at most one repaint per granularity
+	void ShowValues(int pos, int total);
 	void Sync(int pos, int total); // the window's part of a change, on the GUI thread
+	void CatchUp();
 	void SyncInfo();
 	void ShowCancel();
 	void Stop();

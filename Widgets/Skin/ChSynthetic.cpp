@@ -224,6 +224,9 @@ void ChSynthetic(Image *images, Color *text, bool alternative)
 			mb.imageColor[s] = text[alternative ? s + 4 : s];
 			mb.edge[s] = Spots(MakeButton(R1, Solid(s == 3 ? StyleFace() : StylePaper()), w, ink), Point(3 * k, k),
 			                   Point(-1001, 3 * k));
+			if(s == 0)
+				mb.colorEdge = Spots(MakeButton(R1, Solid(Color(0, 0, 0)), 2 * k, Color()), Point(3 * k, (int)w),
+				                     Point(0, 0));
 			mb.margin[0] = 3 * k;
 			mb.margin[1] = 2;
 			mb.margin[2] = (int)w;
@@ -244,6 +247,7 @@ void ChSynthetic(Image *images, Color *text, bool alternative)
 				st.dec.look[s] = c.SpinLookSide(s, CORNER_TOP_LEFT | CORNER_BOTTOM_LEFT, CtrlImg::ImageAt(CtrlImg::I_minus), false);
 			}
 			st.width = 16 * k;
+			st.spacing = 2 * k;
 		}
 		{
 			static const int delta[] = {10, 0, -5, -8};

@@ -102,6 +102,7 @@ static void ClassicScrollTrack(Value *looks, Color d)
 
 void ClassicSkin()
 {
+	KeepTextsReadable();
 	HostSkinPrologue();
 	SetGuiEffectsLevel(1);
 	SetPopupAnimationKind(1);

@@ -88,6 +88,7 @@ void HostPlatformSkin()
 
 	DWORD gray = GetSysColor(COLOR_GRAYTEXT);
 	SetStyleDisabled(SysColor(gray ? COLOR_GRAYTEXT : COLOR_3DSHADOW));
+	KeepTextsReadable();
 
 	RegisterLookPainter(XpElementPainter);
 	if(!OpenThemeForClass(THEME_BUTTON)) {

@@ -71,12 +71,23 @@ static void ThemedMarks()
 	RenderThemeImages(CtrlsImg::I_O2, 4, THEME_BUTTON, 3, 9);
 }
 
+// Text colours of a part's states, each readable on the middle of its state's face: themes
+// may give disabled states a faint ink (Wine's light grey on white).
+static void ReadableOnFaces(Color *ink, int count, int cls, int part, int firstState)
+{
+	for(int i = 0; i < count; i++) {
+		Image face = Render(cls, part, firstState + i, StyleFace(), Size(40, 24));
+		ink[i] = ReadableInk(ink[i], {AverageColorInside(face, 6)});
+	}
+}
+
 static void ThemedButtons()
 {
 	{
 		ButtonStyle& s = SkinWrite(ButtonStyle::Normal());
 		MakeXpLooks(s.look, 4, THEME_BUTTON, 1, 1);
 		ThemeColors(s.textColor, 4, THEME_BUTTON, 1, 1, TMT_TEXTCOLOR);
+		ReadableOnFaces(s.textColor, 4, THEME_BUTTON, 1, 1);
 	}
 	{
 		ButtonStyle& s = SkinWrite(ButtonStyle::OkDefault());
@@ -97,6 +108,7 @@ static void ThemedBars()
 		ToolButtonStyle& s = SkinWrite(ToolButtonStyle::Default());
 		MakeXpLooks(s.look, 6, THEME_TOOLBAR, 1, 1);
 		ThemeColors(s.textColor, 6, THEME_TOOLBAR, 1, 1, TMT_TEXTCOLOR);
+		ReadableOnFaces(s.textColor, 6, THEME_TOOLBAR, 1, 1);
 	}
 	{
 		ToolBarStyle& s = SkinWrite(ToolBarStyle::Default());

@@ -17,6 +17,16 @@ void FlatDarkSkin();
 // The step the skins share: effects level 2, sliding pop-ups, CtrlsImg in the style colours.
 void HostSkinPrologue();
 
+// The contrast of two colours by their relative luminance: 1 for equal ones, 21 for black on
+// white. An ink darkened or lightened as little as it takes to reach min against each of the
+// backgrounds (unchanged when it does already; when it must move, toward black or white,
+// whichever stands out more from the first).
+double ColorContrast(Color a, Color b);
+Color  ReadableInk(Color ink, std::initializer_list<Color> backgrounds, double min = 3);
+// The step every skin takes once its colours are set: the disabled ink readable on faces,
+// menus and paper, the menus' key-text ink on menus.
+void   KeepTextsReadable();
+
 // The classic bevel: a and b the outer top-left and bottom-right lines, c and e the inner
 // ones, the centre filled; an 8 x 8 nine-patch picture, or drawn into any rectangle.
 Image ClassicFrameImage(Color a, Color b, Color c, Color e, Color fill);

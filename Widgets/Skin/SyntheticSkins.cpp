@@ -6,6 +6,7 @@ namespace Qel {
 
 void MakeSyntheticSkin(int roundness, Color face, Color second, const int (&adjust)[4])
 {
+	KeepTextsReadable();
 	int k = IsUHDMode() ? 2 : 1;
 	int R = roundness * k;
 	Color g(128, 128, 128);

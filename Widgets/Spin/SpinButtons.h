@@ -7,6 +7,7 @@ struct SpinButtonsStyle {
 	ButtonStyle inc;
 	ButtonStyle dec;
 	int         width = 0;
+	int         spacing = 0;   // between the stacked buttons
 	int         over = 0;      // how far the buttons reach over the owner's area
 	bool        onSides = false;
 
@@ -24,6 +25,7 @@ public:
 
 	void FrameLayout(Rect& r) override;
 	void FrameAddSize(Size& sz) override;
+	void FramePaint(Draw& w, const Rect& r) override;
 	void FrameAdd(Ctrl& parent) override;
 	void FrameRemove() override;
 
@@ -33,6 +35,8 @@ public:
 private:
 	bool                    visible = true;
 	const SpinButtonsStyle *style = nullptr;
+
+	void Place(Rect& r, Rect& incRect, Rect& decRect, Rect& gap) const;
 };
 
 } // namespace Qel

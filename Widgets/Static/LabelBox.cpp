@@ -1,3 +1,5 @@
+// The label box: a caption over a box that frames a group of controls, and its skinnable
+// colours and look.
 #include <Widgets/Widgets.h>
 
 namespace Qel {
@@ -17,14 +19,14 @@ void  SetLabelBoxTextColor(Color c)            { LabelBoxTextColorSetting::Set(c
 Color LabelBoxDisabledTextColor()              { return LabelBoxDisabledTextColorSetting::Get(); }
 void  SetLabelBoxDisabledTextColor(Color c)    { LabelBoxDisabledTextColorSetting::Set(c); }
 
-static Value& TheLabelBoxLook()
-{
-	static Value look;
-	return look;
-}
+// A skinnable value like the colours, so that a skin that leaves it alone (the host skin after
+// a synthetic one) shows the drawn lines again.
+static Value NoLabelBoxLook() { return Value(); }
 
-const Value& LabelBoxLook()             { return TheLabelBoxLook(); }
-void SetLabelBoxLook(const Value& look) { TheLabelBoxLook() = look; }
+using LabelBoxLookSetting = SkinSetting<Value, NoLabelBoxLook>;
+
+const Value& LabelBoxLook()             { return LabelBoxLookSetting::Get(); }
+void SetLabelBoxLook(const Value& look) { LabelBoxLookSetting::Set(look); }
 
 struct BoxRect {
 	int x, y, cx, cy;
@@ -80,8 +82,20 @@ void PaintLabelBoxFrame(Draw& w, Size sz, Color color, int top)
 
 LabelBox::LabelBox()
 {
-	SetLabelInk(LabelBoxTextColor(), LabelBoxDisabledTextColor());
+	givenInk = LabelBoxTextColor();
+	givenDisabledInk = LabelBoxDisabledTextColor();
+	SetLabelInk(givenInk, givenDisabledInk);
 	SetVertAlign(1);
+}
+
+// The inks the box gave itself follow the skin, as in a box made under the current one; inks
+// the program set stay.
+void LabelBox::SyncInks()
+{
+	if(lbl.ink != givenInk || lbl.disabledInk != givenDisabledInk)
+		return;
+	lbl.ink = givenInk = LabelBoxTextColor();
+	lbl.disabledInk = givenDisabledInk = LabelBoxDisabledTextColor();
 }
 
 Rect LabelBox::TransparentArea() const
@@ -92,6 +106,7 @@ Rect LabelBox::TransparentArea() const
 
 void LabelBox::PaintView(Draw& w)
 {
+	SyncInks();
 	Size sz = ViewSize();
 	if(!IsTransparent())
 		w.FillRect(0, 0, sz.cx, sz.cy, StyleFace());

@@ -58,6 +58,9 @@ public:
 
 private:
 	Color boxColor;
+	Color givenInk, givenDisabledInk;
+
+	void SyncInks();
 };
 
 class ParentCtrl : public Ctrl {
@@ -84,6 +87,7 @@ public:
 
 private:
 	Value look;
+	bool  ownLook = false; // set by the program, kept across skins
 };
 
 class ImageCtrl : public Ctrl {

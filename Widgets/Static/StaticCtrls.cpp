@@ -20,6 +20,7 @@ StaticRect::StaticRect() : look(StyleFace())
 
 StaticRect& StaticRect::SetLook(const Value& v)
 {
+	ownLook = true;
 	if(!(look == v)) {
 		look = v;
 		Invalidate();
@@ -29,6 +30,9 @@ StaticRect& StaticRect::SetLook(const Value& v)
 
 void StaticRect::PaintView(Draw& w)
 {
+	// The face it was made with follows the skin, as in a rectangle made under the current one.
+	if(!ownLook)
+		look = StyleFace();
 	Size sz = ViewSize();
 	PaintLook(w, Rect(0, 0, sz.cx, sz.cy), look);
 }

@@ -233,8 +233,8 @@ void ArrayCtrl::ClickSelect(dword keyflags) {
 			flags |= selectedCountStale;
 			FireSelectionChange();
 		}
+		RunAction();
 	}
-	RunAction();
 }
 
 void ArrayCtrl::SelectFromAnchor(int a, dword key) {

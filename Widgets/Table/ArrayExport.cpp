@@ -73,12 +73,15 @@ String ArrayCtrl::AsCsv(bool selected, int sep, bool withHeader) {
 	return AsText(CsvCellText, selected, s, "\r\n", withHeader ? s : nullptr, "\r\n");
 }
 
+// The widths, like the cells and the header line, go in column order: each width stays with
+// its cells wherever the user moved the tab.
 String ArrayCtrl::AsQtf(bool selected, bool withHeader) {
 	String r = "{{";
-	for (int i = 0; i < header.GetCount(); i++) {
+	for (int i = 0; i < columns.GetCount(); i++) {
 		if (i)
 			r.Cat(':');
-		r.Cat(FormatIntDecimal(header.TabPixelWidth(i)));
+		int pos = header.FindTabPos(columns[i].position);
+		r.Cat(FormatIntDecimal(pos >= 0 ? header.TabPixelWidth(pos) : 0));
 	}
 	if (withHeader)
 		r.Cat("@L [*");

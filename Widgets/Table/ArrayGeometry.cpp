@@ -198,7 +198,8 @@ Value ArrayCtrl::FormattedCell(int row, int col) {
 	if (c.cached && row >= 0) {
 		if (c.cacheKind == 0)
 			c.cacheKind = 1;
-		bool text = v.Is<String>() || v.Is<WString>();
+		// An error value answers Is<String> too, but is never served from the cache.
+		bool text = !v.IsError() && (v.Is<String>() || v.Is<WString>());
 		if (c.cacheKind == 1 && !text) {
 			c.textCache.Clear();
 			c.cacheKind = 2;

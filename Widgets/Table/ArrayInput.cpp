@@ -295,8 +295,7 @@ bool ArrayCtrl::KeyInput(dword key, int) {
 			return true;
 		}
 		return DispatchRowMenuKey(key);
-	case K_CTRL | 'A':
-	case K_CTRL | 'a':
+	case K_CTRL | K_VIRTUAL | 'A':
 		if (flags & multiSelect) {
 			GoEnd();
 			anchor = 0;

@@ -53,7 +53,7 @@ void ArrayCtrl::StandardRowMenu(Bar& bar) {
 		bar.AddCommand(n > 0, TranslateText("Select all"), CtrlImg::ImageAt(CtrlImg::I_select_all),
 		               [this] { SelectAllRows(); })
 		    .SetHelpLine(TranslateText("Select all table rows"))
-		    .SetAccelKey(K_CTRL | 'A');
+		    .SetAccelKey(K_CTRL | K_VIRTUAL | 'A');
 }
 
 // The builder is copied: the menu may outlive a change of OnRowMenu made from its items.

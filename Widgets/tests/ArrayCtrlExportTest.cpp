@@ -76,6 +76,26 @@ TEST_F(ExportCase, QtfKeepsEveryCellInsideItsRawText) {
 	EXPECT_TRUE(q.EndsWith("}}"));
 }
 
+// Read back by the rich-text parser, every cell of the QTF table keeps its own column's width
+// (C is the wide one) after the tabs moved to the order B, C, A.
+TEST_F(ExportCase, QtfWidthsStayWithTheirCellsAfterTabsMove) {
+	t.GetHeader().MoveTab(0, 2);
+	ASSERT_EQ(t.GetHeader().TabPixelWidth(1), 200);
+	RichText rt = ParseQtf(t.AsQtf(false, true));
+	ASSERT_EQ(rt.GetPartCount(), 1);
+	ASSERT_TRUE(rt.IsTablePart(0));
+	const RichTable& table = rt.GetTable(0);
+	ASSERT_EQ(table.GetColumns(), 3);
+	ASSERT_EQ(table.GetRows(), 3);
+	const char *cells[3][3] = {{"A", "B", "C"}, {"1", "x", "2.5"}, {"2", "y", ""}};
+	for (int r = 0; r < 3; r++)
+		for (int c = 0; c < 3; c++)
+			EXPECT_EQ(table.Get(r, c).text.ExtractPlainText(false).ToString(), cells[r][c]) << r << " " << c;
+	const Vector<int>& w = table.GetFormat().column_widths;
+	EXPECT_EQ(w[0], w[1]);
+	EXPECT_EQ(w[2], 2 * w[0]);
+}
+
 TEST_F(ExportCase, ColumnWidthsAsText) {
 	EXPECT_EQ(t.GetColumnWidthsText(), "100 100 200");
 	t.SetColumnWidthsText("3");

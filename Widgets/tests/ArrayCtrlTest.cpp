@@ -203,11 +203,15 @@ TEST_F(TableCase, CursorCallbacksFireInTheirOrder) {
 		 "Leave Action Enter Change Selection Either"},
 		{"same row", [](Table& c) { c.t.SetCursor(1); c.Take(); c.t.SetCursor(1); }, ""},
 		{"click other row", [](Table& c) { c.t.SetCursor(1); c.Take(); c.t.LeftPress(c.InRow(4), 0); },
-		 "Leave Action Enter Change Selection Either Action Click"},
+		 "Leave Action Enter Change Selection Either Click"},
 		{"click cursor row", [](Table& c) { c.t.SetCursor(1); c.Take(); c.t.LeftPress(c.InRow(1), 0); c.t.LeftRelease(c.InRow(1), 0); },
-		 "Action Click"},
+		 "Click"},
+		{"click disabled row", [](Table& c) { c.t.SetCursor(1); c.t.EnableRow(3, false); c.Take(); c.t.LeftPress(c.InRow(3), 0); },
+		 "Click"},
 		{"double click", [](Table& c) { c.t.SetCursor(1); c.Take(); c.t.LeftPress(c.InRow(2), 0); c.t.LeftDoubleClick(c.InRow(2), 0); },
-		 "Leave Action Enter Change Selection Either Action Click Action Double"},
+		 "Leave Action Enter Change Selection Either Click Double"},
+		{"multi-select click", [](Table& c) { c.t.MultiSelect(); c.t.SetCursor(1); c.Take(); c.t.LeftPress(c.InRow(4), 0); },
+		 "Leave Action Enter Change Selection Either Selection Either Action Click"},
 		{"drop without cursor", [](Table& c) { c.t.DropCursor(); }, "Change Either"},
 		{"drop cursor", [](Table& c) { c.t.SetCursor(1); c.Take(); c.t.DropCursor(); }, "Leave Change Either"},
 		{"disabled row", [](Table& c) { c.t.EnableRow(2, false); c.t.SetCursor(2); }, ""},
@@ -362,6 +366,40 @@ TEST_F(TableCase, CachedTextsFollowTheirRows) {
 	EXPECT_EQ(t.FormattedCell(2, 1), Value("<new>"));
 	t.RemoveRow(0);
 	EXPECT_EQ(t.FormattedCell(1, 1), Value("<new>"));
+}
+
+// A converter that fails on negative numbers, shows the others as text and counts its calls.
+struct SignedText : Convert {
+	mutable int calls = 0;
+	Value Format(const Value& v) const override {
+		calls++;
+		return v.To<int>() < 0 ? ErrorValue("negative") : Value("#" + FormatIntDecimal(v.To<int>()));
+	}
+};
+
+// Texts are cached; an error is handed back each time but never served from the cache, also
+// on the calls after it and in a cache that held texts before.
+TEST_F(TableCase, ConverterErrorsAreNeverServedFromTheCache) {
+	SignedText convert;
+	t.AppendRow2(1, "a");
+	t.AppendRow2(-1, "b");
+	t.ColumnAt(0).SetConvert(convert).Cache();
+	EXPECT_EQ(t.FormattedCell(0, 0), Value("#1"));
+	EXPECT_EQ(t.FormattedCell(0, 0), Value("#1"));
+	EXPECT_EQ(convert.calls, 1);
+	for (int i = 0; i < 3; i++) {
+		int before = convert.calls;
+		Value v = t.FormattedCell(1, 0);
+		EXPECT_TRUE(v.IsError()) << i << ": " << v.ToString().Begin();
+		EXPECT_EQ(convert.calls, before + 1) << i;
+	}
+	EXPECT_EQ(t.FormattedCell(0, 0), Value("#1"));
+	t.StoreCell(1, 0, 2); // mended: its text is cached again
+	EXPECT_EQ(t.FormattedCell(1, 0), Value("#2"));
+	int before = convert.calls;
+	EXPECT_EQ(t.FormattedCell(1, 0), Value("#2"));
+	EXPECT_EQ(t.FormattedCell(0, 0), Value("#1"));
+	EXPECT_EQ(convert.calls, before);
 }
 
 } // namespace

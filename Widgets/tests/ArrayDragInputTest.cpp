@@ -1,9 +1,9 @@
 // Rows dragged with the real mouse through the test's X server (xdotool) and the system's
-// drag and drop: within one table and from one table into another.
+// drag and drop: within one table and from one table into another, with the pop-up over a
+// clipped cell held as it was while the drag runs.
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
 
-#include <atomic>
 #include <string>
 
 using namespace Qel;
@@ -79,20 +79,11 @@ struct ArrayDragInput : ::testing::Test {
 	// Presses on from, moves past the drag distance, then to to and releases there, while this
 	// thread answers the messages (the drag loop runs inside them).
 	void Drag(Point from, Point to) {
-		std::atomic<bool> done = false;
-		Thread t;
-		t.Run([&] {
+		PumpingWhile([&] {
 			folder.Shell("xdotool mousemove " + At(from) + " mousedown 1 sleep 0.2 mousemove " +
 			             At(Point(from.x, from.y + 6)) + " sleep 0.4 mousemove " + At(Point(to.x, to.y - 3)) +
 			             " sleep 0.3 mousemove " + At(to) + " sleep 0.4 mouseup 1");
-			done = true;
-		});
-		while (!done) {
-			ProcessEvents();
-			MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
-		}
-		t.Wait();
-		PumpFor(300);
+		}, 300);
 	}
 };
 
@@ -113,6 +104,32 @@ TEST_F(ArrayDragInput, ARowDraggedIntoAnotherTableLeavesTheFirst) {
 	EXPECT_EQ(w.b.GetCursor(), 3);
 	if (const char *keep = getenv("QEL_SCREENSHOT_DIR"))
 		folder.Shell(String("import -window root ") + keep + "/table-drag.png");
+}
+
+// The pop-up over a clipped cell, open when the drag starts from it, stays open while the drag
+// runs over the other rows: a drag of this process neither opens nor closes it.
+TEST_F(ArrayDragInput, TheCellPopupHoldsStillDuringADrag) {
+	for (int r = 0; r < 6; r++)
+		w.a.StoreCell(r, 0, ("a" + std::to_string(r) + ", with a text far too wide for the column it is shown in").c_str());
+	Point from = RowPoint(w.a, 1, 8);
+	folder.Shell("xdotool mousemove " + At(from));
+	ASSERT_TRUE(WaitFor([&] { return w.a.IsInfoPopupOpen(); }, 3000));
+	std::string states; // the pop-up's state at each change while the drag runs: o open, c closed
+	static int id;
+	SetTimedCall(-10, [&] {
+		if (GetDragSourceCtrl()) {
+			char s = w.a.IsInfoPopupOpen() ? 'o' : 'c';
+			if (states.empty() || states.back() != s)
+				states += s;
+		}
+	}, &id);
+	Drag(from, RowPoint(w.a, 5, 1));
+	KillTimedCalls(&id);
+	EXPECT_EQ(w.a.result, 1);
+	EXPECT_EQ(states, "o");
+	// Once the drag is over the pointer rules again: away from the table, the pop-up goes.
+	folder.Shell("xdotool mousemove " + At(Point(w.ScreenRect().right + 50, w.ScreenRect().top)));
+	EXPECT_TRUE(WaitFor([&] { return !w.a.IsInfoPopupOpen(); }, 3000));
 }
 
 } // namespace

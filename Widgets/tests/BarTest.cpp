@@ -37,7 +37,7 @@ struct LogBar : Bar {
 	bool  IsToolBar() const override             { return tool; }
 };
 
-KeyBinding SaveKeys() { return KeyBinding{"Save", {K_CTRL | 'S', 0, K_F1, 0}}; }
+KeyBinding SaveKeys() { return KeyBinding{"Save", {K_CTRL | K_VIRTUAL | 'S', 0, K_F1, 0}}; }
 KeyBinding OneKey()   { return KeyBinding{"One", {K_F1, 0, 0, 0}}; }
 
 TEST(Bar, EachKindOfBarTakesItsOwnItems)
@@ -51,9 +51,9 @@ TEST(Bar, EachKindOfBarTakesItsOwnItems)
 		{true, false, [](Bar& b) { b.AddItem("Open", [] {}).SetAccelKey(5); }, " |item text:Open noimage on key:5"},
 		{false, true, [](Bar& b) { b.AddItem("Open", [] {}).SetAccelKey(5); }, ""},
 		{false, false, [](Bar& b) { b.AddItem(false, "Open", [] {}); }, ""},
-		{true, false, [](Bar& b) { b.AddItem(false, SaveKeys, [] {}); }, " |item text:Save noimage off key:131155 key:0 key:65648 key:0"},
+		{true, false, [](Bar& b) { b.AddItem(false, SaveKeys, [] {}); }, " |item text:Save noimage off key:196691 key:0 key:65648 key:0"},
 		{false, false, [&](Bar& b) { b.AddCommand(false, "Cut", img, [] {}); }, " |item text:Cut image off"},
-		{false, false, [&](Bar& b) { b.AddCommand(SaveKeys, img, [] {}); }, " |item text:Save image key:131155 key:0 key:65648 key:0"},
+		{false, false, [&](Bar& b) { b.AddCommand(SaveKeys, img, [] {}); }, " |item text:Save image key:196691 key:0 key:65648 key:0"},
 		{false, true, [&](Bar& b) { b.AddToolItem(img, [] {}); }, " |item image on"},
 		{true, false, [&](Bar& b) { b.AddToolItem(img, [] {}); }, ""},
 		{false, false, [&](Bar& b) { b.AddCascade(false, "More", img, [](Bar&) {}); }, " |sub text:More off image"},

@@ -215,8 +215,9 @@ TEST(EditFieldGeometry, CaretAndHitTestAgreeWithGdi)
 				GetTextExtentPoint32W(dc, w.Begin(), n + 1, &next);
 				// Just left and right of the middle of character n.
 				int mid = 2 + sz.cx + (next.cx - sz.cx) / 2;
-				if(mid - 1 >= 3)
+				if(mid - 1 >= 3) {
 					EXPECT_EQ(f.CharIndexAt(mid - 1), n) << n;
+				}
 				EXPECT_EQ(f.CharIndexAt(mid + 1), n + 1) << n;
 			}
 		}

@@ -36,7 +36,9 @@ TEST(HostSkin, TakesTheSystemColoursFontAndSettings)
 	EXPECT_EQ(StyleMenuText(), Sys(COLOR_MENUTEXT));
 	EXPECT_EQ(StyleInfo(), Sys(COLOR_INFOBK));
 	EXPECT_EQ(StyleInfoText(), Sys(COLOR_INFOTEXT));
-	EXPECT_EQ(StyleDisabled(), Sys(COLOR_GRAYTEXT) == Color(0, 0, 0) ? Sys(COLOR_3DSHADOW) : Sys(COLOR_GRAYTEXT));
+	// The system's gray text, moved as far as it takes to be readable on faces, menus and paper.
+	Color gray = Sys(COLOR_GRAYTEXT) == Color(0, 0, 0) ? Sys(COLOR_3DSHADOW) : Sys(COLOR_GRAYTEXT);
+	EXPECT_EQ(StyleDisabled(), ReadableInk(gray, {StyleFace(), StyleMenu(), StylePaper()}));
 	EXPECT_EQ(StyleLight(), Sys(COLOR_3DHIGHLIGHT));
 	EXPECT_EQ(StyleShadow(), Sys(COLOR_3DSHADOW));
 	EXPECT_FALSE(IsThemeDarkMode());

@@ -281,3 +281,48 @@ TEST(LabelText, RichCaptionsAreQtf)
 	Image off = Painted(200, 40, [&](Draw& w) { r.Paint(w, 0, 0, 200, 40); });
 	EXPECT_EQ(Count(off, StylePaper()), Count(img, StylePaper()));
 }
+
+// When the label-text and text colours differ in darkness, a caption without an ink of its own
+// takes the label-text ink on the backdrops made for captions (top windows, static rectangles,
+// tab controls, tool bars, menu bars, bar areas) and the text ink on any other opaque parent;
+// transparent parents between are looked through.
+TEST(LabelInk, CaptionBackdropsTakeTheLabelTextInk)
+{
+	TopWindow top;
+	StaticRect rect;
+	TabCtrl tabs;
+	tabs.SetTransparent(false); // a transparent one is looked through like any other
+	ToolBar tool;
+	MenuBar menu;
+	StaticBarArea area;
+	Ctrl plain;
+	Button button;
+	SkinScope contrast([] {
+		SetStyleText(Color(230, 230, 230));
+		SetStyleLabelText(Color(10, 10, 10));
+	});
+	ASSERT_TRUE(IsLabelTextContrasting());
+	Color label = StyleLabelText(), text = StyleText();
+	struct Case {
+		const char *name;
+		Ctrl       *parent;
+		Color       ink;
+	};
+	for(Case c : {Case{"top window", &top, label}, Case{"static rect", &rect, label},
+	              Case{"tab control", &tabs, label}, Case{"tool bar", &tool, label},
+	              Case{"menu bar", &menu, label}, Case{"bar area", &area, label},
+	              Case{"plain ctrl", &plain, text}, Case{"button", &button, text}}) {
+		ParentCtrl pane;
+		StaticText caption;
+		caption.SetText("Ink");
+		pane.AppendChild(caption);
+		c.parent->AppendChild(pane);
+		EXPECT_EQ(LabelInkFor(&caption), c.ink) << c.name;
+		Image shot = Painted(40, 20, [&](Draw& w) { caption.GetLabelRecord().Paint(&caption, w, 0, 0, 40, 20); },
+		                     Color(128, 128, 128));
+		EXPECT_GT(Count(shot, c.ink), 0) << c.name;
+		EXPECT_EQ(Count(shot, c.ink == label ? text : label), 0) << c.name;
+		c.parent->RemoveChild(pane);
+	}
+	EXPECT_EQ(LabelInkFor(nullptr), label);
+}

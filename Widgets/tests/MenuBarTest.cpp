@@ -205,6 +205,57 @@ TEST_F(MenuCase, PopupsFitTheWorkArea)
 	tall.CloseWindow();
 }
 
+// A menu whose columns would pass the work area's right edge is one column that scrolls
+// inside it; the keys bring the item they reach into view, the wheel moves it.
+TEST_F(MenuCase, AMenuTooWideInColumnsScrollsInOneColumn)
+{
+	Rect wa = WorkAreaAt(Point(10, 10));
+	MenuBar m;
+	m.SetMenu([](Bar& b) { for(int i = 0; i < 500; i++) b.AddItem("Item " + FormatIntDecimal(i) + ", one of five hundred", [] {}); });
+	struct Case { const char *name; Point p; } cases[] = {
+		{"down", Point(wa.left + 10, wa.top + 10)},
+		{"up", Point(wa.left + 10, wa.bottom - 5)},
+	};
+	for(const Case& c : cases) {
+		m.OpenPopup(&Owner(), c.p);
+		Rect r = m.ScreenRect();
+		EXPECT_TRUE(r.left >= wa.left && r.top >= wa.top && r.right <= wa.right && r.bottom <= wa.bottom)
+			<< c.name << ": " << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+		EXPECT_EQ(c.p.y == r.top || c.p.y == r.bottom, true) << c.name;
+		EXPECT_TRUE(m.IsScrolling()) << c.name;
+		EXPECT_TRUE(m.GetPane().GetBreaks().IsEmpty()) << c.name;
+		EXPECT_GT(m.GetScrollLength(), m.GetScrollView()) << c.name;
+		m.CloseWindow();
+	}
+	m.OpenPopup(&Owner(), cases[0].p);
+	Rect column = m.GetPane().ScreenRect();
+	auto shown = [&](int i) {
+		Rect r = m.GetItem(i).ScreenRect();
+		return r.top >= column.top && r.bottom <= column.bottom;
+	};
+	EXPECT_TRUE(shown(0));
+	EXPECT_FALSE(shown(499));
+	m.KeyInput(K_UP, 1);             // from nothing: the last item, brought into view
+	EXPECT_TRUE(m.GetItem(499).HasFocus());
+	EXPECT_TRUE(shown(499));
+	EXPECT_FALSE(shown(0));
+	EXPECT_EQ(m.GetScrollPos(), m.GetScrollLength() - m.GetScrollView());
+	m.KeyInput(K_DOWN, 1);           // wraps to the first
+	EXPECT_TRUE(shown(0));
+	EXPECT_EQ(m.GetScrollPos(), 0);
+	m.WheelTurn(Point(5, 5), -120, 0); // a notch down: three items on
+	EXPECT_EQ(m.GetScrollPos(), 3 * MenuBar::StandardItemHeight(m.GetFont()));
+	m.WheelTurn(Point(5, 5), 240, 0);
+	EXPECT_EQ(m.GetScrollPos(), 0);
+	m.CloseWindow();
+	// A short menu opened afterwards lays out as ever.
+	m.SetMenu(Letters("ABC"));
+	m.OpenPopup(&Owner(), cases[0].p);
+	EXPECT_FALSE(m.IsScrolling());
+	EXPECT_EQ(m.GetPane().ScreenRect(), m.ScreenViewRect());
+	m.CloseWindow();
+}
+
 // A pop-up that its own painting destroys half-way through the opening animation. Its memory
 // goes back to the system at once, so that any later touch faults.
 struct DyingMenu : MenuBar {

@@ -148,6 +148,36 @@ TEST(MultiButton, AButtonWithoutLabelOrImageShowsTheDropArrow)
 		EXPECT_NE(At(img, x, 11), ink) << x;
 }
 
+// A skin's colour edge paints the border again in the control's own paper; without a paper of
+// its own, or under a skin without colour edge, the border stays as it is.
+TEST(MultiButton, TheColourEdgeShowsTheControlsPaperInTheBorder)
+{
+	Color red(255, 0, 0);
+	auto redInBorder = [&](bool withPaper) {
+		MultiButton m;
+		m.AppendSubButton().SetWidth(20);
+		m.NoDisplay();
+		if(withPaper)
+			m.SetPaper(red);
+		m.PlaceRect(Rect(0, 0, 120, 24));
+		Image img = Painted(120, 24, [&](Draw& w) { m.PaintView(w); });
+		int n = 0;
+		for(int y = 0; y < 24; y++)
+			for(int x = 0; x < 96; x++) // the value area's part of the border
+				n += (x < 3 || y < 2 || y >= 22) && At(img, x, y) == red;
+		return n;
+	};
+	SetSkin(StandardSkin);
+	EXPECT_FALSE(MultiButtonStyle::Default().colorEdge.IsNull());
+	// The synthetic skins' colour edge is the inner part of the side borders.
+	EXPECT_GE(redInBorder(true), 2 * 16);
+	EXPECT_EQ(redInBorder(false), 0);
+	SetSkin(ClassicSkin);
+	EXPECT_TRUE(MultiButtonStyle::Default().colorEdge.IsNull());
+	EXPECT_EQ(redInBorder(true), 0);
+	SetSkin(HostPlatformSkin);
+}
+
 TEST(MultiButton, AnEqualValueChangesNothing)
 {
 	MultiButton m;

@@ -1,7 +1,8 @@
 // The progress bar's position and painting, and the progress window: the show delay, the
 // granularity of repaints, the scaling of large totals, Cancel, and workers that feed it and
-// see the Cancel.
+// see the Cancel, and a window that shows a worker's last step on the screen.
 #include "WidgetFixtures.h"
+#include "Fixtures.h"
 
 #include <atomic>
 
@@ -147,6 +148,53 @@ TEST_F(ProgressCase, WorkersSeeTheCancelAndTheirStepsAddUp) {
 		x.Wait();
 	// Every step counted once, also the ones that saw the Cancel.
 	EXPECT_EQ(p.GetPos(), steps + workers);
+}
+
+// A worker feeds the whole run while the GUI thread only asks for a cancel now and then, as a
+// caller's loop does: the bar on the screen reaches the end soon after the worker's last step.
+TEST_F(ProgressCase, TheWindowCatchesUpWithAWorkersLastStep) {
+	PeerFolder folder("progress-catch-up");
+	Progress p("Item %d", 20000);
+	p.SetShowDelay(0);
+	std::atomic<bool> done{false};
+	Thread worker;
+	worker.Run([&] {
+		for (int i = 1; i <= 20000; i++) {
+			p.SetPos(i);
+			if (i % 50 == 0)
+				Sleep(1);
+		}
+		done = true;
+	});
+	while (!done) {
+		p.Canceled();
+		Sleep(5);
+	}
+	worker.Wait();
+	ASSERT_TRUE(p.IsWindowOpen());
+	// The bar's pixels at a tenth and at nine tenths of its inner width, the same colour once
+	// the filled part covers both.
+	Rect r = p.pi.ScreenViewRect(), m = p.pi.GetMargins();
+	int y = r.top + (r.GetSize().cy + m.top - m.bottom) / 2;
+	int inner = r.GetSize().cx - m.left - m.right;
+	auto full = [&] {
+		String out;
+		folder.Shell(Sprintf("import -window root -crop 1x1+%d+%d txt:- | tail -1; "
+		                     "import -window root -crop 1x1+%d+%d txt:- | tail -1",
+		                     r.left + m.left + inner / 10, y, r.left + m.left + inner * 9 / 10, y), &out);
+		Vector<String> px = SplitByChar(out, '\n');
+		return px.GetCount() == 2 && px[0].Mid(px[0].Find(' ')) == px[1].Mid(px[1].Find(' '));
+	};
+	int start = GetElapsedTicks(0);
+	bool shown = false;
+	while (!shown && GetElapsedTicks(start) < 3000) {
+		p.Canceled();
+		shown = p.pi.GetActual() == 20000 && p.info.GetText() == "Item 20000" && full();
+	}
+	EXPECT_TRUE(shown) << p.pi.GetActual() << " " << p.info.GetText().Begin();
+	if (const char *keep = getenv("QEL_SCREENSHOT_DIR"))
+		folder.Shell(String("import -window root ") + keep + "/progress-final.png");
+	p.CloseWindow();
 }
 
 } // namespace

@@ -73,17 +73,9 @@ TEST(Label, AccessKeyMovesTheFocusToTheNextCtrl)
 	host.RemoveChild(f);
 }
 
-// Pixels of the shadow colour along one row or column of a painted frame.
-std::vector<bool> ShadowAt(const Image& img, int x0, int y0, int dx, int dy, int n)
-{
-	std::vector<bool> v;
-	for(int i = 0; i < n; i++)
-		v.push_back(At(img, x0 + i * dx, y0 + i * dy) == StyleShadow());
-	return v;
-}
-
 TEST(LabelBoxFrame, ShapeFollowsTheSize)
 {
+	InitWindowSystem(GetModuleHandleA(nullptr)); // measures the standard font
 	int f = 2 * GetStdFontSize().cy;
 	ASSERT_GT(f, 10);
 	Color back(1, 200, 1);
@@ -115,6 +107,50 @@ TEST(LabelBoxFrame, ShapeFollowsTheSize)
 	EXPECT_EQ(At(plain, 50, 3), LabelBoxColor());
 	EXPECT_EQ(At(plain, 0, 3), back);
 	SetGuiEffectsLevel(level);
+}
+
+// The synthetic skins give label boxes a look of their own; any other skin after them draws
+// the lines again. The inks a box gave itself follow the skin; inks the program set stay.
+TEST(LabelBox, LookAndInksFollowTheSkin)
+{
+	SetSkin(HostPlatformSkin);
+	LabelBox box, inked;
+	box.AssignLabel("Group");
+	inked.AssignLabel("Group");
+	inked.SetLabelInk(Color(200, 0, 0));
+	for(Ctrl *c : {(Ctrl *)&box, (Ctrl *)&inked})
+		c->PlaceRect(Rect(0, 0, 100, 60));
+	auto textInk = [](LabelBox& b) {
+		Image img = Painted(100, 60, [&](Draw& w) { b.PaintView(w); }, StyleFace());
+		int n = 0;
+		for(int y = 0; y < 14; y++)
+			for(int x = 4; x < 60; x++)
+				n += At(img, x, y) == LabelBoxTextColor();
+		return n;
+	};
+	for(auto skin : {DarkSkin, StandardSkin, ClassicSkin, HostPlatformSkin}) {
+		SetSkin(skin);
+		EXPECT_EQ(LabelBoxLook().IsNull(), skin == ClassicSkin || skin == HostPlatformSkin);
+		EXPECT_GT(textInk(box), 0);
+		EXPECT_EQ(box.GetLabelRecord().ink, LabelBoxTextColor());
+		EXPECT_EQ(inked.GetLabelRecord().ink, Color(200, 0, 0));
+	}
+}
+
+// A static rectangle made under one skin shows the face of the skin that follows, unless the
+// program gave it a look of its own.
+TEST(StaticRect, TheDefaultFaceFollowsTheSkin)
+{
+	SetSkin(HostPlatformSkin);
+	StaticRect plain, own;
+	own.SetLook(Color(200, 0, 0));
+	for(auto skin : {DarkSkin, ClassicSkin, HostPlatformSkin}) {
+		SetSkin(skin);
+		for(StaticRect *r : {&plain, &own})
+			r->PlaceRect(Rect(0, 0, 20, 10));
+		EXPECT_EQ(At(Painted(20, 10, [&](Draw& w) { plain.PaintView(w); }), 10, 5), StyleFace());
+		EXPECT_EQ(At(Painted(20, 10, [&](Draw& w) { own.PaintView(w); }), 10, 5), Color(200, 0, 0));
+	}
 }
 
 TEST(Separator, SquareViewsAreVertical)

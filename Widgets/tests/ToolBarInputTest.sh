@@ -37,6 +37,8 @@ xdotool key F6
 xdotool click 1 sleep 0.1
 xdotool key F6
 xdotool mousemove "$b2x" "$b2y" click 1 sleep 0.3 click 1 sleep 0.3
+# The accelerator of the second button.
+xdotool key ctrl+s sleep 0.2
 # The grip: 40 pixels wider and 30 higher.
 xdotool mousemove "$gx" "$gy" mousedown 1 mousemove $((gx + 20)) $((gy + 15)) mousemove $((gx + 40)) $((gy + 30)) \
   sleep 0.2 mouseup 1 sleep 0.3
@@ -61,7 +63,7 @@ rc=$?
 [ $((ww - w0)) -ge 30 ] && [ $((wh - h0)) -ge 20 ] || { echo "the grip did not resize: $w0x$h0 to ${ww}x$wh"; exit 1; }
 [ "$sb" = 0 ] || { echo "the status bar is not at the bottom: $sb"; exit 1; }
 expected="tip:none tip:Open a file tip:Save the file (Ctrl+S) click:save tip:none check:on check:off \
-short:none progress:late worker:cancelled"
+click:save short:none progress:late worker:cancelled"
 actual=$(tr -d '\r\n' <"$dir/calls.txt")
 if [ "$actual" != "$expected" ]; then
   echo "expected: $expected"

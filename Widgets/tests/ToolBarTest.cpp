@@ -63,8 +63,9 @@ TEST(ToolBar, SubMenusJoinTheBarAfterASeparatorAndMenuItemsStayOut) {
 
 TEST(ToolBar, TheTipIsTheTextWithTheKeyUnlessALabelShowsIt) {
 	ToolButton b;
-	b.SetItemText("&Save").SetAccelKey(K_CTRL | 'S');
-	String key = KeyCodeText(K_CTRL | 'S');
+	b.SetItemText("&Save").SetAccelKey(K_CTRL | K_VIRTUAL | 'S');
+	String key = KeyCodeText(K_CTRL | K_VIRTUAL | 'S');
+	EXPECT_EQ(key, "Ctrl+S");
 	EXPECT_EQ(b.GetText(), "Save");
 	EXPECT_EQ(b.GetTip(), "Save (" + key + ")");
 	b.SetLabelRight("&Save");
@@ -116,10 +117,10 @@ TEST(ToolBar, StatesSizesAndTheShortcutKeys) {
 	ToolBar bar;
 	int saved = 0, menu = 0;
 	bar.Fill([&](Bar& x) {
-		x.AddToolItem(Icon(16, 16), [&] { saved++; }).SetAccelKey(K_CTRL | 'S');
+		x.AddToolItem(Icon(16, 16), [&] { saved++; }).SetAccelKey(K_CTRL | K_VIRTUAL | 'S');
 		x.AddItem("Menu", [&] { menu++; }).SetAccelKey((K_F1 + 2));
 	});
-	EXPECT_TRUE(bar.ShortcutKey(K_CTRL | 'S'));
+	EXPECT_TRUE(bar.ShortcutKey(K_CTRL | K_VIRTUAL | 'S'));
 	EXPECT_EQ(saved, 1);
 	EXPECT_TRUE(bar.ShortcutKey((K_F1 + 2))); // the builder's menu keys reach it too
 	EXPECT_EQ(menu, 1);

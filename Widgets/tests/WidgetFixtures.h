@@ -7,6 +7,7 @@
 
 #include "DrawFixtures.h"
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 
@@ -85,6 +86,23 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
 
 inline void PumpFor(int ms) {
 	WaitFor([] { return false; }, ms);
+}
+
+// Runs work on another thread while this one answers the window messages (the loop of a menu
+// or a drag that the work starts runs inside them), then goes on answering them for ms.
+inline void PumpingWhile(const std::function<void()>& work, int ms = 200) {
+	std::atomic<bool> done = false;
+	Qel::Thread t;
+	t.Run([&] {
+		work();
+		done = true;
+	});
+	while(!done) {
+		Qel::ProcessEvents();
+		MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+	}
+	t.Wait();
+	PumpFor(ms);
 }
 
 } // namespace QelTest

@@ -95,8 +95,9 @@ TEST(Split, AsPythonSplits) {
 		EXPECT_EQ(Parts(SplitByText(s, sep, true)), kept);
 		WString ws = Utf8ToWString(s), wsep = Utf8ToWString(sep);
 		EXPECT_EQ(Parts(SplitByText(ws.Begin(), wsep.Begin(), false)), expected);
-		if(wsep.GetLength() == 1)
+		if(wsep.GetLength() == 1) {
 			EXPECT_EQ(Parts(SplitByChar(ws.Begin(), wsep[0], true)), kept);
+		}
 		n++;
 	}
 	EXPECT_EQ(n, 600);

@@ -52,8 +52,9 @@ TEST(ValueKinds, EqualityAcrossKinds) {
 		EXPECT_EQ(c.a == c.b, c.equal);
 		EXPECT_EQ(c.b == c.a, c.equal);
 		// Equal Values hash equal; Complex numbers keep a hash of their own.
-		if(c.equal && !c.a.IsNull() && c.a.GetType() != COMPLEX_V)
+		if(c.equal && !c.a.IsNull() && c.a.GetType() != COMPLEX_V) {
 			EXPECT_EQ(c.a.GetHashValue(), c.b.GetHashValue());
+		}
 	}
 }
 

@@ -49,7 +49,7 @@ struct MainWindow : TopWindow {
 		bar.AddToolItem(CtrlImg::open(), [this] { Note("click:open"); status.Temporary(Value("Opening"), 5000); })
 		   .SetTipText("Open a file");
 		bar.AddToolItem(CtrlImg::save(), [this] { Note("click:save"); })
-		   .SetTipText("Save the file").SetAccelKey(K_CTRL | 'S');
+		   .SetTipText("Save the file").SetAccelKey(K_CTRL | K_VIRTUAL | 'S');
 		bar.AddSeparator();
 		bar.AddToolItem(CtrlImg::print(), [this] { bold = !bold; Note(bold ? "check:on" : "check:off"); tools.PostFill([this](Bar& b) { Tools(b); }); })
 		   .SetTipText("Print").SetCheckMark(bold);
