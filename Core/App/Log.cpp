@@ -3,6 +3,7 @@
 #include <Core/Core.h>
 #include "../Heap/ThreadSlot.h"
 
+#include <emmintrin.h>
 #include <windows.h>
 #include <stdio.h>
 
@@ -32,6 +33,21 @@ static bool sSpecial(byte c) {
 	return c < 32 && ((1u << 10 | 1u << 13 | 1u << 30 | 1u << 31) >> c & 1);
 }
 
+// The first of those bytes from s on, or e: sixteen at a time, as each is a control character.
+static const byte *sFindSpecial(const byte *s, const byte *e) {
+	const __m128i top = _mm_set1_epi8(31);
+	for(; e - s >= 16; s += 16) {
+		__m128i v = _mm_loadu_si128((const __m128i *)s);
+		for(int controls = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, top), v)); controls;
+		    controls &= controls - 1)
+			if(sSpecial(s[__builtin_ctz(controls)]))
+				return s + __builtin_ctz(controls);
+	}
+	while(s < e && !sSpecial(*s))
+		s++;
+	return s;
+}
+
 void LogLineAssembler::Put(int c) {
 	c = (byte)c;
 	if(c == 31) {
@@ -58,9 +74,7 @@ void LogLineAssembler::Put(const void *data, dword size) {
 	const byte *e = s + size;
 	while(s < e) {
 		const byte *limit = e - s > 501 - length ? s + (501 - length) : e;
-		const byte *q = s;
-		while(q < limit && !sSpecial(*q))
-			q++;
+		const byte *q = sFindSpecial(s, limit);
 		if(q > s) {
 			memcpy(line + length, s, q - s);
 			length += int(q - s);
@@ -183,17 +197,21 @@ static char      sBuffer[64 * 1024];
 static int       sBuffered;
 static bool      sWriteThrough; // the program ends: every line goes to the file at once
 static HANDLE    sFirstLine;    // auto-reset: the buffer took its first line
+static bool      sFlushIdle;    // the flush thread waits for sFirstLine; then the buffer is empty
 
 static DWORD WINAPI sFlushLater(void *) {
 	for(;;) {
 		WaitForSingleObject(sFirstLine, INFINITE);
 		Sleep(FLUSH_DELAY);
+		Mutex::Lock __(sWriteLock);
 		sLogFile.Flush();
+		sFlushIdle = true;
 	}
 }
 
-// Under the write lock: the delayed flush is armed. Without its thread, lines go to the file
-// at once.
+// Under the write lock, with the buffer empty: the delayed flush is armed. A thread that
+// already sleeps towards its flush is left alone, so that a busy log does not pay a call to
+// the system per buffer. Without the thread, lines go to the file at once.
 static void sArmDelayedFlush() {
 	if(!sFirstLine) {
 		sFirstLine = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -203,8 +221,12 @@ static void sArmDelayedFlush() {
 			return;
 		}
 		CloseHandle(t);
+		sFlushIdle = true;
 	}
-	SetEvent(sFirstLine);
+	if(sFlushIdle) {
+		sFlushIdle = false;
+		SetEvent(sFirstLine);
+	}
 }
 
 static void sFlushAtExit() {

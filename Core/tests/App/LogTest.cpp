@@ -75,6 +75,15 @@ TEST(LogLines, DepthAndPieces) {
 		{"1,200 bytes", Repeat('x', 1200) + "\n",
 		 {{Repeat('x', 501), 0}, {Repeat('x', 501), 0}, {Repeat('x', 198) + "\n", 0}}},
 		{"the line feed as byte 501", Repeat('y', 500) + "\nz\n", {{Repeat('y', 500) + "\n", 0}, {"z\n", 0}}},
+		// blocks are searched sixteen bytes at a time: control bytes at every place of a run
+		{"line feeds at the 16th, 17th and 33rd byte",
+		 Repeat('x', 15) + "\n" + Repeat('x', 16) + "\n" + Repeat('x', 32) + "\n",
+		 {{Repeat('x', 15) + "\n", 0}, {Repeat('x', 16) + "\n", 0}, {Repeat('x', 32) + "\n", 0}}},
+		{"other bytes below 32 and above 127 in long runs",
+		 Repeat('a', 17) + "\t" + Repeat('b', 20) + "\x1e" + Repeat('c', 15) + "\n\x01\x7f\x80\xff" +
+		     Repeat('d', 31) + "\x1f\r\n",
+		 {{Repeat('a', 17) + "\t" + Repeat('b', 20) + Repeat('c', 15) + "\n", 1},
+		  {"\x01\x7f\x80\xff" + Repeat('d', 31) + "\r\n", 1}}},
 	};
 	for(const Case& c : cases) {
 		SCOPED_TRACE(c.name);
