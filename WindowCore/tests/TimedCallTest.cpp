@@ -156,7 +156,10 @@ protected:
 		KillTimedCallRange(nullptr, (const void *)UINTPTR_MAX);
 		ProcessEvents();
 	}
-	void TearDown() override { KillTimedCallRange(nullptr, (const void *)UINTPTR_MAX); }
+	void TearDown() override {
+		KillTimedCallRange(nullptr, (const void *)UINTPTR_MAX);
+		SetTimerWindowInterval(10);
+	}
 
 	// Runs an event loop as an application does (wait, then process) until done answers true
 	// or ms pass; the number of ticks of the timer seen meanwhile.
@@ -215,6 +218,25 @@ TEST_F(TimerWindowTimer, ARepeatingCallKeepsItsPeriodAndTheTimerStopsWithIt) {
 	}
 	Pump(100);
 	EXPECT_FALSE(IsTimerWindowTimerRunning());
+}
+
+// The timer's period is the granularity of the calls; a period of 0 stops the timer, and what
+// is due waits until a period restarts it.
+TEST_F(TimerWindowTimer, APeriodOfZeroStopsTheTimerAndAnotherPeriodRestartsIt) {
+	int key;
+	std::vector<dword> runs;
+	SetTimerWindowInterval(0);
+	SetTimedCall(-20, [&] { runs.push_back(GetTickCount()); }, &key);
+	EXPECT_FALSE(IsTimerWindowTimerRunning());
+	Pump(300);
+	EXPECT_EQ(runs.size(), 0u) << "ran while the timer was stopped";
+	SetTimerWindowInterval(100);
+	EXPECT_TRUE(IsTimerWindowTimerRunning());
+	Pump(5000, [&] { return runs.size() >= 4; });
+	KillTimedCalls(&key);
+	ASSERT_GE(runs.size(), 4u);
+	for(size_t i = 1; i < runs.size(); i++)
+		EXPECT_GE(runs[i] - runs[i - 1], 80u) << i; // about 100, not 20
 }
 
 // Another thread's call wakes the GUI thread out of a long wait: the timer is armed for it.

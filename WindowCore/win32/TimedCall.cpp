@@ -33,9 +33,9 @@ dword timerDue;     // when the armed timer fires next
 bool  rearmPosted;  // a re-arm message is on its way
 bool  wakeAsked;
 dword wakeDue;      // the earliest wake asked for and not served yet
+int   timerPeriod = 10; // the granularity of due calls; 0: the timer is stopped
 
 const int TIMER_ID = 1;
-const int MIN_INTERVAL = 10; // the granularity of due calls
 
 void Unlink(TimedCall *e)
 {
@@ -82,24 +82,31 @@ TimedCall *Add(int delay, const Function<void()>& cb, uintptr_t id, dword now)
 	return e;
 }
 
-// Under the lock: the timer fires at due, or 10 ms from now when that is later; without a
-// due time it stops.
+// Under the lock: the timer fires at due, or one period from now when that is later; without
+// a due time it stops.
 void ArmTimer(bool any, dword due)
 {
 	if(!timerWindow)
 		return;
-	if(!any) {
+	if(!any || timerPeriod <= 0) {
 		if(timerArmed)
 			KillTimer(timerWindow, TIMER_ID);
 		timerArmed = false;
 		return;
 	}
 	dword now = GetTickCount();
-	int interval = std::max(Overdue(due, now), MIN_INTERVAL);
+	int interval = std::max(Overdue(due, now), timerPeriod);
 	SetTimer(timerWindow, TIMER_ID, interval, nullptr);
 	timerArmed = true;
 	timerInterval = interval;
 	timerDue = now + interval;
+}
+
+// Under the lock, on another thread than the timer's: its window is asked to re-arm it.
+void PostRearm()
+{
+	if(!rearmPosted && PostMessageA(timerWindow, WM_REARM_TIMER, 0, 0))
+		rearmPosted = true;
 }
 
 // Under the lock: a pass is wanted at due. A timer that fires in time is left alone; one that
@@ -107,12 +114,12 @@ void ArmTimer(bool any, dword due)
 // everything that waits.
 void WantPass(dword due)
 {
-	if(!timerWindow || (timerArmed && Overdue(due, timerDue) >= 0))
+	if(!timerWindow || timerPeriod <= 0 || (timerArmed && Overdue(due, timerDue) >= 0))
 		return;
 	if(GetCurrentThreadId() == timerThread)
 		ArmTimer(true, due);
-	else if(!rearmPosted && PostMessageA(timerWindow, WM_REARM_TIMER, 0, 0))
-		rearmPosted = true;
+	else
+		PostRearm();
 }
 
 // Under the lock: the earliest time anything waits for.
@@ -203,20 +210,16 @@ void StartTimerWindowTimer(HWND window)
 	Rearm();
 }
 
-// The next tick re-arms the timer for what waits.
 void SetTimerWindowInterval(int ms)
 {
 	Mutex::Lock __(queueLock);
+	timerPeriod = std::max(ms, 0);
 	if(!timerWindow)
 		return;
-	if(ms <= 0) {
-		ArmTimer(false, 0);
-		return;
-	}
-	SetTimer(timerWindow, TIMER_ID, ms, nullptr);
-	timerArmed = true;
-	timerInterval = ms;
-	timerDue = GetTickCount() + ms;
+	if(GetCurrentThreadId() == timerThread)
+		Rearm();
+	else
+		PostRearm();
 }
 
 void RearmTimerWindow()

@@ -34,6 +34,9 @@ HINSTANCE GetWindowInstance();
 dword     GetMainThreadId();
 LRESULT __stdcall CtrlClassWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT __stdcall TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The period of the timer window's timer, the granularity of timed calls (10 ms at the start):
+// while something waits it ticks at most this often. 0 or less stops it: nothing runs until a
+// positive period restarts it.
 void SetTimerWindowInterval(int ms);
 HWND GetTimerWindow();
 Ctrl          *CtrlFromHwnd(HWND window);
