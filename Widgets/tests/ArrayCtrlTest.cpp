@@ -465,6 +465,43 @@ TEST(TablePaint, DefaultRowColoursFollowTheSkin) {
 	EXPECT_EQ(QelTest::At(mine, 95, 18), Color(0, 128, 0));
 }
 
+// So do the grid lines: in the new skin's shadow colour, unless the owner chose one; a reset
+// gives the choice back to the skin.
+TEST(TablePaint, DefaultGridColourFollowsTheSkin) {
+	SetSkin(HostPlatformSkin);
+	Color hostShadow = StyleShadow();
+	Color red(255, 0, 0);
+	ArrayCtrl t, own, reset;
+	own.SetGridColor(red);
+	reset.SetGridColor(red);
+	reset.Reset();
+	SetSkin(DarkSkin);
+	Color shadow = StyleShadow();
+	ASSERT_NE(shadow, hostShadow);
+	struct Case { const char *name; ArrayCtrl& table; Color grid; } cases[] = {
+		{"default", t, shadow}, {"own", own, red}, {"reset", reset, shadow},
+	};
+	for (const Case& c : cases) {
+		ArrayCtrl& a = c.table;
+		a.AppendColumn("A", 1);
+		a.AppendColumn("B", 1);
+		a.SetFrame(GetNullFrame());
+		a.PlaceRect(Rect(0, 0, 200 + BarWidth(), 100));
+		a.ArrangeChildren();
+		a.SetDefaultRowHeight(13);
+		a.NoCursor();
+		for (int i = 0; i < 2; i++)
+			a.AppendRow2("", "");
+		Size sz = a.ViewSize();
+		Image img = QelTest::Painted(sz.cx, sz.cy, [&](Draw& w) { a.PaintView(w); });
+		EXPECT_EQ(a.GetGridColor(), c.grid) << c.name;
+		EXPECT_EQ(QelTest::At(img, 99, 5), c.grid) << c.name;  // between the columns
+		EXPECT_EQ(QelTest::At(img, 199, 5), c.grid) << c.name; // at the last one's edge
+		EXPECT_EQ(QelTest::At(img, 50, 13), c.grid) << c.name; // under row 0
+	}
+	SetSkin(HostPlatformSkin);
+}
+
 } // namespace
 
 namespace {
