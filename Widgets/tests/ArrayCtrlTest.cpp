@@ -406,16 +406,21 @@ TEST_F(TableCase, ConverterErrorsAreNeverServedFromTheCache) {
 
 namespace {
 
-// Painting into an image: grid lines, the cursor row of an unfocused table and the back of
-// rows past the data, for two columns 100 pixels wide.
-TEST(TablePaint, GridLinesAndTheCursorRow) {
-	ArrayCtrl t;
+// Two columns 100 pixels wide, rows 13 high with the grid line, no frame.
+void TwoColumns(ArrayCtrl& t) {
 	t.AppendColumn("A", 1);
 	t.AppendColumn("B", 1);
 	t.SetFrame(GetNullFrame());
 	t.PlaceRect(Rect(0, 0, 200 + BarWidth(), 100));
 	t.ArrangeChildren();
 	t.SetDefaultRowHeight(13);
+}
+
+// Painting into an image: grid lines, the cursor row of an unfocused table and the back of
+// rows past the data.
+TEST(TablePaint, GridLinesAndTheCursorRow) {
+	ArrayCtrl t;
+	TwoColumns(t);
 	t.SetGridColor(Color(255, 0, 0));
 	t.SetEvenRowColours(Color(255, 255, 255), Color(0, 0, 0));
 	t.SetOddRowColours(Color(255, 255, 255), Color(0, 0, 0));
@@ -483,12 +488,7 @@ TEST(TablePaint, DefaultGridColourFollowsTheSkin) {
 	};
 	for (const Case& c : cases) {
 		ArrayCtrl& a = c.table;
-		a.AppendColumn("A", 1);
-		a.AppendColumn("B", 1);
-		a.SetFrame(GetNullFrame());
-		a.PlaceRect(Rect(0, 0, 200 + BarWidth(), 100));
-		a.ArrangeChildren();
-		a.SetDefaultRowHeight(13);
+		TwoColumns(a);
 		a.NoCursor();
 		for (int i = 0; i < 2; i++)
 			a.AppendRow2("", "");
