@@ -102,5 +102,6 @@
 #include "Network/HostResolver.h"
 #include "Network/TcpSocket.h"
 #include "Network/SocketWaitSet.h"
+#include "Network/SocketWatch.h"
 #include "Http/HttpTrace.h"
 #include "Http/HttpRequest.h"

@@ -11,9 +11,12 @@
 
 namespace Qel {
 
-// One request of the walk: the URL number it fetches beside the request.
+// One request of the walk: the URL number it fetches beside the request, and what the walk
+// knows of it: whether it has something to do, and the phase its row of work shows.
 struct PageRequest : HttpRequest {
-	int urlNumber = 0;
+	int  urlNumber = 0;
+	bool due = true;      // step it in this pass: it has just started or has something to do
+	int  shownPhase = -1; // none yet
 };
 
 class Sitewalker : public WithWalkerLayout<TopWindow> {
@@ -44,6 +47,7 @@ public:
 	static void TraceToLog();
 
 protected:
+	SocketWatch             watch;       // tells the requests' socket events; outlives them
 	RingVector<int>         queue;       // URL numbers to fetch, first in first out
 	HashMap<String, int>    urls;        // every URL met, by number; the value is its parent
 	OwnerArray<PageRequest> requests;    // in flight, in the order started
@@ -53,11 +57,25 @@ protected:
 	int changes = 0;     // counts what a table dump shows: ended requests, paths
 	int dumped = -1;     // the count of the last dump
 
+	// The header texts and the caption go to the window at most once a frame: what the
+	// last start and end set, kept until then.
+	int frameTick = 0;      // when the window was last brought up to date
+	int frameGap = 0;       // and how long after that the next frame is due
+	int startedRows = -1;   // work's rows after the last start
+	int captionUrls = -1;   // the URLs found at the last successful end
+
+	bool settled = false;   // every socket waits, watched; none stepped or started since
+
 private:
 	void StartRequests();
-	void WaitForSockets();
+	void WaitForSockets(bool eventsDone);
+	bool Settle();
+	bool MarkReadySockets();
+	int  DueIn();
 	void StepRequests();
+	int  WorkRow(int i, const String& url);
 	void EndRequest(int i, int workRow);
+	void ShowProgress();
 	void DumpWhenIdle();
 };
 

@@ -26,11 +26,27 @@ void Sitewalker::Seed(const String& url) {
 	urls.AddKey(url);
 }
 
+// While requests keep the loop busy, the window's messages (and with them its painting) are
+// dispatched, and its header texts and caption set, once a frame: no more often than a
+// screen shows them, and seldom enough that painting (tens of milliseconds under Wine)
+// takes at most an eighth of the time, yet at least four times a second.
+const int FRAME_MS = 16;
+const int FRAME_MAX_MS = 250;
+const int PAINT_SHARE = 8;
+
 void Sitewalker::Pass() {
-	ProcessEvents();
+	bool frame = GetElapsedTicks(frameTick) >= frameGap;
+	if(frame) {
+		int start = GetElapsedTicks(0);
+		ProcessEvents();
+		frameTick = GetElapsedTicks(0);
+		frameGap = std::clamp(PAINT_SHARE * (frameTick - start), FRAME_MS, FRAME_MAX_MS);
+	}
 	StartRequests();
-	WaitForSockets();
+	WaitForSockets(frame);
 	StepRequests();
+	if(frame || (requests.IsEmpty() && queue.IsEmpty()))
+		ShowProgress();
 	DumpWhenIdle();
 }
 
@@ -39,49 +55,121 @@ void Sitewalker::StartRequests() {
 		int n = queue.Head();
 		queue.DropHead();
 		PageRequest& r = requests.Add();
+		settled = false;
 		r.urlNumber = n;
 		r.SetUrl(urls.GetKey(n));
 		r.SetUserAgent(sUserAgent);
 		r.SetTimeout(0);
 		work.AppendRow1(urls.GetKey(n));
-		work.GetHeader().TabAt(0).AssignText(FormatOne(TranslateText("URL (%d)"), work.RowCount()));
-		maxWorkRows = std::max(maxWorkRows, work.RowCount());
+		startedRows = work.RowCount();
+		maxWorkRows = std::max(maxWorkRows, startedRows);
 	}
 }
 
-void Sitewalker::WaitForSockets() {
-	// select answers at once for a set without sockets; while no request has one to wait
-	// on (none in flight, or all of them resolving their host) the loop would spin a core,
-	// so it waits for window input instead. Input ends that wait at once; timed calls come
-	// due at most 20 ms late, and the wakes of a 10 ms wait alone would cost about 1 % of a
-	// core under Wine.
-	bool sockets = false;
-	SocketWaitSet set;
-	for(PageRequest& r : requests) {
-		set.Add(r.GetSocket(), r.GetWaitEvents());
-		if(r.GetPhase() != HttpRequest::DNS)
-			sockets = true;
-	}
-	if(sockets)
-		set.Wait(10);
+// The wait sleeps until a request has something to do, window input comes or the first
+// time-out of a request is due, so a request that waits costs nothing: its socket signals
+// the watch's event when it becomes ready for what its request waits for, and one select
+// without a wait tells which sockets are ready. (A wait for sockets alone would not see the
+// window's input, and stepping a request to learn that its socket has nothing costs a call
+// to the wineserver.) Between frames the window's messages wait for the next one.
+void Sitewalker::WaitForSockets(bool eventsDone) {
+	if(!settled || watch.Wait(0))
+		settled = Settle();
+	int ms = DueIn();
+	if(!eventsDone)
+		ms = std::min(ms, frameGap - GetElapsedTicks(frameTick));
+	if(ms <= 0)
+		return;
+	if(eventsDone)
+		WaitForEvents(ms, watch.GetEvent());
 	else
-		WaitForEvents(20);
+		watch.Wait(ms);
+	if(watch.Wait(0))
+		settled = Settle();
+	DueIn();
 }
 
+// Marks the requests whose socket is ready; true when every socket waits, watched. The
+// event is readied before the look, so that what happens after it is signalled. Sockets are
+// watched only once the loop may sleep: while requests keep it busy the wineserver need not
+// follow their events. Until a request is stepped or started, a socket that has not
+// signalled cannot have become ready: the next look can wait for a signal (a select makes
+// the wineserver go through every socket).
+bool Sitewalker::Settle() {
+	watch.Reset();
+	if(MarkReadySockets())
+		return false;
+	bool watched = false;
+	for(PageRequest& r : requests)
+		watched = r.WatchWith(watch, r.GetWaitEvents()) || watched;
+	return !(watched && MarkReadySockets()); // what happened before a socket was watched signals nothing
+}
+
+bool Sitewalker::MarkReadySockets() {
+	SocketWaitSet set;
+	bool sockets = false;
+	for(const PageRequest& r : requests) {
+		set.Add(r.GetSocket(), r.GetWaitEvents());
+		sockets = sockets || r.GetSocket() >= 0;
+	}
+	if(!sockets || set.Wait(0) <= 0)
+		return false;
+	for(int i = 0; i < requests.GetCount(); i++)
+		if(set.Get(i))
+			requests[i].due = true;
+	return true;
+}
+
+// Marks the requests whose lookup has ended or one of whose time-outs is due. Returns how
+// long the others may wait, 0 when one has something to do; with none in flight a second (a
+// pass returns now and then, as the window core's own loop does).
+int Sitewalker::DueIn() {
+	int ms = requests.IsEmpty() ? 1000 : INT_MAX;
+	for(PageRequest& r : requests) {
+		if(!r.due) {
+			int limit = r.GetWaitLimit();
+			r.due = limit == 0;
+			ms = std::min(ms, limit);
+		}
+		if(r.due)
+			ms = 0;
+	}
+	return ms;
+}
+
+// Steps the requests that have something to do; a request that ends makes room for the next.
 void Sitewalker::StepRequests() {
 	for(int i = 0; i < requests.GetCount();) {
 		PageRequest& r = requests[i];
+		if(!r.due) {
+			i++;
+			continue;
+		}
+		r.due = false;
+		settled = false;
 		r.Step();
-		int q = work.FindRow(urls.GetKey(r.urlNumber), 0, 0);
+		int q = WorkRow(i, urls.GetKey(r.urlNumber));
 		int phase = r.GetPhase();
 		if(phase != HttpRequest::FINISHED && phase != HttpRequest::FAILED) {
-			if(q >= 0)
+			if(q >= 0 && r.shownPhase != phase) {
 				work.StoreCell(q, 1, r.GetPhaseName());
+				r.shownPhase = phase;
+			}
 			i++;
 		}
-		else
+		else {
 			EndRequest(i, q);
+			StartRequests(); // the next URL takes its place at once, and its first step comes in this pass
+		}
 	}
+}
+
+// The first row of work with the URL: that of request i, since rows are appended and removed
+// with their requests, unless the user has sorted the table.
+int Sitewalker::WorkRow(int i, const String& url) {
+	if(i < work.RowCount() && work.CellValue(i, 0) == url)
+		return i;
+	return work.FindRow(url, 0, 0);
 }
 
 // Records request i, which has ended, as a row of finished, searches its page when it
@@ -96,17 +184,34 @@ void Sitewalker::EndRequest(int i, int workRow) {
 	else
 		outcome = Sprintf("%d %s (%d bytes)", r.GetStatusCode(), r.GetReasonPhrase().Begin(), body.GetLength());
 	finished.AppendRow3(urls.GetKey(r.urlNumber), outcome, r.urlNumber);
-	HeaderCtrl& header = finished.GetHeader();
-	header.TabAt(0).AssignText(FormatOne(TranslateText("Finished (%d)"), finished.RowCount()));
-	header.TabAt(1).AssignText(FormatOne(TranslateText("Response (%` KB)"), totalBytes >> 10));
 	if(r.GetPhase() == HttpRequest::FINISHED && r.GetStatusCode() >= 200 && r.GetStatusCode() <= 299) {
 		ExtractUrls(body, r.urlNumber);
-		SetCaption(FormatOne(TranslateText("%d URLs found"), urls.GetCount()));
+		captionUrls = urls.GetCount();
 	}
 	requests.Remove(i);
 	if(workRow >= 0)
 		work.RemoveRow(workRow);
 	changes++;
+}
+
+// The header texts and the caption as the last start and end left them; each is set only
+// when it changes.
+void Sitewalker::ShowProgress() {
+	auto show = [](HeaderCtrl& header, int tab, const String& text) {
+		if(header.TabAt(tab).GetText() != text)
+			header.TabAt(tab).AssignText(text);
+	};
+	if(startedRows >= 0)
+		show(work.GetHeader(), 0, FormatOne(TranslateText("URL (%d)"), startedRows));
+	if(finished.RowCount() > 0) {
+		show(finished.GetHeader(), 0, FormatOne(TranslateText("Finished (%d)"), finished.RowCount()));
+		show(finished.GetHeader(), 1, FormatOne(TranslateText("Response (%` KB)"), totalBytes >> 10));
+	}
+	if(captionUrls >= 0) {
+		String caption = FormatOne(TranslateText("%d URLs found"), captionUrls);
+		if(Utf16ToUtf8(GetTitle()) != caption)
+			SetCaption(caption);
+	}
 }
 
 void Sitewalker::ExtractUrls(const String& body, int parent) {

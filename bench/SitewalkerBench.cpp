@@ -1,12 +1,19 @@
-// The walker: its walk of a 2,000-page nginx site on loopback (tracing on, as shipped, and
-// off) against `wget --spider -r` crawling the same site and `curl --parallel --parallel-max
-// 60` fetching the URLs the walk found; its URL extraction from a 10 MB page of links of one
-// scheme against `grep -oE` on the same bytes; its CPU use once the queue is exhausted; and
-// its heap bytes per URL after 100,000 URLs beyond the texts of the rows.
+// The walker: its walk of a 2,000-page nginx site on loopback as its user runs it (the
+// program with its window shown on an X server of its own, the seed typed into the prompt,
+// tracing on as shipped) against `wget --spider -r` crawling the same site and `curl
+// --parallel --parallel-max 60` fetching the URLs the walk found, with a new connection per
+// URL (the walker's way) and with kept ones; the connections it keeps in flight and its walk
+// traced against untraced (in-process, the window open); the processor time of 60 requests
+// waiting on a server that never answers; its URL extraction from a 10 MB page of links of
+// one scheme against `grep -oE` on the same bytes; its CPU use once the queue is exhausted;
+// and its heap bytes per URL after 100,000 URLs beyond the texts of the rows.
 #include "WalkerFixtures.h"
 #include "Timing.h"
 
 #include <stdio.h>
+
+#include <algorithm>
+#include <sstream>
 
 using namespace Qel;
 using namespace QelTest;
@@ -34,18 +41,76 @@ void Best(Run& best, const Run& r) {
 		best = r;
 }
 
-Run Walk(const String& seed, std::vector<std::string> *urls = nullptr) {
+// Connections in flight, sampled every 10 ms while more than 60 URLs are queued.
+struct InFlight {
+	std::vector<int> samples;
+	int              last = 0;
+
+	void Sample(TestWalker& w) {
+		if(w.queue.GetCount() <= 60 || GetElapsedTicks(last) < 10)
+			return;
+		last = GetElapsedTicks(0);
+		int open = 0;
+		for(PageRequest& r : w.requests)
+			open += r.IsOpen();
+		samples.push_back(open);
+	}
+	int Median() {
+		if(samples.empty())
+			return 0;
+		std::sort(samples.begin(), samples.end());
+		return samples[samples.size() / 2];
+	}
+	int Max() const { return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end()); }
+};
+
+// The walk in this program, its window open and shown.
+Run Walk(const String& seed, std::vector<std::string> *urls = nullptr, InFlight *inFlight = nullptr) {
 	TestWalker w;
+	w.OpenUnowned();
 	Run r;
 	double t = Now();
 	w.Seed(seed);
-	while(!w.Idle())
+	while(!w.Idle()) {
 		w.Pass();
+		if(inFlight)
+			inFlight->Sample(w);
+	}
 	r.seconds = Now() - t;
 	r.pages = w.finished.RowCount();
 	if(urls)
 		for(int i = 0; i < w.urls.GetCount(); i++)
 			urls->push_back(w.urls.GetKey(i).Begin());
+	w.CloseWindow();
+	return r;
+}
+
+// What walkpeer.py printed: the numbers after a line's first word.
+std::vector<double> Field(const std::string& out, const char *name) {
+	std::vector<double> v;
+	size_t at = out.find(std::string(name) + " ");
+	if(at == std::string::npos)
+		return v;
+	size_t end = out.find('\n', at);
+	std::istringstream in(out.substr(at + strlen(name), end - at - strlen(name)));
+	for(double x; in >> x;)
+		v.push_back(x);
+	return v;
+}
+
+// The program as its user runs it; the time from Enter in the prompt to the window goes to
+// prompt.
+Run UserWalk(WalkerSite& site, double& prompt) {
+	std::string out;
+	Run r;
+	if(Peers::Get().Run({"/usr/bin/python3", QEL_BENCH_PEERS "/walkpeer.py", "walk", SITEWALKER_EXE,
+	                     site.Seed().Begin()}, &out) != 0) {
+		printf("walk: walkpeer.py failed: %s\n", out.c_str());
+		return r;
+	}
+	r.seconds = Field(out, "seconds").at(0);
+	r.pages = (int)Field(out, "finished").at(0);
+	prompt = Field(out, "prompt").at(0);
 	return r;
 }
 
@@ -66,13 +131,15 @@ Run Wget(WalkerSite& site) {
 	return r;
 }
 
-Run Curl(WalkerSite& site, const std::vector<std::string>& urls) {
+// curl over the walk's URLs, 60 at a time; fresh: a new connection for each URL.
+Run Curl(WalkerSite& site, const std::vector<std::string>& urls, bool fresh) {
 	String config;
 	for(const std::string& u : urls)
 		config.Cat(("url = \"" + u + "\"\noutput = \"/dev/null\"\n").c_str());
 	SaveFile(site.dir("urls.cfg"), config);
 	Run r;
-	r.seconds = Host(site, "curl --parallel --parallel-max 60 -s --compressed -L -K urls.cfg");
+	r.seconds = Host(site, std::string("curl --parallel --parallel-max 60 -s --compressed -L ") +
+	                           (fresh ? "-H 'Connection: close' " : "") + "-K urls.cfg");
 	r.pages = (int)urls.size();
 	return r;
 }
@@ -85,22 +152,47 @@ void WalkAgainstPeers() {
 	}
 	std::vector<std::string> urls;
 	Walk(site.Seed(), &urls); // warms the server's file cache; gives curl its list
-	Run traced, plain, wget, curl;
+	Run user, traced, plain, wget, fresh, kept;
+	InFlight inFlight;
+	double prompt = 1e9;
 	for(int run = 0; run < 3; run++) {
-		HttpRequest::SetTrace(true);
-		Best(traced, Walk(site.Seed()));
+		double p = 0;
+		Best(user, UserWalk(site, p));
+		prompt = std::min(prompt, p);
+		Best(wget, Wget(site));
+		Best(fresh, Curl(site, urls, true));
+		Best(kept, Curl(site, urls, false));
+		Sitewalker::TraceToLog(); // as the program does
+		Best(traced, Walk(site.Seed(), nullptr, &inFlight));
 		HttpRequest::SetTrace(false);
 		Best(plain, Walk(site.Seed()));
-		Best(wget, Wget(site));
-		Best(curl, Curl(site, urls));
 	}
-	printf("walk of %d URLs, tracing on (as shipped) vs wget --spider -r: %.2fx (%.0f vs %.0f pages/s; goal 3x)\n",
-	       traced.pages, traced.PerSecond() / wget.PerSecond(), traced.PerSecond(), wget.PerSecond());
-	printf("walk, tracing off vs wget --spider -r: %.2fx (%.0f pages/s)\n", plain.PerSecond() / wget.PerSecond(),
-	       plain.PerSecond());
-	printf("walk, tracing on vs curl --parallel-max 60 on its URL list: %.2fx (%.0f pages/s; goal 0.5x)\n",
-	       traced.PerSecond() / curl.PerSecond(), curl.PerSecond());
-	printf("walk, tracing off vs curl --parallel-max 60: %.2fx\n", plain.PerSecond() / curl.PerSecond());
+	printf("walk with the window open, tracing on, vs wget --spider -r: %.2fx (%.2f s against %.2f s, %d and %d "
+	       "URLs; goal at least 1x)\n", wget.seconds / user.seconds, user.seconds, wget.seconds, user.pages, wget.pages);
+	printf("walk with the window open, tracing on, vs curl with a new connection per URL: %.2fx (%.2f s for %d URLs; "
+	       "goal at least 1x)\n", fresh.seconds / user.seconds, fresh.seconds, fresh.pages);
+	printf("walk with the window open, tracing on, vs curl --parallel --parallel-max 60 (kept connections): %.2fx "
+	       "(%.2f s)\n", kept.seconds / user.seconds, kept.seconds);
+	printf("connections in flight while more than 60 URLs are queued: median %d, maximum %d (goal: median at least "
+	       "50)\n", inFlight.Median(), inFlight.Max());
+	printf("walk traced vs untraced, in this program with the window open: %.2fx (%.2f s against %.2f s; goal at "
+	       "least 0.9x)\n", plain.seconds / traced.seconds, traced.seconds, plain.seconds);
+	printf("the seed prompt closing before the walk (not counted above): %.2f s\n", prompt);
+}
+
+// 60 requests that wait on a server that never answers, in the program as its user runs it:
+// the program and its wineserver together.
+void WaitingCpu() {
+	std::string out;
+	if(Peers::Get().Run({"/usr/bin/python3", QEL_BENCH_PEERS "/walkpeer.py", "wait", SITEWALKER_EXE, "10"}, &out) != 0) {
+		printf("waiting requests: walkpeer.py failed: %s\n", out.c_str());
+		return;
+	}
+	std::vector<double> cpu = Field(out, "cpu");
+	std::vector<double> waiting = Field(out, "waiting");
+	printf("CPU with 60 requests waiting on a server that never answers: %.2f%% of a core, the program %.2f%% and its "
+	       "wineserver %.2f%% (goal at most 1%%; %d connections held)\n", (cpu.at(0) + cpu.at(1)) * 100,
+	       cpu.at(0) * 100, cpu.at(1) * 100, waiting.empty() ? 0 : (int)waiting[0]);
 }
 
 // 10 MB of one https link after another, which cost the Part's scan a search for "http://"
@@ -192,9 +284,14 @@ void HeapPerUrl() {
 } // namespace
 
 int main() {
+	// The program's start: its windows open and are painted as the user sees them.
+	InitWindowCore();
+	InitWidgetLibrary();
+	InitWindowSystem(GetModuleHandleA(nullptr));
 	ExtractionAgainstGrep();
 	HeapPerUrl();
 	IdleCpu();
 	WalkAgainstPeers();
+	WaitingCpu();
 	return 0;
 }

@@ -69,6 +69,20 @@ const char *HttpRequest::GetPhaseName(int phase) {
 
 const char *HttpRequest::GetPhaseName() const { return GetPhaseName(phase); }
 
+int HttpRequest::GetWaitLimit() const {
+	if(phase == BEGIN || phase == START || phase == FINISHED || phase == FAILED)
+		return 0;
+	if(phase == DNS) { // a lookup that ended (or was answered at once) waits for its step
+		int status = resolver.GetStatus();
+		if(status == ResolverSlot::DONE || status == ResolverSlot::FAILED)
+			return 0;
+	}
+	int left = TcpSocket::GetWaitLimit();
+	if(!IsNull(request_timeout))
+		left = std::min(left, std::max(request_timeout - GetElapsedTicks(start_ticks), 0));
+	return left;
+}
+
 bool HttpRequest::TimedOut() const {
 	return !IsNull(request_timeout) && GetElapsedTicks(start_ticks) >= request_timeout;
 }
@@ -150,15 +164,17 @@ bool HttpRequest::Step() {
 		// waits like any other, one call later).
 		if(phase == REQUEST && first <= DNS)
 			Act();
-		// What already lies in the socket's buffer is read in this step too: a new phase
-		// of the answer costs no pass of the caller's loop.
+		// What was already received is read in this step too, also what TLS holds (no
+		// socket event would tell of it): a new phase of the answer costs no pass of the
+		// caller's loop.
 		for(;;) {
 			int         before = phase;
 			const char *at = ptr;
-			if(phase < HEADER || phase > TRAILER || ptr == end)
+			int64       got = received;
+			if(phase < HEADER || phase > TRAILER || !HasPendingInput())
 				break;
 			Act();
-			if(phase == before && ptr == at)
+			if(phase == before && ptr == at && received == got)
 				break;
 		}
 	}

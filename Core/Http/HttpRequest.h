@@ -93,6 +93,10 @@ public:
 	const char *GetPhaseName() const;
 	static const char *GetPhaseName(int phase);
 	int         GetWaitEvents() const                 { return waitevents; }
+	// How long the request may wait for its socket (or its lookup) before a Step is due
+	// anyway for one of its time-outs, in ms; 0 when a Step is due now (also to start or
+	// to begin a retry), INT_MAX without any limit.
+	int         GetWaitLimit() const;
 	bool        IsError() const                       { return is_error || !error.IsEmpty(); }
 	// The socket's description when it failed, else the request's own text.
 	String      GetErrorDesc() const                  { return is_error ? errordesc : error; }

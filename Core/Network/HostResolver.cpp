@@ -60,6 +60,7 @@ unsigned long __stdcall LookupThread(void *arg) {
 		slot.status = slot.status == ResolverSlot::ABANDONED ? ResolverSlot::FREE : ResolverSlot::FAILED;
 	}
 	sLock.Leave();
+	TellLookupEnded();
 	return 0;
 }
 

@@ -160,7 +160,9 @@ int TcpSocket::RawRecv(void *buffer, int length) {
 int TcpSocket::RecvOnce(void *buffer, int length) {
 	if(SslHandshake())
 		return 0;
-	return ssl.IsEmpty() ? RawRecv(buffer, length) : ssl->Recv(buffer, length);
+	int n = ssl.IsEmpty() ? RawRecv(buffer, length) : ssl->Recv(buffer, length);
+	received += std::max(n, 0);
+	return n;
 }
 
 void TcpSocket::FillBuffer(int endtime) {
@@ -226,23 +228,20 @@ int TcpSocket::Get(void *data, int length) {
 		if(wait && !Wait(WAIT_READ, endtime))
 			break;
 		wait = true;
-		if(!SslHandshake()) {
-			// The rest of a small read comes through the buffer, with whatever follows it.
-			int   left = length - done;
-			bool  direct = left >= RECV_BUFFER;
-			char *to = direct ? dst + done : buffer;
-			int   room = direct ? left : RECV_BUFFER;
-			int   n = ssl.IsEmpty() ? RawRecv(to, room) : ssl->Recv(to, room);
-			if(n > 0) {
-				if(!direct) {
-					end = buffer + n;
-					n = std::min(n, left);
-					memcpy(dst + done, buffer, n);
-					ptr = buffer + n;
-				}
-				done += n;
-				wait = false;
+		// The rest of a small read comes through the buffer, with whatever follows it.
+		int   left = length - done;
+		bool  direct = left >= RECV_BUFFER;
+		char *to = direct ? dst + done : buffer;
+		int   n = RecvOnce(to, direct ? left : RECV_BUFFER); // nothing while TLS shakes hands
+		if(n > 0) {
+			if(!direct) {
+				end = buffer + n;
+				n = std::min(n, left);
+				memcpy(dst + done, buffer, n);
+				ptr = buffer + n;
 			}
+			done += n;
+			wait = false;
 		}
 		if(timeout == 0) { // a receive that got nothing is not followed by a wait
 			is_timeout = wait;
@@ -345,7 +344,7 @@ int TcpSocket::SslHandshake() {
 			connect_start = NO_TIME;
 		return 0;
 	}
-	if(GetElapsedTicks(ssl_start) >= 20001) {
+	if(GetElapsedTicks(ssl_start) >= SSL_HANDSHAKE_LIMIT) {
 		SetError("ssl handshake", -999999, "Timeout");
 		return 0;
 	}

@@ -76,6 +76,7 @@ bool TcpSocket::Accept(TcpSocket& listener) {
 		SOCKET s = accept(listener.socket, nullptr, nullptr);
 		if(s != INVALID_SOCKET) {
 			socket = (int)s;
+			watched = 0;
 			mode = ACCEPTED;
 			return SetNonBlocking();
 		}
@@ -90,6 +91,7 @@ bool TcpSocket::Accept(TcpSocket& listener) {
 void TcpSocket::Attach(int handle) {
 	Close();
 	socket = handle;
+	watched = 0;
 }
 
 void TcpSocket::ShutdownWrite() {

@@ -38,6 +38,7 @@ TcpSocket::~TcpSocket() { Close(); }
 void TcpSocket::ClearState() {
 	is_eof = is_error = is_timeout = is_abort = false;
 	socket = -1;
+	watched = 0;
 	ipv6 = false;
 	ptr = end = buffer;
 	mode = UNCONNECTED;
@@ -83,6 +84,20 @@ bool TcpSocket::IsEof() const {
 	return (is_eof && ptr == end) || is_abort || socket == -1 || is_error;
 }
 
+bool TcpSocket::HasPendingInput() const { return ptr < end || (!ssl.IsEmpty() && ssl->HasPending()); }
+
+int TcpSocket::GetWaitLimit() const {
+	int left = INT_MAX;
+	auto until = [&](int start, int ms) { left = std::min(left, std::max(ms - GetElapsedTicks(start), 0)); };
+	if(global_timeout != NO_TIME)
+		until(start_time, global_timeout + 1); // passed once the elapsed time exceeds it
+	if(connect_start != NO_TIME && socket != -1)
+		until(connect_start, CONNECT_GRACE);
+	if(!ssl.IsEmpty() && mode != SSL_CONNECTED && ssl_start != NO_TIME)
+		until(ssl_start, SSL_HANDSHAKE_LIMIT);
+	return left;
+}
+
 bool TcpSocket::Open(int family, int type, int protocol) {
 	InitSocketLibrary();
 	Close();
@@ -94,6 +109,16 @@ bool TcpSocket::Open(int family, int type, int protocol) {
 	}
 	socket = (int)s;
 	return SetNonBlocking();
+}
+
+bool TcpSocket::WatchWith(SocketWatch& watch, dword events) {
+	events &= WAIT_READ | WAIT_WRITE;
+	if(!events)
+		events = WAIT_READ; // a close, at least
+	if(watched == events || socket == -1)
+		return false;
+	watched = watch.Watch(socket, events) ? events : 0;
+	return watched;
 }
 
 bool TcpSocket::SetNonBlocking() {
@@ -178,6 +203,7 @@ void TcpSocket::Close() {
 }
 
 int TcpSocket::CloseRaw() {
+	watched = 0;
 	if(socket == -1)
 		return -1;
 	int r = closesocket(socket);

@@ -9,6 +9,7 @@ struct addrinfo;
 namespace Qel {
 
 class HostResolver;
+class SocketWatch;
 
 // WSAStartup, once per process; every operation that makes a socket or resolves calls it.
 void InitSocketLibrary();
@@ -41,6 +42,14 @@ public:
 	// Every operation stops at its next check and acts as at the end of data.
 	void Abort()                       { is_abort = true; }
 	void ClearAbort()                  { is_abort = false; }
+	// How long the socket may wait for an event before one of its limits (the global
+	// time-out, the TLS handshake's, the grace of a connect) ends, in ms; INT_MAX for none.
+	int  GetWaitLimit() const;
+
+	// Signals the watch's event from now on when the socket becomes ready for what events
+	// holds (WAIT_READ, WAIT_WRITE), as SocketWatch::Watch; asks Winsock only for a socket
+	// opened since or other events. True when it asked (and Winsock agreed).
+	bool WatchWith(SocketWatch& watch, dword events);
 
 	// For the next StartSSL: the certificate (DER with asn1, else its Base64 text), the
 	// PEM key, and the server name to send and, as a client, to check.
@@ -51,6 +60,9 @@ public:
 	bool           IsOpen() const      { return socket != -1; }
 	int            GetMode() const     { return mode; }
 	bool           IsEof() const;
+	// Bytes received and not read yet: in the buffer, or held by TLS (whole or partial
+	// records), which no socket event tells of.
+	bool           HasPendingInput() const;
 	bool           IsSocketError() const { return is_error; }
 	int            GetErrorCode() const  { return errorcode; }
 	const String&  GetErrorDesc() const  { return errordesc; }
@@ -155,6 +167,8 @@ protected:
 	String       pkey;
 	String       sni;
 	bool         asn1 = false;
+	dword        watched = 0; // the events a SocketWatch is told of
+	int64        received = 0; // bytes taken from the connection (after TLS), for progress checks
 
 	void FillBuffer(int endtime);
 	bool IsConnectGrace() const;
@@ -170,6 +184,7 @@ public:
 	virtual void Close() = 0; // shuts TLS down and closes the socket
 	// 0: nothing more to do (finished or failed), 1: again once readable, 2: writable.
 	virtual int  Handshake() = 0;
+	virtual bool HasPending() const { return false; } // bytes received and not read yet
 	virtual ~SSL() {}
 };
 

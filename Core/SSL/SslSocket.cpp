@@ -22,6 +22,7 @@ struct TcpSocket::SSLImp : TcpSocket::SSL {
 	int Recv(void *buffer, int length) override;
 	void Close() override;
 	int Handshake() override;
+	bool HasPending() const override { return ssl && SSL_has_pending(ssl); }
 
 	void SetSslError(const char *context);
 	void SetSslIoError(const char *context, int r);

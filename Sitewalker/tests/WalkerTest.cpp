@@ -1,9 +1,12 @@
 // The walker as its user meets it, in-process: the window and its tables, the URLs a page
 // adds, the path of a finished URL, opening a URL, and walks over nginx on loopback.
+#include "NetFixtures.h"
 #include "WalkerFixtures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Qel;
@@ -185,6 +188,7 @@ TEST(Walker, DestroyedWithSixtyRequestsInFlightClosesThemAtOnce) {
 	ASSERT_EQ(site.dir.Shell(("mkdir -p html/slow && for i in $(seq 0 99); do head -c 200000 /dev/zero | tr '\\0' x"
 	                          " > html/slow/$i.html; printf '<a href=\"" + site.Base() +
 	                          "/slow/%d.html\">x</a>\\n' $i >> html/index.html; done").c_str()), 0);
+	WaitForEvents(0); // the window core's first wait starts its watch thread, once a process
 	uintptr_t room = HandleRoom();
 	auto *w = new TestWalker;
 	w->Seed(site.Seed());
@@ -228,4 +232,86 @@ TEST(Walker, IdlePassesWaitInsteadOfSpinning) {
 	EXPECT_LT(share, 0.25) << passes << " passes";
 	EXPECT_LT(passes, 500);
 	w.CloseWindow();
+}
+
+// Requests that wait on a server that never answers cost nothing: the passes go on (window
+// messages keep coming), yet none of them is stepped until its time-out; a request whose
+// answer comes is stepped at once and ends; the time-outs and retries of the others still
+// come, each a new connection, and end them with the request's own error text.
+TEST(Walker, WaitingRequestsAreSteppedOnlyWhenTheyHaveSomethingToDo) {
+	TcpSocket silent, answering; // the silent one never accepts: connections wait in its backlog
+	ASSERT_TRUE(silent.Listen(0, 64, false, false, LOOPBACK));
+	ASSERT_TRUE(answering.Listen(0, 64, false, false, LOOPBACK));
+	std::string base = "http://127.0.0.1:";
+	TestWalker w;
+	w.Seed((base + std::to_string(LocalPort(answering)) + "/page").c_str());
+	std::string links;
+	for(int i = 1; i <= 5; i++)
+		links += base + std::to_string(LocalPort(silent)) + "/s" + std::to_string(i) + " ";
+	w.ExtractUrls(links.c_str(), 0);
+
+	// Messages to the walker's thread, as a window would get them.
+	DWORD thread = GetCurrentThreadId();
+	std::atomic<bool> stop{false};
+	std::thread waker([&] {
+		while(!stop) {
+			PostThreadMessageA(thread, WM_NULL, 0, 0);
+			Sleep(20);
+		}
+	});
+	TcpSocket server;
+	server.SetTimeout(0);
+	bool accepted = false;
+	auto sent = [&] {
+		for(PageRequest& r : w.requests)
+			if(r.GetPhase() != HttpRequest::HEADER)
+				return false;
+		return w.requests.GetCount() == 6;
+	};
+	for(int start = msecs(); msecs() - start < 10000 && !(accepted && sent());) {
+		w.Pass();
+		if(!accepted)
+			accepted = server.Accept(answering);
+	}
+	ASSERT_TRUE(accepted && sent());
+	std::vector<int> steps(6);
+	for(int i = 0; i < 6; i++)
+		w.requests[i].WhenDo = [&steps, i] { steps[i]++; };
+
+	// The passes follow the messages (one every 20 ms) and the frames, no more: a wait that
+	// a look at the sockets ended at once would spin.
+	int passes = 0;
+	for(int start = msecs(); msecs() - start < 500; passes++)
+		w.Pass();
+	EXPECT_GE(passes, 5);
+	EXPECT_LE(passes, 100);
+	EXPECT_EQ(steps, std::vector<int>(6, 0)) << passes << " passes";
+
+	server.SetTimeout(5000);
+	ASSERT_TRUE(server.PutAll("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"));
+	for(int start = msecs(); msecs() - start < 5000 && w.finished.RowCount() < 1;)
+		w.Pass();
+	ASSERT_EQ(w.finished.RowCount(), 1);
+	EXPECT_EQ(w.finished.CellValue(0, 1).ToString(), "200 OK (5 bytes)");
+	EXPECT_GE(steps[0], 1);
+	EXPECT_EQ(std::vector<int>(steps.begin() + 1, steps.end()), std::vector<int>(5, 0));
+
+	for(PageRequest& r : w.requests) {
+		r.SetRequestTimeout(1500);
+		r.SetMaxRetries(1);
+	}
+	for(int start = msecs(); msecs() - start < 20000 && w.finished.RowCount() < 6;)
+		w.Pass();
+	stop = true;
+	waker.join();
+	ASSERT_EQ(w.finished.RowCount(), 6);
+	for(int i = 1; i < 6; i++) {
+		EXPECT_TRUE(w.finished.CellValue(i, 1).ToString().EndsWith("connection timed out"))
+			<< w.finished.CellValue(i, 1).ToString().Begin();
+		EXPECT_LE(steps[i], 10) << "request " << i;
+	}
+	int connections = 0;
+	for(TcpSocket c; c.SetTimeout(0), c.Accept(silent);)
+		connections++;
+	EXPECT_EQ(connections, 10) << "each request and its retry";
 }

@@ -9,7 +9,7 @@ namespace Qel {
 void ArrayCtrl::RefreshAfterRows() {
 	SyncScroll();
 	Invalidate();
-	SyncInfoPopup();
+	infoPopupDue = true; // synced when the table paints (see AfterRowChange)
 }
 
 // The cursor stays on its row: a row removed above it shifts the cursor with the rows, so an

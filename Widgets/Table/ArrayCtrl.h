@@ -523,6 +523,7 @@ private:
 	ScrollBox                  scrollBox;
 	Vector<int>                columnWidths, columnPositions;
 	DisplayPopup               infoPopup;
+	bool                       infoPopupDue = false; // synced at the next paint
 	int                        firstVisible = 0, lastVisible = INT_MAX;
 	int                        ctrlSyncFrom = 0, ctrlSyncTo = 0;
 	HashIndex<String>          nameTable;

@@ -136,7 +136,7 @@ void ArrayCtrl::RepaintRow(int row) {
 		if (y < ViewHeight())
 			InvalidateFrameRect(Rect(0, int(y), cx, int(y) + RowStep()));
 	}
-	SyncInfoPopup();
+	infoPopupDue = true;
 }
 
 // The scroll sync: the range and the visible rows after any change of the rows.
@@ -152,10 +152,13 @@ void ArrayCtrl::SyncScroll() {
 	lastVisible = IsNull(last) ? RowCount() : last;
 }
 
+// Rows change in bursts, and finding the cell under the pointer asks the window system where
+// the pointer is: the info pop-up follows a change once, when the table paints it (a change
+// that can move content under the pointer repaints it).
 void ArrayCtrl::AfterRowChange(int row) {
 	SyncScroll();
 	Invalidate();
-	SyncInfoPopup();
+	infoPopupDue = true;
 	SyncRowCellCtrls(row, nullptr);
 	InvalidateRowCaches(cursor);
 }

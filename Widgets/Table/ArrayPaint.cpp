@@ -241,6 +241,10 @@ int ArrayCtrl::PaintRows(Draw& w, Size area, bool sample, int& usedHeight) {
 }
 
 void ArrayCtrl::PaintView(Draw& w) {
+	if (infoPopupDue) {
+		infoPopupDue = false;
+		SyncInfoPopup();
+	}
 	int used;
 	PaintRows(w, ViewSize(), false, used);
 }

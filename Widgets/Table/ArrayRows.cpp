@@ -174,7 +174,7 @@ void ArrayCtrl::RemoveRowData(int row) {
 	SyncEditors();
 	if (flags & cellCtrls)
 		SyncAllCellCtrls();
-	SyncInfoPopup();
+	infoPopupDue = true; // synced when the table paints (see AfterRowChange)
 	SyncScroll();
 	flags |= selectedCountStale;
 	OnDataChange();
@@ -183,7 +183,7 @@ void ArrayCtrl::RemoveRowData(int row) {
 void ArrayCtrl::SetVirtualCount(int n) {
 	virtualCount = n;
 	Invalidate();
-	SyncInfoPopup();
+	infoPopupDue = true;
 	SyncScroll();
 	if (cursor >= n && cursor >= rows.GetCount()) {
 		if (flags & noCursor)

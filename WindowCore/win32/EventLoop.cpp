@@ -217,7 +217,7 @@ static DWORD WINAPI ShutdownWatchThread(LPVOID)
 	return 0;
 }
 
-void WaitForEvents(int ms)
+void WaitForEvents(int ms, HANDLE also)
 {
 	EnterGuiLock();
 	int depth = LeaveGuiLockFully();
@@ -227,10 +227,13 @@ void WaitForEvents(int ms)
 		sWatchThread = CreateThread(nullptr, 1024 * 1024, ShutdownWatchThread, nullptr, 0, nullptr);
 		WaitForSingleObject(sWatchEvent, INFINITE);
 	}
-	MsgWaitForMultipleObjects(1, &sWatchEvent, FALSE, ms, QS_ALLINPUT);
+	HANDLE events[2] = {sWatchEvent, also};
+	MsgWaitForMultipleObjects(also ? 2 : 1, events, FALSE, ms, QS_ALLINPUT);
 	EnterGuiLockLevels(depth);
 	LeaveGuiLock();
 }
+
+void WaitForEvents(int ms) { WaitForEvents(ms, nullptr); }
 
 // The watch thread takes the GUI lock for the session end; the GUI thread must not hold it
 // while it waits for that thread to end.

@@ -51,6 +51,7 @@ bool IsEventWaiting();
 bool PeekOneMessage(MSG& msg);
 void EventLoop(Ctrl *ctrl = nullptr);
 void WaitForEvents(int ms);
+void WaitForEvents(int ms, HANDLE also); // ends also when the event is signalled
 void EndAllLoops();
 void WakeGuiThread();
 int  GetLoopLevel();
