@@ -398,15 +398,31 @@ Value XpElementPainter(Draw& w, const Rect& rect, const Value& look, int op, Col
 		w.PushClip(rect.left, rect.top, (rect.right - rect.left), (rect.bottom - rect.top));
 		r = Rect(rect.left, rect.top - 1, rect.right + 1, rect.bottom + 1);
 	}
-	// Made once per part, state and size and kept: the theme's own drawing costs several
-	// transparent blits a part, each of which Wine follows with three calls to its server.
+	// From an image made once per part, state and size and kept: the theme's own drawing
+	// costs several transparent blits a part, each of which Wine follows with three calls to
+	// its server. Edges that blend into what lies below, and parts drawn beyond their clip,
+	// are left to the theme, whose rounding and tiling an image would not match.
 	if(theme) {
-		Win32ImageMaker m;
-		m.widgetClass = e.widgetClass;
-		m.part = e.part;
-		m.state = e.state;
-		m.size = r.GetSize();
-		w.DrawImage(r.left, r.top, CacheMakeImage(m));
+		SystemDraw *sw = dynamic_cast<SystemDraw *>(&w);
+		bool native = sw && !sDark;
+		Image part;
+		if(!native || !e.trimEdges) {
+			Win32ImageMaker m;
+			m.widgetClass = e.widgetClass;
+			m.part = e.part;
+			m.state = e.state;
+			m.size = r.GetSize();
+			part = CacheMakeImage(m);
+			native = native && part.GetKindScan() == IMAGE_ALPHA;
+		}
+		if(native) {
+			HDC dc = sw->NativeHandle();
+			RECT rr = {r.left, r.top, r.right, r.bottom};
+			BindUxTheme().DrawThemeBackground(theme, dc, e.part, e.state, &rr, nullptr);
+			sw->ReleaseNativeHandle();
+		}
+		else
+			w.DrawImage(r.left, r.top, part);
 	}
 	if(e.trimEdges)
 		w.PopState();
