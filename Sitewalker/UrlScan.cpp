@@ -29,7 +29,7 @@ bool IsUrlChar(int c) { return c >= 0 && c < 256 && sUrlChars.is[c]; }
 bool UrlScanner::Next(const char *&url, int& length) {
 	// The shortest URL, "http://", has 7 bytes: an 'h' later than end - 7 starts none.
 	while(end - p >= 7) {
-		const char *h = (const char *)memchr(p, 'h', end - p - 6);
+		const char *h = FindByte(p, end - 6, 'h');
 		if(!h)
 			break;
 		scanned += h - p + 1;

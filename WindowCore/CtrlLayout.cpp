@@ -292,15 +292,13 @@ Rect Ctrl::ScreenViewRect() const
 Rect Ctrl::VisibleScreenRect() const
 {
 	GuiLock __;
-	Rect r;
-	if(parent) {
-		Rect base = inFrame ? parent->ScreenRect() : parent->ScreenViewRect();
-		r = ClipKeepingCorner(OffsetRect(PlacedRect(), TopLeft(base)),
-		                      inFrame ? parent->VisibleScreenRect() : parent->VisibleScreenView());
-	}
-	else
-		r = BackEndScreenRect();
-	return ClipKeepingCorner(r, GetVirtualScreenRect());
+	if(!parent)
+		return ClipKeepingCorner(BackEndScreenRect(), GetVirtualScreenRect());
+	// Within the parent's, which lies within the virtual screen already (the system answers
+	// each question about that screen with three calls to its server under Wine).
+	Rect base = inFrame ? parent->ScreenRect() : parent->ScreenViewRect();
+	return ClipKeepingCorner(OffsetRect(PlacedRect(), TopLeft(base)),
+	                         inFrame ? parent->VisibleScreenRect() : parent->VisibleScreenView());
 }
 
 Rect Ctrl::VisibleScreenView() const

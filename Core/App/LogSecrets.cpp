@@ -20,7 +20,7 @@ String RedactLogSecrets(const String& text) {
 	const char *s = text.Begin(), *e = text.End();
 	bool inSecret = false; // folded lines (starting with a blank or tab) continue the field
 	while(s < e) {
-		const char *lf = (const char *)memchr(s, '\n', e - s);
+		const char *lf = FindByte(s, e, '\n');
 		const char *end = lf ? lf : e;
 		const char *content = end > s && end[-1] == '\r' ? end - 1 : end;
 		const char *p = s;

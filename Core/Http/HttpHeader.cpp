@@ -85,7 +85,7 @@ static bool sScanLength(const String& text, int64& n)
 // The next line: up to LF, without a CR right before it; the last one may lack the LF.
 static String sNextLine(const char *&s, const char *e)
 {
-	const char *lf = (const char *)memchr(s, '\n', e - s);
+	const char *lf = FindByte(s, e, '\n');
 	const char *end = lf ? lf : e;
 	String line(s, lf && end > s && end[-1] == '\r' ? end - 1 : end);
 	s = lf ? lf + 1 : e;

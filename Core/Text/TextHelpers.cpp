@@ -2,6 +2,7 @@
 // case, list lookups, the printable 6-bit form, the scrambler, the signing hook and Pack16.
 #include <Core/Core.h>
 
+#include <emmintrin.h>
 #include <stdlib.h>
 
 namespace Qel {
@@ -153,6 +154,17 @@ int CompareBytesNoCase(const char *a, const char *b, int count) {
 			return x - y;
 	}
 	return 0;
+}
+
+const char *FindByte(const char *s, const char *e, int c) {
+	__m128i x = _mm_set1_epi8((char)c);
+	for(; e - s >= 16; s += 16)
+		if(int m = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)s), x)))
+			return s + __builtin_ctz(m);
+	for(; s < e; s++)
+		if(*s == (char)c)
+			return s;
+	return nullptr;
 }
 
 int FindListItem(const char *word, const char *list) {

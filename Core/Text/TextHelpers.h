@@ -51,6 +51,10 @@ String ShortenLongTokens(const char *s);
 // differing pair, or 0.
 int  CompareBytesNoCase(const char *a, const char *b, int count);
 
+// The first byte c in [begin, end), or null; sixteen bytes a step, where the system's memchr
+// goes a byte at a time. Nothing outside the range is read.
+const char *FindByte(const char *begin, const char *end, int c);
+
 // The position of word among the ';'-separated items of list, or -1.
 int  FindListItem(const char *word, const char *list);
 bool HasListItem(const char *word, const char *list);

@@ -186,8 +186,10 @@ public:
 	int   GetVertMargin() const               { return vmargin; }
 	BarPane& SetMenu(bool b = true)           { menu = b; return *this; }
 	bool  IsMenu() const                      { return menu; }
-	// The items are laid out this far back along the main axis: a column that scrolls.
-	BarPane& SetScrollOffset(int offset)      { scrollOffset = offset; return *this; }
+	// The items are laid out this far back along the main axis: a column that scrolls. With a
+	// view length, an item that would not lie wholly inside it goes just past its end, out of
+	// sight, so that only whole items show.
+	BarPane& SetScrollOffset(int offset, int view = 0) { scrollOffset = offset; scrollView = view; return *this; }
 	int   GetScrollOffset() const             { return scrollOffset; }
 
 	Function<void()> WhenLeftPress;
@@ -205,6 +207,7 @@ private:
 	int                hmargin = 0;
 	bool               menu = false;
 	int                scrollOffset = 0;
+	int                scrollView = 0;     // 0: no view, every item where it falls
 };
 
 // Recent entries (paths), most recent first, offered as numbered menu items.

@@ -164,6 +164,8 @@ Size BarPane::PlaceItems(bool h, int limit, bool place)
 				r.pos = int(std::min<int64>(mm + p, INT_MAX));
 				r.length = int(std::min<int64>(length, INT_MAX));
 				int64 at = mm + p - scrollOffset;
+				if(scrollView > 0 && (at < 0 || at + length > scrollView))
+					at = scrollView;
 				if(h)
 					r.ctrl->AnchorLeft(PlacementValue(at), PlacementValue(length));
 				else

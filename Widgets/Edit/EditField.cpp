@@ -382,6 +382,8 @@ void EditField::RefreshEdge()
 {
 	if(!style)
 		return;
+	// A skin writes the style in place: whether the edge follows the state is read anew.
+	edge.Set(this, style->edge, style->activeEdge);
 	Color paper = PaperColor();
 	edge.SetColor(style->colorEdge, paper);
 	if(paperCallback)

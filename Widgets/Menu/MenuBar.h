@@ -87,13 +87,16 @@ public:
 
 	// A pop-up whose columns would not fit across the work area is one column that scrolls
 	// (positions in pixels along it): by the arrows above and below it, the wheel and the
-	// focus, which brings its item into view.
+	// focus, which brings its item into view. It shows whole entries only and starts at one.
 	bool  IsScrolling() const                       { return scrollLength > 0; }
 	int   GetScrollPos() const                      { return scrollPos; }
 	int   GetScrollLength() const                   { return scrollLength; }
 	int   GetScrollView() const                     { return scrollView; }
 	void  ScrollTo(int pos);
 	void  ScrollBy(int delta)                       { ScrollTo(scrollPos + delta); }
+	// One entry on (dir 1) or back (-1), as each tick of a rest on an arrow strip goes: any
+	// move goes one entry at least.
+	void  ScrollStep(int dir)                       { ScrollBy(dir); }
 	void  ScrollIntoView(Ctrl *item);
 	// The arrow above (0) or below (1) the column; null before the menu first scrolled.
 	Ctrl *GetScrollArrow(int i)                     { return scrollArrows[i].IsEmpty() ? nullptr : &*scrollArrows[i]; }

@@ -39,7 +39,7 @@ private:
 	MenuBar& menu;
 	int      dir;
 
-	void Step() { menu.ScrollBy(dir * MenuBar::StandardItemHeight(menu.GetFont())); }
+	void Step() { menu.ScrollStep(dir); }
 	// The pointer may leave without a notice when the menu closes under it.
 	void Tick() {
 		if (!menu.IsWindowOpen() || !IsUnderPointer())
@@ -88,15 +88,39 @@ void MenuBar::PlaceScrollParts(Size view) {
 	ScrollTo(pos);
 }
 
+// The start of the last item at or before at, or (after) of the first at or after it; the first
+// item's start is 0, margin included.
+static int ItemStart(const BarPane& pane, int at, bool after) {
+	int before = 0;
+	for (int i = 0; i < pane.GetItemCount(); i++) {
+		const BarPane::ItemRecord& r = pane.GetItem(i);
+		if (!r.ctrl)
+			continue;
+		int start = r.pos <= pane.GetVertMargin() ? 0 : r.pos;
+		if (start >= at)
+			return after || start == at ? start : before;
+		before = start;
+	}
+	return before;
+}
+
+// Only whole items show, so the column starts where an item does: at the start nearest pos on
+// the side of the present one, yet at least one item away from it so that every step moves,
+// and on no further than the first start from which the rest fits.
 void MenuBar::ScrollTo(int pos) {
 	if (!IsScrolling())
 		return;
-	pos = std::max(std::min(pos, scrollLength - scrollView), 0);
+	BarPane& pane = GetPane();
+	int end = ItemStart(pane, scrollLength - scrollView, true);
+	if (pos > scrollPos)
+		pos = std::max(ItemStart(pane, pos, false), ItemStart(pane, scrollPos + 1, true));
+	else if (pos < scrollPos)
+		pos = std::min(ItemStart(pane, pos, true), ItemStart(pane, scrollPos - 1, false));
+	pos = std::max(std::min(pos, end), 0);
 	if (pos == scrollPos)
 		return;
 	scrollPos = pos;
-	BarPane& pane = GetPane();
-	pane.SetScrollOffset(pos);
+	pane.SetScrollOffset(pos, scrollView);
 	pane.PlaceItems(false, INT_MAX, true);
 	for (One<Ctrl>& a : scrollArrows)
 		a->Invalidate();
@@ -118,7 +142,7 @@ void MenuBar::ScrollIntoView(Ctrl *item) {
 		if (top < scrollPos)
 			ScrollTo(top);
 		else if (bottom > scrollPos + scrollView)
-			ScrollTo(bottom - scrollView);
+			ScrollTo(ItemStart(pane, bottom - scrollView, true));
 		return;
 	}
 }

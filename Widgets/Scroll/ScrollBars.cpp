@@ -31,8 +31,7 @@ ScrollBars::~ScrollBars()
 
 void ScrollBars::InitBox()
 {
-	boxBackground.SetLook(StyleFace());
-	boxBackground.AnchorFill();
+	boxBackground.AnchorFill(); // in the face colour of the skin in force: no look of its own
 	boxParent.AppendChild(boxBackground);
 	boxParent.AppendChild(grip);
 }

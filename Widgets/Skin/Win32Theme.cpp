@@ -75,7 +75,6 @@ Vector<int>& MetricWidths()
 
 int MetricKey(const XpElement& e) { return e.widgetClass << 16 | byte(e.part) << 8 | byte(e.state); }
 
-RECT ToRECT(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 } // namespace
 
@@ -356,7 +355,7 @@ struct Win32ImageMaker : ImageMaker {
 
 	String Key() const override
 	{
-		int k[5] = {widgetClass, part, state, size.cx, size.cy};
+		int k[6] = {widgetClass, part, state, size.cx, size.cy, sDark};
 		return String((const char *)k, sizeof(k));
 	}
 	Image Make() const override
@@ -364,8 +363,9 @@ struct Win32ImageMaker : ImageMaker {
 		ThemeHandle theme = OpenThemeForClass(widgetClass);
 		if(!theme || size.cx <= 0 || size.cy <= 0)
 			return Image();
-		return DarkThemeImage(AlphaFromTwoBackgrounds(DrawPart(theme, part, state, size, Color(255, 255, 255)),
-		                                              DrawPart(theme, part, state, size, Color(0, 0, 0))));
+		Image m = AlphaFromTwoBackgrounds(DrawPart(theme, part, state, size, Color(255, 255, 255)),
+		                                  DrawPart(theme, part, state, size, Color(0, 0, 0)));
+		return sDark ? DarkThemeImage(m) : m;
 	}
 };
 
@@ -398,21 +398,31 @@ Value XpElementPainter(Draw& w, const Rect& rect, const Value& look, int op, Col
 		w.PushClip(rect.left, rect.top, (rect.right - rect.left), (rect.bottom - rect.top));
 		r = Rect(rect.left, rect.top - 1, rect.right + 1, rect.bottom + 1);
 	}
+	// From an image made once per part, state and size and kept: the theme's own drawing
+	// costs several transparent blits a part, each of which Wine follows with three calls to
+	// its server. Edges that blend into what lies below, and parts drawn beyond their clip,
+	// are left to the theme, whose rounding and tiling an image would not match.
 	if(theme) {
-		if(sDark) {
+		SystemDraw *sw = dynamic_cast<SystemDraw *>(&w);
+		bool native = sw && !sDark;
+		Image part;
+		if(!native || !e.trimEdges) {
 			Win32ImageMaker m;
 			m.widgetClass = e.widgetClass;
 			m.part = e.part;
 			m.state = e.state;
 			m.size = r.GetSize();
-			w.DrawImage(r.left, r.top, CacheMakeImage(m));
+			part = CacheMakeImage(m);
+			native = native && part.GetKindScan() == IMAGE_ALPHA;
 		}
-		else if(SystemDraw *sw = dynamic_cast<SystemDraw *>(&w)) {
+		if(native) {
 			HDC dc = sw->NativeHandle();
-			RECT rr = ToRECT(r);
+			RECT rr = {r.left, r.top, r.right, r.bottom};
 			BindUxTheme().DrawThemeBackground(theme, dc, e.part, e.state, &rr, nullptr);
 			sw->ReleaseNativeHandle();
 		}
+		else
+			w.DrawImage(r.left, r.top, part);
 	}
 	if(e.trimEdges)
 		w.PopState();

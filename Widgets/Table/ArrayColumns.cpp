@@ -42,6 +42,7 @@ void ArrayCtrl::Reset() {
 	flags = resetFlags;
 	rowName = TranslateText("row");
 	gridColour = StyleShadow();
+	ownGridColour = false;
 	sortColumn = -1;
 	sortDescending = false;
 	focusGuard = 0;
@@ -71,6 +72,7 @@ ArrayCtrl& ArrayCtrl::SetInsertItemOrder(int order) {
 
 ArrayCtrl& ArrayCtrl::SetGridColor(Color c) {
 	gridColour = c;
+	ownGridColour = true;
 	Invalidate();
 	return *this;
 }

@@ -436,7 +436,8 @@ public:
 	ArrayCtrl& SetGridColor(Color c);
 	ArrayCtrl& SetEvenRowColours(Color paper, Color ink);
 	ArrayCtrl& SetOddRowColours(Color paper, Color ink);
-	Color      GetGridColor() const             { return gridColour; }
+	// The shadow colour of the current skin until the owner sets one.
+	Color      GetGridColor() const             { return ownGridColour ? gridColour : StyleShadow(); }
 
 	// Ctrl.
 	bool  ConfirmInput() override;
@@ -543,6 +544,7 @@ private:
 	Color                      gridColour;
 	Color                      oddPaper, oddInk, evenPaper, evenInk;
 	bool                       ownOddColours = false, ownEvenColours = false; // else the style's
+	bool                       ownGridColour = false;
 	dword                      flags = resetFlags;
 	Image                      dragImage;
 	byte                       trackFlags = 0;

@@ -130,6 +130,7 @@ void ArrayCtrl::ArrangeChildren() {
 int ArrayCtrl::PaintRows(Draw& w, Size area, bool sample, int& usedHeight) {
 	SyncColumnGeometry();
 	bool focused = HasFocusWithin() || sample;
+	Color grid = GetGridColor();
 	int n = RowCount();
 	int sy = GetScroll();
 	int x0 = sample ? 0 : -HeaderScroll();
@@ -195,11 +196,11 @@ int ArrayCtrl::PaintRows(Draw& w, Size area, bool sample, int& usedHeight) {
 					w.PopState();
 				}
 				if ((flags & (vertGrid | spanWideCells)) == (vertGrid | spanWideCells))
-					w.FillRect(x + cw - 1, y, 1, cy, gridColour);
+					w.FillRect(x + cw - 1, y, 1, cy, grid);
 				x += cw;
 			}
 		if (flags & horzGrid)
-			w.FillRect(0, bottom, area.cx, 1, gridColour);
+			w.FillRect(0, bottom, area.cx, 1, grid);
 		if (r == cursor && (flags & (multiSelect | noCursor)) == multiSelect && focused &&
 		    !(trackFlags & 1)) {
 			int count = GetSelectCount();
@@ -221,7 +222,7 @@ int ArrayCtrl::PaintRows(Draw& w, Size area, bool sample, int& usedHeight) {
 	if ((flags & (vertGrid | spanWideCells)) == vertGrid && !IsNull(gridTop) && y > gridTop)
 		for (int t = firstTab, x = firstX; t < tabs && x <= area.cx; t++) {
 			x += header.TabPixelWidth(t);
-			w.FillRect(x - 1, gridTop, 1, y - gridTop - Grid(), gridColour);
+			w.FillRect(x - 1, gridTop, 1, y - gridTop - Grid(), grid);
 		}
 	if (!sample) {
 		int64 end = TotalRowsHeight() - sy;

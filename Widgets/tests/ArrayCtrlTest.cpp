@@ -406,16 +406,21 @@ TEST_F(TableCase, ConverterErrorsAreNeverServedFromTheCache) {
 
 namespace {
 
-// Painting into an image: grid lines, the cursor row of an unfocused table and the back of
-// rows past the data, for two columns 100 pixels wide.
-TEST(TablePaint, GridLinesAndTheCursorRow) {
-	ArrayCtrl t;
+// Two columns 100 pixels wide, rows 13 high with the grid line, no frame.
+void TwoColumns(ArrayCtrl& t) {
 	t.AppendColumn("A", 1);
 	t.AppendColumn("B", 1);
 	t.SetFrame(GetNullFrame());
 	t.PlaceRect(Rect(0, 0, 200 + BarWidth(), 100));
 	t.ArrangeChildren();
 	t.SetDefaultRowHeight(13);
+}
+
+// Painting into an image: grid lines, the cursor row of an unfocused table and the back of
+// rows past the data.
+TEST(TablePaint, GridLinesAndTheCursorRow) {
+	ArrayCtrl t;
+	TwoColumns(t);
 	t.SetGridColor(Color(255, 0, 0));
 	t.SetEvenRowColours(Color(255, 255, 255), Color(0, 0, 0));
 	t.SetOddRowColours(Color(255, 255, 255), Color(0, 0, 0));
@@ -463,6 +468,38 @@ TEST(TablePaint, DefaultRowColoursFollowTheSkin) {
 	EXPECT_EQ(QelTest::At(img, 95, 18), paper);
 	EXPECT_EQ(QelTest::At(mine, 95, 5), paper);
 	EXPECT_EQ(QelTest::At(mine, 95, 18), Color(0, 128, 0));
+}
+
+// So do the grid lines: in the new skin's shadow colour, unless the owner chose one; a reset
+// gives the choice back to the skin.
+TEST(TablePaint, DefaultGridColourFollowsTheSkin) {
+	SetSkin(HostPlatformSkin);
+	Color hostShadow = StyleShadow();
+	Color red(255, 0, 0);
+	ArrayCtrl t, own, reset;
+	own.SetGridColor(red);
+	reset.SetGridColor(red);
+	reset.Reset();
+	SetSkin(DarkSkin);
+	Color shadow = StyleShadow();
+	ASSERT_NE(shadow, hostShadow);
+	struct Case { const char *name; ArrayCtrl& table; Color grid; } cases[] = {
+		{"default", t, shadow}, {"own", own, red}, {"reset", reset, shadow},
+	};
+	for (const Case& c : cases) {
+		ArrayCtrl& a = c.table;
+		TwoColumns(a);
+		a.NoCursor();
+		for (int i = 0; i < 2; i++)
+			a.AppendRow2("", "");
+		Size sz = a.ViewSize();
+		Image img = QelTest::Painted(sz.cx, sz.cy, [&](Draw& w) { a.PaintView(w); });
+		EXPECT_EQ(a.GetGridColor(), c.grid) << c.name;
+		EXPECT_EQ(QelTest::At(img, 99, 5), c.grid) << c.name;  // between the columns
+		EXPECT_EQ(QelTest::At(img, 199, 5), c.grid) << c.name; // at the last one's edge
+		EXPECT_EQ(QelTest::At(img, 50, 13), c.grid) << c.name; // under row 0
+	}
+	SetSkin(HostPlatformSkin);
 }
 
 } // namespace

@@ -280,6 +280,47 @@ TEST(EditFieldPaint, ControlCharactersPasswordsAndInvalidPaper)
 	EXPECT_EQ(bad.PaperColor(), Color());
 }
 
+// A field in an open window frames itself after a skin switch as a field made under the new
+// skin does, whether its edge follows its state there (the synthetic skins) or not (the host
+// skin): the disabled and read-only looks come and go with the skin.
+TEST(EditFieldPaint, ASkinSwitchFramesTheFieldAsTheNewSkinDoes)
+{
+	InitWindowSystem(GetModuleHandleA(nullptr));
+	SetSkin(HostPlatformSkin);
+	ASSERT_FALSE(EditFieldStyle::Default().activeEdge);
+	auto states = [](Field (&f)[3]) {
+		for(Field& q : f)
+			q.SetWantsFocus(false); // no focus look, no caret
+		f[1].Disable();
+		f[2].SetEditable(false);
+	};
+	TopWindow win;
+	win.PlaceRect(Rect(20, 20, 260, 120));
+	Field open[3];
+	states(open);
+	for(int i = 0; i < 3; i++) {
+		open[i].PlaceAt(10, 10 + 30 * i, 204, 24);
+		win.AppendChild(open[i]);
+	}
+	win.OpenUnowned();
+	QelTest::PumpFor(50);
+	const char *name[] = {"enabled", "disabled", "read-only"};
+	for(void (*skin)() : {DarkSkin, HostPlatformSkin}) {
+		SetSkin(skin);
+		Field fresh[3];
+		states(fresh);
+		for(int i = 0; i < 3; i++) {
+			Size sz = open[i].GetSize();
+			auto paint = [&](EditField& f) { return QelTest::Painted(sz.cx, sz.cy, [&](Draw& w) { f.DrawCtrl(w); }); };
+			Image a = paint(open[i]), b = paint(fresh[i]);
+			ASSERT_EQ(a.GetSize(), b.GetSize());
+			EXPECT_EQ(memcmp(a.Begin(), b.Begin(), a.GetLength() * sizeof(RGBA)), 0)
+				<< name[i] << (skin == DarkSkin ? ", Dark" : ", host");
+		}
+	}
+	win.CloseWindow();
+}
+
 TEST(EditValue, StringLimitsAndSpinSteps)
 {
 	EditString s;

@@ -239,12 +239,14 @@ TEST_F(MenuCase, AMenuTooWideInColumnsScrollsInOneColumn)
 	EXPECT_TRUE(m.GetItem(499).HasFocus());
 	EXPECT_TRUE(shown(499));
 	EXPECT_FALSE(shown(0));
-	EXPECT_EQ(m.GetScrollPos(), m.GetScrollLength() - m.GetScrollView());
+	int end = m.GetScrollLength() - m.GetScrollView(); // or the next item start: whole items
+	EXPECT_GE(m.GetScrollPos(), end);
+	EXPECT_LT(m.GetScrollPos(), end + MenuBar::StandardItemHeight(m.GetFont()));
 	m.KeyInput(K_DOWN, 1);           // wraps to the first
 	EXPECT_TRUE(shown(0));
 	EXPECT_EQ(m.GetScrollPos(), 0);
 	m.WheelTurn(Point(5, 5), -120, 0); // a notch down: three items on
-	EXPECT_EQ(m.GetScrollPos(), 3 * MenuBar::StandardItemHeight(m.GetFont()));
+	EXPECT_EQ(m.GetScrollPos(), m.GetPane().GetItem(3).pos);
 	m.WheelTurn(Point(5, 5), 240, 0);
 	EXPECT_EQ(m.GetScrollPos(), 0);
 	m.CloseWindow();
@@ -253,6 +255,91 @@ TEST_F(MenuCase, AMenuTooWideInColumnsScrollsInOneColumn)
 	m.OpenPopup(&Owner(), cases[0].p);
 	EXPECT_FALSE(m.IsScrolling());
 	EXPECT_EQ(m.GetPane().ScreenRect(), m.ScreenViewRect());
+	m.CloseWindow();
+}
+
+// A scrolling column shows whole items only, wherever it stands: from the top of the column
+// down, as many as fit, none cut at either strip, with separators making the rows uneven.
+TEST_F(MenuCase, AScrollingMenuShowsOnlyWholeItems)
+{
+	Rect wa = WorkAreaAt(Point(10, 10));
+	MenuBar m;
+	m.SetMenu([](Bar& b) {
+		for(int i = 0; i < 500; i++) {
+			b.AddItem("Item " + FormatIntDecimal(i) + ", one of five hundred", [] {});
+			if(i % 7 == 3)
+				b.AddSeparator();
+		}
+	});
+	m.OpenPopup(&Owner(), Point(wa.left + 10, wa.top + 10));
+	ASSERT_TRUE(m.IsScrolling());
+	BarPane& pane = m.GetPane();
+	int n = pane.GetItemCount();
+	auto check = [&](const char *where) -> std::pair<int, int> {
+		Rect column = pane.ScreenRect();
+		Rect strip[2] = {m.GetScrollArrow(0)->ScreenRect(), m.GetScrollArrow(1)->ScreenRect()};
+		EXPECT_EQ(strip[0].bottom, column.top) << where;
+		EXPECT_EQ(strip[1].top, column.bottom) << where;
+		int first = -1, last = -1;
+		for(int i = 0; i < n; i++) {
+			Rect r = pane.GetItem(i).ctrl->ScreenRect();
+			if(r.bottom <= column.top || r.top >= column.bottom)
+				continue; // out of sight
+			EXPECT_TRUE(r.top >= column.top && r.bottom <= column.bottom)
+				<< where << ": entry " << i << " cut at " << r.top << ".." << r.bottom << " in " << column.top << ".."
+				<< column.bottom;
+			for(const Rect& a : strip)
+				EXPECT_FALSE(r.top < a.bottom && r.bottom > a.top) << where << ": entry " << i << " under a strip";
+			EXPECT_TRUE(first < 0 || i == last + 1) << where << ": a gap before entry " << i;
+			if(first < 0)
+				first = i;
+			last = i;
+		}
+		if(first < 0) {
+			ADD_FAILURE() << where << ": no entry shows";
+			return {first, last};
+		}
+		EXPECT_EQ(pane.GetItem(first).ctrl->ScreenRect().top, column.top) << where;
+		EXPECT_EQ(pane.GetItem(first).pos, m.GetScrollPos()) << where;
+		if(last + 1 < n) { // the next one would not fit
+			EXPECT_GT(pane.GetItem(last).ctrl->ScreenRect().bottom + pane.GetItem(last + 1).length, column.bottom)
+				<< where;
+		}
+		return {first, last};
+	};
+	std::pair<int, int> top = check("top");
+	EXPECT_EQ(top.first, 0);
+	// entries: how many the first one shown moves by, when that is known.
+	struct Step { const char *where; std::function<void()> go; bool end; int entries; } steps[] = {
+		{"a strip step on", [&] { m.ScrollStep(1); }, false, 1},
+		{"five more", [&] { for(int i = 0; i < 5; i++) m.ScrollStep(1); }, false, 5},
+		{"a wheel notch", [&] { m.WheelTurn(Point(5, 5), -120, 0); }, false, 0},
+		{"a pixel amid an item", [&] { m.ScrollTo(1003); }, false, 0},
+		{"a strip step back", [&] { m.ScrollStep(-1); }, false, -1},
+		{"the middle", [&] { m.ScrollTo(m.GetScrollLength() / 2 + 5); }, false, 0},
+		{"the end", [&] { m.KeyInput(K_UP, 1); }, true, 0},
+		{"back from the end", [&] { m.ScrollStep(-1); }, false, -1},
+	};
+	int before = m.GetScrollPos(), end = -1, first = top.first;
+	for(const Step& s : steps) {
+		s.go();
+		std::pair<int, int> shown = check(s.where);
+		EXPECT_NE(m.GetScrollPos(), before) << s.where << ": no move";
+		EXPECT_EQ(shown.second == n - 1, s.end) << s.where;
+		if(s.entries) {
+			EXPECT_EQ(shown.first - first, s.entries) << s.where;
+		}
+		before = m.GetScrollPos();
+		first = shown.first;
+		if(s.end)
+			end = before;
+	}
+	// Past the end it stays at the end.
+	m.ScrollTo(m.GetScrollLength());
+	EXPECT_EQ(m.GetScrollPos(), end);
+	m.ScrollStep(1);
+	EXPECT_EQ(m.GetScrollPos(), end);
+	EXPECT_EQ(check("past the end").second, n - 1);
 	m.CloseWindow();
 }
 

@@ -145,6 +145,8 @@ TEST_F(MenuScrollInput, TheArrowStripsAndTheKeysScrollToo) {
 		OpenMenu();
 		Xdo("mousemove " + At(w.arrowX, w.arrowY[1]));
 		down = Until([&] { return w.scrollPos > 200; }, 5000);
+		Xdo("mousemove " + Aside() + " sleep 0.2"); // off the strip: the column stops
+		Shot("menu-long-middle");
 		Xdo("mousemove " + At(w.arrowX, w.arrowY[0]));
 		back = Until([&] { return w.scrollPos == 0; }, 10000);
 		Xdo("mousemove " + Aside() + " key Up");

@@ -104,12 +104,25 @@ TEST(ScrollBars, ABoxOfTheOwnersChoiceAndRemoval)
 	EXPECT_EQ(o.ViewRect(), Rect(0, 0, 300, 200));
 }
 
+// In the face colour of the skin in force, for a pair made under another skin too.
 TEST(ScrollBars, TheCornerIsPaintedInTheFaceColour)
 {
-	Owner o;
-	o.Show(true, true);
-	Image img = QelTest::Painted(300, 200, [&](Draw& w) { o.DrawCtrl(w); }, Color(0, 0, 0));
-	EXPECT_EQ(QelTest::At(img, 290, 190), StyleFace());
+	SetSkin(HostPlatformSkin);
+	Color hostFace = StyleFace();
+	Owner early;
+	early.Show(true, true);
+	for(void (*skin)() : {HostPlatformSkin, DarkSkin}) {
+		SetSkin(skin);
+		Owner fresh;
+		fresh.Show(true, true);
+		for(Owner *o : {&fresh, &early}) {
+			Image img = QelTest::Painted(300, 200, [&](Draw& w) { o->DrawCtrl(w); }, Color(0, 0, 0));
+			EXPECT_EQ(QelTest::At(img, 290, 190), StyleFace()) << (o == &early ? "made before, " : "")
+			                                                   << (skin == DarkSkin ? "Dark" : "host");
+		}
+	}
+	EXPECT_NE(StyleFace(), hostFace);
+	SetSkin(HostPlatformSkin);
 }
 
 TEST(SizeGrip, OnlyAResizableWindowShowsAndUsesIt)

@@ -39,8 +39,9 @@ TEST(ReadableInk, MovesAsLittleAsItTakes)
 	              Case{"blue on a dark menu", Color(0, 0, 255), Color(98, 98, 98), Color(), false}}) {
 		Color r = c.other.IsNullInstance() ? ReadableInk(c.ink, {c.back}) : ReadableInk(c.ink, {c.back, c.other});
 		EXPECT_GE(ColorContrast(r, c.back), 3.0) << c.name;
-		if(!c.other.IsNullInstance())
+		if(!c.other.IsNullInstance()) {
 			EXPECT_GE(ColorContrast(r, c.other), 3.0) << c.name;
+		}
 		// One step less would not do: r is the ink blended toward the extreme just far enough.
 		Color extreme = c.darker ? black : white;
 		int a = 0;
@@ -68,8 +69,9 @@ TEST(KeepTextsReadable, EverySkinsDisabledAndKeyInks)
 		const char *name = skin.label.Begin();
 		for(Color back : {StyleFace(), StyleMenu()})
 			EXPECT_GE(ColorContrast(StyleDisabled(), back), 3.0) << name;
-		if(!IsDarkColor(StylePaper()) == !IsDarkColor(StyleFace()))
+		if(!IsDarkColor(StylePaper()) == !IsDarkColor(StyleFace())) {
 			EXPECT_GE(ColorContrast(StyleDisabled(), StylePaper()), 3.0) << name;
+		}
 		EXPECT_GE(ColorContrast(StyleMenuMark(), StyleMenu()), 3.0) << name;
 	}
 	SetSkin(StandardSkin);

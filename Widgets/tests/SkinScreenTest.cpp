@@ -1,9 +1,11 @@
 // Each skin applied to an open dialog through SetSkin and the dialog taken from the X server:
 // every skin starts from reset values, so a dialog after Classic and then the host skin shows
 // what it shows after the host skin alone, pixel for pixel, and what a program of its own
-// shows when it starts with the host skin; and every text of the dialog and of an open menu
-// stands out from its background in every skin. The screenshots (and copies with the measured
-// texts framed) stay in the build's folder "skin-screens" to be looked at.
+// shows when it starts with the host skin; a dialog made under the host skin and switched to
+// any other shows what a program started with that skin shows; and every text of the dialog
+// and of an open menu stands out from its background in every skin. The screenshots (and
+// copies with the measured texts framed) stay in the build's folder "skin-screens" to be
+// looked at.
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
 #include "SkinDialog.h"
@@ -304,6 +306,24 @@ TEST(SkinSwitch, AnySkinThenTheHostSkinLooksLikeAFreshStart)
 		EXPECT_EQ(Differing(fresh[0], shots[0]), 0) << "two fresh starts";
 		EXPECT_GT(Differing(fresh[0], shots[1]), 1000) << list[i].label.Begin() << " looks like the host skin";
 		EXPECT_EQ(Differing(fresh[0], shots[2]), 0) << list[i].label.Begin() << ", then the host skin";
+	}
+}
+
+// The mirror: a switch from the host skin to any other skin of the list shows what a fresh
+// start with that skin shows; nothing made under the host skin keeps its look.
+TEST(SkinSwitch, TheHostSkinThenAnySkinLooksLikeAFreshStartWithIt)
+{
+	Vector<SkinList::Item> list = SkinList::Get();
+	ASSERT_EQ(list.GetCount(), 8);
+	for(int i = 1; i < list.GetCount(); i++) {
+		String name = list[i].label;
+		name.Replace(" ", "-");
+		Vector<Image> fresh = ProgramShots(("fresh-" + name).Begin(), {i});
+		Vector<Image> shots = ProgramShots(("host-then-" + name).Begin(), {0, i});
+		ASSERT_EQ(fresh.GetCount(), 1);
+		ASSERT_EQ(shots.GetCount(), 2);
+		EXPECT_GT(Differing(fresh[0], shots[0]), 1000) << list[i].label.Begin() << " looks like the host skin";
+		EXPECT_EQ(Differing(fresh[0], shots[1]), 0) << "the host skin, then " << list[i].label.Begin();
 	}
 }
 

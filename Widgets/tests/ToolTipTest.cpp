@@ -52,7 +52,7 @@ TEST_F(TipCase, ATipShowsAfterTheDelayBelowThePointerAndTheNextOneAtOnce) {
 	SyncToolTip(&a);
 	PumpFor(100);
 	EXPECT_FALSE(TipOpen());
-	ASSERT_TRUE(WaitFor(TipOpen, 1000));
+	ASSERT_TRUE(WaitFor(TipOpen));
 	EXPECT_EQ(SharedToolTip().GetText(), "The first tip");
 	Rect r = SharedToolTip().ScreenRect();
 	EXPECT_EQ(r.left, p.x);
@@ -81,7 +81,7 @@ TEST_F(TipCase, ATipShowsAfterTheDelayBelowThePointerAndTheNextOneAtOnce) {
 TEST_F(TipCase, AButtonPressClosesTheTipAndTheSameTipDoesNotComeBack) {
 	PointerTo(Screen(a, 20, 20));
 	SyncToolTip(&a);
-	ASSERT_TRUE(WaitFor(TipOpen, 1000));
+	ASSERT_TRUE(WaitFor(TipOpen));
 	PointerTo(Screen(a, 30, 30));
 	SendMessageA(w.GetNativeWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
 	SendMessageA(w.GetNativeWindow(), WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
@@ -99,7 +99,7 @@ TEST_F(TipCase, NearTheBottomTheTipOpensAboveAndLeftOfThePointer) {
 	Point p = Screen(a, 50, 30);
 	PointerTo(p);
 	SyncToolTip(&a);
-	ASSERT_TRUE(WaitFor(TipOpen, 1000));
+	ASSERT_TRUE(WaitFor(TipOpen));
 	Rect r = SharedToolTip().ScreenRect();
 	Size sz = SharedToolTip().MinimumSize();
 	EXPECT_EQ(r.left, p.x - sz.cx);

@@ -30,6 +30,7 @@ void PrintDraw::InitPrinter()
 	nativeNesting = 0;
 	offset = Point(0, 0);
 	aborted = false;
+	LoadSize();
 	pageSize = Size(nativeSize.cx * 600 / nativeDpi.cx, nativeSize.cy * 600 / nativeDpi.cy);
 	clip = Rect(0, 0, pageSize.cx, pageSize.cy);
 }

@@ -78,10 +78,24 @@ void SystemDraw::LoadCaps()
 		if(GetDeviceCaps(handle, SIZEPALETTE) != 256)
 			deviceFlags |= 2;
 	}
-	if(GetDeviceCaps(handle, BITSPIXEL) == 1 && GetDeviceCaps(handle, PLANES) == 1)
-		deviceFlags |= 4;
-	nativeSize = pageSize = GetDeviceCapsSize(HORZRES, VERTRES);
+	sizeLoaded = false;
 	nativeDpi = GetDeviceCapsSize(LOGPIXELSX, LOGPIXELSY);
+}
+
+// The depth and the size are asked only when needed: for a window's device Wine answers
+// BITSPIXEL and HORZRES with three calls to its server each (it checks whether the displays
+// changed), and a window paints through many devices.
+bool SystemDraw::IsMonochrome() const
+{
+	return GetDeviceCaps(handle, BITSPIXEL) == 1 && GetDeviceCaps(handle, PLANES) == 1;
+}
+
+void SystemDraw::LoadSize() const
+{
+	if(!sizeLoaded) {
+		nativeSize = pageSize = GetDeviceCapsSize(HORZRES, VERTRES);
+		sizeLoaded = true;
+	}
 }
 
 HDC SystemDraw::Detach()
@@ -177,6 +191,7 @@ dword SystemDraw::GetCaps() const
 
 Size SystemDraw::GetPageSize() const
 {
+	LoadSize();
 	return nativeNesting && (style & DOTS) ? nativeSize : pageSize;
 }
 

@@ -21,7 +21,7 @@ public:
 	operator HDC() const                   { return handle; }
 	Point GetOffset() const                { return offset; }
 	bool IsPaletteDevice() const           { return deviceFlags & 1; }
-	bool IsMonochrome() const              { return deviceFlags & 4; }
+	bool IsMonochrome() const;
 
 	// For code that draws with GDI directly: the state is pushed around it.
 	HDC  NativeHandle();
@@ -71,14 +71,16 @@ public:
 protected:
 	void Init();
 	void LoadCaps();
+	void LoadSize() const;
 	void ApplyOffset();
 	void SetBrush(Color c);
 	void SetPen(int width, Color c);
 
-	Size  pageSize;
-	Size  nativeSize;
+	mutable Size pageSize;
+	mutable Size nativeSize;
+	mutable bool sizeLoaded = false;
 	Size  nativeDpi;
-	byte  deviceFlags = 0;       // 1 palette device, 2 palette without 256 entries, 4 monochrome
+	byte  deviceFlags = 0;       // 1 palette device, 2 palette without 256 entries
 	int   nativeNesting = 0;
 	Point savedOffset;
 

@@ -2,6 +2,7 @@
 // CompareBytesNoCase, the list lookups, the printable form, XorScramble, SignData and Pack16.
 #include "Fixtures.h"
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <random>
 #include <string>
@@ -142,6 +143,36 @@ TEST(TextHelpers, CompareBytesNoCaseUsesLatin1UpperCase) {
 	EXPECT_EQ(CompareBytesNoCase("a", "c", 1), 'A' - 'C');
 	// y with diaeresis upper-cases to U+0178, above every byte.
 	EXPECT_EQ(CompareBytesNoCase("\xFF", "\x9F", 1), 0x178 - 0x9F);
+}
+
+// Ranges that end on the last byte before a page that may not be read: every length up to
+// three blocks, the byte at every place, before the range and nowhere.
+TEST(TextHelpers, FindByteFindsTheFirstAndReadsNothingOutsideTheRange) {
+	const int PAGE = 4096;
+	char *pages = (char *)VirtualAlloc(nullptr, 2 * PAGE, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+	ASSERT_NE(pages, nullptr);
+	DWORD old;
+	ASSERT_TRUE(VirtualProtect(pages + PAGE, PAGE, PAGE_NOACCESS, &old));
+	char *end = pages + PAGE;
+	for(int n = 0; n <= 48; n++) {
+		char *begin = end - n;
+		memset(pages, 'x', PAGE);
+		EXPECT_EQ(FindByte(begin, end, 'h'), nullptr) << n;
+		begin[-1] = 'h'; // before the range
+		EXPECT_EQ(FindByte(begin, end, 'h'), nullptr) << n;
+		for(int at = 0; at < n; at++) {
+			memset(begin, 'x', n);
+			begin[at] = 'h';
+			if(at + 5 < n)
+				begin[at + 5] = 'h';
+			EXPECT_EQ(FindByte(begin, end, 'h'), begin + at) << n << " " << at;
+		}
+	}
+	memset(pages, 0, PAGE);
+	pages[PAGE - 1] = (char)0xE9; // a byte above 127 and the zero byte
+	EXPECT_EQ(FindByte(pages, end, 0xE9), pages + PAGE - 1);
+	EXPECT_EQ(FindByte(pages + 3, end, 0), pages + 3);
+	VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 TEST(TextHelpers, ListItemsAreSeparatedBySemicolons) {
