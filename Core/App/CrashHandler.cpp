@@ -38,7 +38,8 @@ static bool sWrite(HANDLE f, const void *data, dword n) {
 // The stack from the faulting stack pointer up to the thread's stack base, as far as it can
 // be read.
 static void sWriteStack(HANDLE f, const CONTEXT *context) {
-	NT_TIB *tib = (NT_TIB *)NtCurrentTeb();
+	NT_TIB *tib;
+	asm("movl %%fs:0x18, %0" : "=r"(tib)); // the TEB's own address (GCC 12 warns on NtCurrentTeb)
 	const byte *p = (const byte *)(uintptr_t)context->Esp;
 	const byte *top = (const byte *)tib->StackBase;
 	while(p < top) {
