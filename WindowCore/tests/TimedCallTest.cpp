@@ -257,16 +257,30 @@ TEST_F(TimerWindowTimer, ACallFromAnotherThreadWakesTheWait) {
 	EXPECT_LT(GetTickCount() - start, 2500u);
 }
 
+// A window whose ctrl has the focus and a caret.
+struct CaretWindow {
+	QelTest::OpenWindow w{"w", Rect(40, 40, 240, 140)};
+	QelTest::LogCtrl    edit{"edit"};
+
+	CaretWindow() {
+		w.AppendChild(edit);
+		edit.PlaceRect(Rect(10, 10, 110, 30));
+		edit.SetWantsFocus();
+	}
+	bool Focused() {
+		if(!edit.TakeFocus())
+			return false;
+		edit.SetCaretRect(2, 2, 1, 16);
+		ProcessEvents();
+		return true;
+	}
+};
+
 // A caret ticks the timer at its blink period, not more often.
 TEST_F(TimerWindowTimer, ACaretWakesTheTimerOncePerBlink) {
-	QelTest::OpenWindow w("w", Rect(40, 40, 240, 140));
-	QelTest::LogCtrl edit("edit");
-	w.AppendChild(edit);
-	edit.PlaceRect(Rect(10, 10, 110, 30));
-	edit.SetWantsFocus();
-	ASSERT_TRUE(edit.TakeFocus());
-	edit.SetCaretRect(2, 2, 1, 16);
-	ProcessEvents();
+	CaretWindow c;
+	QelTest::LogCtrl& edit = c.edit;
+	ASSERT_TRUE(c.Focused());
 	ASSERT_EQ(GetCaretCtrl(), &edit);
 	int period = (int)GetCaretBlinkTime();
 	int flips = 0;
@@ -290,14 +304,9 @@ TEST_F(TimerWindowTimer, ACaretThatDoesNotBlinkStaysOn) {
 	UINT blink = GetCaretBlinkTime();
 	ASSERT_TRUE(SetCaretBlinkTime(INFINITE));
 	ASSERT_EQ(GetCaretBlinkTime(), INFINITE);
-	QelTest::OpenWindow w("w", Rect(40, 40, 240, 140));
-	QelTest::LogCtrl edit("edit");
-	w.AppendChild(edit);
-	edit.PlaceRect(Rect(10, 10, 110, 30));
-	edit.SetWantsFocus();
-	ASSERT_TRUE(edit.TakeFocus());
-	edit.SetCaretRect(2, 2, 1, 16);
-	ProcessEvents();
+	CaretWindow c;
+	QelTest::LogCtrl& edit = c.edit;
+	ASSERT_TRUE(c.Focused());
 	bool alwaysOn = true;
 	int ticks = Pump(600, [&] {
 		alwaysOn = alwaysOn && IsCaretPhaseOn();
