@@ -3,6 +3,8 @@
 // the gradient strips.
 #include <Painter/Painter.h>
 
+#include <emmintrin.h>
+
 namespace Qel {
 
 namespace {
@@ -67,18 +69,72 @@ inline int Mod(int a, int m)
 	return r < 0 ? r + m : r;
 }
 
+inline dword Bits(const RGBA& c)
+{
+	dword v;
+	memcpy(&v, &c, 4);
+	return v;
+}
+
+inline RGBA FromBits(dword v)
+{
+	RGBA c;
+	memcpy(&c, &v, 4);
+	return c;
+}
+
+// ((256 - f) * a + f * b) >> 8 in each channel, two channels a multiply.
+inline RGBA Lerp(const RGBA& a, const RGBA& b, int f)
+{
+	dword x = Bits(a), y = Bits(b);
+	dword br = ((x & 0xff00ff) * (256 - f) + (y & 0xff00ff) * f) >> 8;
+	dword ag = ((x >> 8) & 0xff00ff) * (256 - f) + ((y >> 8) & 0xff00ff) * f;
+	return FromBits((br & 0xff00ff) | (ag & 0xff00ff00));
+}
+
+// Two texels side by side in the low half.
+inline __m128i Pair(const RGBA *p)              { return _mm_loadl_epi64((const __m128i *)p); }
+inline __m128i Pair(const RGBA& a, const RGBA& b)
+{
+	return _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)Bits(a)), _mm_cvtsi32_si128((int)Bits(b)));
+}
+
+// The bilinear mix of the texel pairs above and below: per channel the sum of the texels
+// times (256 - fx)(256 - fy), fx(256 - fy), (256 - fx)fy and fx fy, shifted right by 16. It is
+// taken as (256 - fy) A + fy B with A and B the horizontal mixes (below 65536), whose
+// products are put together from their 16-bit halves.
+inline RGBA Bilinear(__m128i above, __m128i below, int fx, int fy)
+{
+	__m128i z = _mm_setzero_si128();
+	__m128i w = _mm_unpacklo_epi32(_mm_cvtsi32_si128((256 - fx) | (fx << 16)),
+	                               _mm_cvtsi32_si128((256 - fy) | (fy << 16)));
+	w = _mm_unpacklo_epi16(w, w);
+	__m128i wx = _mm_unpacklo_epi32(w, w), wy = _mm_unpackhi_epi32(w, w); // 4 x (256 - f), 4 x f
+	__m128i a = _mm_mullo_epi16(_mm_unpacklo_epi8(above, z), wx);
+	__m128i b = _mm_mullo_epi16(_mm_unpacklo_epi8(below, z), wx);
+	__m128i ab = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
+	__m128i lo = _mm_mullo_epi16(ab, wy), hi = _mm_mulhi_epu16(ab, wy);
+	__m128i sum = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi));
+	sum = _mm_srli_epi32(sum, 16);
+	sum = _mm_packs_epi32(sum, sum);
+	return FromBits((dword)_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+}
+
 class ImageSpan : public SpanSource {
 public:
-	explicit ImageSpan(const PainterImageSpanData& d) : d(d), both(d.hstyle && d.vstyle) {}
+	explicit ImageSpan(const PainterImageSpanData& d)
+	: d(d), strip(d.cy == 1 && d.vstyle), pixels(d.image.Begin()) {}
 
 	void Get(RGBA *span, int x, int y, unsigned n) override;
 
 private:
 	RGBA Fetch(int x, int y) const;
-	const RGBA& Texel(int x, int y) const { return d.image[y][x]; }
+	void GetStrip(RGBA *span, unsigned n);
+	void GetPlane(RGBA *span, unsigned n);
 
 	PainterImageSpanData d;
-	bool                 both;
+	bool                 strip; // one row, extended vertically: every row is the same
+	const RGBA          *pixels;
 	Interpolator         ip;
 };
 
@@ -112,12 +168,40 @@ RGBA ImageSpan::Fetch(int x, int y) const
 	}
 	if(x < 0 || y < 0 || x > d.maxx || y > d.maxy)
 		return RGBA{0, 0, 0, 0};
-	return Texel(x, y);
+	return pixels[y * d.cx + x];
 }
 
 void ImageSpan::Get(RGBA *span, int x, int y, unsigned n)
 {
 	ip.Begin(d.xform, x, y, n);
+	if(strip)
+		GetStrip(span, n);
+	else
+		GetPlane(span, n);
+}
+
+// Linear gradients: the rows above and below a point are the same, so the bilinear mix is
+// the horizontal one (the vertical weights add up to 256).
+void ImageSpan::GetStrip(RGBA *span, unsigned n)
+{
+	for(unsigned i = 0; i < n; i++, ip.Step()) {
+		int ix = ip.u >> 8;
+		if(d.hstyle == FILL_HREPEAT)
+			ix = Mod(ix + d.ax, d.cx);
+		bool inside = (unsigned)ix < (unsigned)d.maxx;
+		if(d.fast)
+			span[i] = inside ? pixels[ix] : Fetch(ix, 0);
+		else if(inside)
+			span[i] = Lerp(pixels[ix], pixels[ix + 1], ip.u & 255);
+		else
+			span[i] = Lerp(Fetch(ix, 0), Fetch(ix + 1, 0), ip.u & 255);
+	}
+}
+
+void ImageSpan::GetPlane(RGBA *span, unsigned n)
+{
+	// Points whose texels are all inside (and texels read as they are by every extend mode)
+	// skip the extend logic.
 	for(unsigned i = 0; i < n; i++, ip.Step()) {
 		int ix = ip.u >> 8, iy = ip.v >> 8;
 		int fx = ip.u & 255, fy = ip.v & 255;
@@ -125,34 +209,23 @@ void ImageSpan::Get(RGBA *span, int x, int y, unsigned n)
 			ix = Mod(ix + d.ax, d.cx);
 		if(d.vstyle == FILL_VREPEAT)
 			iy = Mod(iy + d.ay, d.cy);
-		bool inside = ix > 0 && ix < d.maxx && iy > 0 && iy < d.maxy;
-		bool near = ix >= -1 && iy >= -1 && ix <= d.cx && iy <= d.cy;
 		if(d.fast) {
-			span[i] = inside ? Texel(ix, iy) : d.style || near ? Fetch(ix, iy) : RGBA{0, 0, 0, 0};
-			continue;
+			if((unsigned)ix <= (unsigned)d.maxx && (unsigned)iy <= (unsigned)d.maxy)
+				span[i] = pixels[iy * d.cx + ix];
+			else if(d.style || (ix >= -1 && iy >= -1 && ix <= d.cx && iy <= d.cy))
+				span[i] = Fetch(ix, iy);
+			else
+				span[i] = RGBA{0, 0, 0, 0};
 		}
-		RGBA t[4];
-		if(inside) {
-			t[0] = Texel(ix, iy);
-			t[1] = Texel(ix + 1, iy);
-			t[2] = Texel(ix, iy + 1);
-			t[3] = Texel(ix + 1, iy + 1);
+		else if((unsigned)ix < (unsigned)d.maxx && (unsigned)iy < (unsigned)d.maxy) {
+			const RGBA *p = pixels + iy * d.cx + ix;
+			span[i] = Bilinear(Pair(p), Pair(p + d.cx), fx, fy);
 		}
-		else if(d.style == 0 && !near) {
+		else if(d.style || (ix >= -1 && iy >= -1 && ix <= d.cx && iy <= d.cy))
+			span[i] = Bilinear(Pair(Fetch(ix, iy), Fetch(ix + 1, iy)), Pair(Fetch(ix, iy + 1), Fetch(ix + 1, iy + 1)),
+			                   fx, fy);
+		else
 			span[i] = RGBA{0, 0, 0, 0};
-			continue;
-		}
-		else {
-			t[0] = Fetch(ix, iy);
-			t[1] = Fetch(ix + 1, iy);
-			t[2] = Fetch(ix, iy + 1);
-			t[3] = Fetch(ix + 1, iy + 1);
-		}
-		int w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
-		auto mix = [&](byte RGBA::*c) {
-			return (byte)((w[0] * (t[0].*c) + w[1] * (t[1].*c) + w[2] * (t[2].*c) + w[3] * (t[3].*c)) >> 16);
-		};
-		span[i] = RGBA{mix(&RGBA::b), mix(&RGBA::g), mix(&RGBA::r), mix(&RGBA::a)};
 	}
 }
 
