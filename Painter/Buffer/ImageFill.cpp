@@ -260,26 +260,41 @@ void RadialSpan::Get(RGBA *span, int x, int y, unsigned n)
 	}
 	const RGBA *s = strip[0];
 	Pointf focus = c + f;
+	const __m128d fx = _mm_set1_pd(focus.x), fy = _mm_set1_pd(focus.y), ox = _mm_set1_pd(f.x), oy = _mm_set1_pd(f.y);
+	const __m128d zero = _mm_setzero_pd(), k = _mm_set1_pd(C), least = _mm_set1_pd(0.001);
 	ip.Begin(xform, x, y, n);
-	for(unsigned i = 0; i < n; i++, ip.Step()) {
-		double dx = ip.u / 256.0 - focus.x, dy = ip.v / 256.0 - focus.y;
-		int h;
-		if(dx == 0 && dy == 0)
-			h = 0;
-		else {
-			double a = dx * f.x + dy * f.y;
-			double b = dx * dx + dy * dy;
-			double q = a * a - C * b;
-			double t = q >= 0 ? (sqrt(q) - a) / b : -1;
-			h = t >= 0.001 ? (int)std::min(2047 / t, 1e9) : 2047;
+	// Two pixels at a time: the packed double operations round as the scalar ones do, so
+	// each index is the one the formula gives for its pixel alone.
+	for(unsigned i = 0; i < n; i += 2) {
+		__m128i uv = _mm_cvtsi32_si128(ip.u);
+		uv = _mm_unpacklo_epi32(uv, _mm_cvtsi32_si128(ip.v));
+		ip.Step();
+		__m128i uv1 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(ip.u), _mm_cvtsi32_si128(ip.v));
+		if(i + 2 < n)
+			ip.Step();
+		uv = _mm_unpacklo_epi64(uv, uv1); // u0 v0 u1 v1
+		__m128d pu = _mm_cvtepi32_pd(_mm_shuffle_epi32(uv, _MM_SHUFFLE(3, 1, 2, 0)));
+		__m128d pv = _mm_cvtepi32_pd(_mm_shuffle_epi32(uv, _MM_SHUFFLE(2, 0, 3, 1)));
+		__m128d dx = _mm_sub_pd(_mm_mul_pd(pu, _mm_set1_pd(1 / 256.0)), fx);
+		__m128d dy = _mm_sub_pd(_mm_mul_pd(pv, _mm_set1_pd(1 / 256.0)), fy);
+		__m128d a = _mm_add_pd(_mm_mul_pd(dx, ox), _mm_mul_pd(dy, oy));
+		__m128d b = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+		__m128d q = _mm_sub_pd(_mm_mul_pd(a, a), _mm_mul_pd(k, b));
+		// A negative root argument gives NaN, which fails the test below like a t below 0.001.
+		__m128d t = _mm_div_pd(_mm_sub_pd(_mm_sqrt_pd(q), a), b);
+		__m128i hv = _mm_cvttpd_epi32(_mm_div_pd(_mm_set1_pd(2047), t));
+		int far = _mm_movemask_pd(_mm_cmpge_pd(t, least));
+		int atfocus = _mm_movemask_pd(_mm_and_pd(_mm_cmpeq_pd(dx, zero), _mm_cmpeq_pd(dy, zero)));
+		for(unsigned j = 0; j < 2 && i + j < n; j++, hv = _mm_srli_si128(hv, 4)) {
+			int h = atfocus >> j & 1 ? 0 : far >> j & 1 ? _mm_cvtsi128_si32(hv) : 2047;
+			if(style == GRADIENT_REFLECT)
+				h = ((h & 2048) ? ~h : h) & 2047;
+			else if(style == GRADIENT_REPEAT)
+				h &= 2047;
+			else
+				h = std::clamp(h, 0, 2047);
+			span[i + j] = s[h];
 		}
-		if(style == GRADIENT_REFLECT)
-			h = ((h & 2048) ? ~h : h) & 2047;
-		else if(style == GRADIENT_REPEAT)
-			h &= 2047;
-		else
-			h = std::clamp(h, 0, 2047);
-		span[i] = s[h];
 	}
 }
 

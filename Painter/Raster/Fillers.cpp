@@ -1,6 +1,8 @@
 // The solid, span and clip-line fillers and the mask and non-anti-aliased filters.
 #include <Painter/Painter.h>
 
+#include <emmintrin.h>
+
 namespace Qel {
 
 namespace {
@@ -33,6 +35,35 @@ inline void Over(RGBA& t, const RGBA& s)
 	t.g = (byte)(s.g + ((t.g * f) >> 8));
 	t.r = (byte)(s.r + ((t.r * f) >> 8));
 	t.a = (byte)(s.a + ((t.a * (256 - s.a)) >> 8));
+}
+
+// Over for four pixels at once, each channel kept to its low 8 bits as the casts do.
+inline __m128i OverFour(__m128i t, __m128i s)
+{
+	const __m128i z = _mm_setzero_si128(), full = _mm_set1_epi16(256), low = _mm_set1_epi16(255);
+	const __m128i colour = _mm_set_epi16(0, 1, 1, 1, 0, 1, 1, 1); // only colour lanes take - (a >> 7)
+	auto two = [&](__m128i t16, __m128i s16) {
+		__m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+		__m128i f = _mm_sub_epi16(_mm_sub_epi16(full, a), _mm_and_si128(_mm_srli_epi16(a, 7), colour));
+		return _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(t16, f), 8), s16), low);
+	};
+	return _mm_packus_epi16(two(_mm_unpacklo_epi8(t, z), _mm_unpacklo_epi8(s, z)),
+	                        two(_mm_unpackhi_epi8(t, z), _mm_unpackhi_epi8(s, z)));
+}
+
+// Whole sources over a run; four opaque ones are plain stores, four clear ones leave it.
+void OverRun(RGBA *t, const RGBA *s, int n)
+{
+	const __m128i alpha = _mm_set1_epi32((int)0xff000000), ones = _mm_set1_epi32(-1);
+	for(; n >= 4; n -= 4, t += 4, s += 4) {
+		__m128i x = _mm_loadu_si128((const __m128i *)s);
+		if(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(x, _mm_andnot_si128(alpha, ones)), ones)) == 0xffff)
+			_mm_storeu_si128((__m128i *)t, x);
+		else if(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())) != 0xffff)
+			_mm_storeu_si128((__m128i *)t, OverFour(_mm_loadu_si128((const __m128i *)t), x));
+	}
+	for(; n > 0; n--, t++, s++)
+		Over(*t, *s);
 }
 
 inline RGBA Scaled(const RGBA& c, int a)
@@ -117,11 +148,9 @@ void SpanFiller::Render(int val, int len)
 			Blend(*t++, *s++, c);
 		return;
 	}
-	for(; t < e; t++, s++)
-		if(s->a == 255)
-			*t = *s;
-		else
-			Over(*t, *s);
+	OverRun(t, s, len);
+	t = e;
+	s += len;
 }
 
 void ClipFiller::Init(int width_)
