@@ -9,12 +9,10 @@ namespace Qel {
 
 namespace {
 
-// Device pixels to 1/256 image units along a span, stepping without drift.
-struct Interpolator {
-	int u, v;
-	int liftu, remu, modu;
-	int liftv, remv, modv;
-	int n;
+// One coordinate along a span of n pixels in 1/256 units, from its value at the first pixel
+// to the one just past the last, stepping without drift.
+struct Dda {
+	int at, lift, rem, mod;
 
 	static int Fixed(double x)
 	{
@@ -26,9 +24,10 @@ struct Interpolator {
 			return 1000000000;
 		return (int)x;
 	}
-	static void Setup(int a, int b, int n, int& lift, int& rem, int& mod)
+	Dda(double a, double b, int n)
 	{
-		int d = b - a;
+		at = Fixed(a);
+		int d = Fixed(b) - at;
 		lift = d / n;
 		rem = d % n;
 		if(rem <= 0) {
@@ -37,29 +36,30 @@ struct Interpolator {
 		}
 		mod = rem - n;
 	}
-	void Begin(const Xform2D& m, int x, int y, int len)
+	void Step(int n)
 	{
-		n = std::max(len, 1);
-		Pointf p0 = m.Transform(x, y), p1 = m.Transform(x + len, y);
-		u = Fixed(p0.x);
-		v = Fixed(p0.y);
-		Setup(u, Fixed(p1.x), n, liftu, remu, modu);
-		Setup(v, Fixed(p1.y), n, liftv, remv, modv);
+		mod += rem;
+		at += lift;
+		if(mod > 0) {
+			mod -= n;
+			at++;
+		}
 	}
+};
+
+// Device pixels to 1/256 source units along a span. Held in locals by the loops, where it
+// stays in registers (the span stores could alias a member).
+struct Interpolator {
+	int n;
+	Dda u, v;
+
+	Interpolator(const Xform2D& m, int x, int y, int len)
+	: Interpolator(m.Transform(x, y), m.Transform(x + len, y), std::max(len, 1)) {}
+	Interpolator(const Pointf& p0, const Pointf& p1, int n) : n(n), u(p0.x, p1.x, n), v(p0.y, p1.y, n) {}
 	void Step()
 	{
-		modu += remu;
-		u += liftu;
-		if(modu > 0) {
-			modu -= n;
-			u++;
-		}
-		modv += remv;
-		v += liftv;
-		if(modv > 0) {
-			modv -= n;
-			v++;
-		}
+		u.Step(n);
+		v.Step(n);
 	}
 };
 
@@ -129,13 +129,12 @@ public:
 
 private:
 	RGBA Fetch(int x, int y) const;
-	void GetStrip(RGBA *span, unsigned n);
-	void GetPlane(RGBA *span, unsigned n);
+	void GetStrip(RGBA *span, int x, int y, unsigned n);
+	void GetPlane(RGBA *span, int x, int y, unsigned n);
 
 	PainterImageSpanData d;
 	bool                 strip; // one row, extended vertically: every row is the same
 	const RGBA          *pixels;
-	Interpolator         ip;
 };
 
 RGBA ImageSpan::Fetch(int x, int y) const
@@ -173,55 +172,64 @@ RGBA ImageSpan::Fetch(int x, int y) const
 
 void ImageSpan::Get(RGBA *span, int x, int y, unsigned n)
 {
-	ip.Begin(d.xform, x, y, n);
 	if(strip)
-		GetStrip(span, n);
+		GetStrip(span, x, y, n);
 	else
-		GetPlane(span, n);
+		GetPlane(span, x, y, n);
 }
 
 // Linear gradients: the rows above and below a point are the same, so the bilinear mix is
 // the horizontal one (the vertical weights add up to 256).
-void ImageSpan::GetStrip(RGBA *span, unsigned n)
+void ImageSpan::GetStrip(RGBA *span, int x, int y, unsigned n)
 {
-	for(unsigned i = 0; i < n; i++, ip.Step()) {
-		int ix = ip.u >> 8;
-		if(d.hstyle == FILL_HREPEAT)
-			ix = Mod(ix + d.ax, d.cx);
-		bool inside = (unsigned)ix < (unsigned)d.maxx;
-		if(d.fast)
-			span[i] = inside ? pixels[ix] : Fetch(ix, 0);
+	Interpolator ip(d.xform, x, y, n);
+	Dda u = ip.u;
+	const RGBA *row = pixels;
+	const int maxx = d.maxx, cx = d.cx, ax = d.ax;
+	const bool repeat = d.hstyle == FILL_HREPEAT, fast = d.fast;
+	for(unsigned i = 0; i < n; i++, u.Step(ip.n)) {
+		int ix = u.at >> 8;
+		if(repeat)
+			ix = Mod(ix + ax, cx);
+		bool inside = (unsigned)ix < (unsigned)maxx;
+		if(fast)
+			span[i] = inside ? row[ix] : Fetch(ix, 0);
 		else if(inside)
-			span[i] = Lerp(pixels[ix], pixels[ix + 1], ip.u & 255);
+			span[i] = Lerp(row[ix], row[ix + 1], u.at & 255);
 		else
-			span[i] = Lerp(Fetch(ix, 0), Fetch(ix + 1, 0), ip.u & 255);
+			span[i] = Lerp(Fetch(ix, 0), Fetch(ix + 1, 0), u.at & 255);
 	}
 }
 
-void ImageSpan::GetPlane(RGBA *span, unsigned n)
+void ImageSpan::GetPlane(RGBA *span, int x, int y, unsigned n)
 {
 	// Points whose texels are all inside (and texels read as they are by every extend mode)
 	// skip the extend logic.
+	Interpolator ip(d.xform, x, y, n);
+	const RGBA *image = pixels;
+	const int maxx = d.maxx, maxy = d.maxy, cx = d.cx, cy = d.cy, ax = d.ax, ay = d.ay;
+	const bool hrepeat = d.hstyle == FILL_HREPEAT, vrepeat = d.vstyle == FILL_VREPEAT, fast = d.fast;
+	const bool extend = d.style;
 	for(unsigned i = 0; i < n; i++, ip.Step()) {
-		int ix = ip.u >> 8, iy = ip.v >> 8;
-		int fx = ip.u & 255, fy = ip.v & 255;
-		if(d.hstyle == FILL_HREPEAT)
-			ix = Mod(ix + d.ax, d.cx);
-		if(d.vstyle == FILL_VREPEAT)
-			iy = Mod(iy + d.ay, d.cy);
-		if(d.fast) {
-			if((unsigned)ix <= (unsigned)d.maxx && (unsigned)iy <= (unsigned)d.maxy)
-				span[i] = pixels[iy * d.cx + ix];
-			else if(d.style || (ix >= -1 && iy >= -1 && ix <= d.cx && iy <= d.cy))
+		int ix = ip.u.at >> 8, iy = ip.v.at >> 8;
+		int fx = ip.u.at & 255, fy = ip.v.at & 255;
+		if(hrepeat)
+			ix = Mod(ix + ax, cx);
+		if(vrepeat)
+			iy = Mod(iy + ay, cy);
+		if(fast) {
+			if((unsigned)ix <= (unsigned)maxx && (unsigned)iy <= (unsigned)maxy)
+				span[i] = image[iy * cx + ix];
+			else if(extend || (ix >= -1 && iy >= -1 && ix <= cx && iy <= cy))
 				span[i] = Fetch(ix, iy);
 			else
 				span[i] = RGBA{0, 0, 0, 0};
 		}
-		else if((unsigned)ix < (unsigned)d.maxx && (unsigned)iy < (unsigned)d.maxy) {
-			const RGBA *p = pixels + iy * d.cx + ix;
-			span[i] = Bilinear(Pair(p), Pair(p + d.cx), fx, fy);
+		else if((unsigned)ix < (unsigned)maxx && (unsigned)iy < (unsigned)maxy) {
+			const RGBA *p = image + iy * cx + ix;
+			span[i] = Bilinear(Pair(p), Pair(p + cx), fx, fy);
 		}
-		else if(d.style || (ix >= -1 && iy >= -1 && ix <= d.cx && iy <= d.cy))
+		else if(extend || (ix >= -1 && iy >= -1 && ix <= cx && iy <= cy))
 			span[i] = Bilinear(Pair(Fetch(ix, iy), Fetch(ix + 1, iy)), Pair(Fetch(ix, iy + 1), Fetch(ix + 1, iy + 1)),
 			                   fx, fy);
 		else
@@ -247,7 +255,6 @@ private:
 	int          style;
 	Image        strip;
 	double       C;
-	Interpolator ip;
 };
 
 void RadialSpan::Get(RGBA *span, int x, int y, unsigned n)
@@ -262,14 +269,14 @@ void RadialSpan::Get(RGBA *span, int x, int y, unsigned n)
 	Pointf focus = c + f;
 	const __m128d fx = _mm_set1_pd(focus.x), fy = _mm_set1_pd(focus.y), ox = _mm_set1_pd(f.x), oy = _mm_set1_pd(f.y);
 	const __m128d zero = _mm_setzero_pd(), k = _mm_set1_pd(C), least = _mm_set1_pd(0.001);
-	ip.Begin(xform, x, y, n);
+	Interpolator ip(xform, x, y, n);
+	const int style = this->style;
 	// Two pixels at a time: the packed double operations round as the scalar ones do, so
 	// each index is the one the formula gives for its pixel alone.
 	for(unsigned i = 0; i < n; i += 2) {
-		__m128i uv = _mm_cvtsi32_si128(ip.u);
-		uv = _mm_unpacklo_epi32(uv, _mm_cvtsi32_si128(ip.v));
+		__m128i uv = _mm_unpacklo_epi32(_mm_cvtsi32_si128(ip.u.at), _mm_cvtsi32_si128(ip.v.at));
 		ip.Step();
-		__m128i uv1 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(ip.u), _mm_cvtsi32_si128(ip.v));
+		__m128i uv1 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(ip.u.at), _mm_cvtsi32_si128(ip.v.at));
 		if(i + 2 < n)
 			ip.Step();
 		uv = _mm_unpacklo_epi64(uv, uv1); // u0 v0 u1 v1
