@@ -99,15 +99,16 @@ inline __m128i Pair(const RGBA& a, const RGBA& b)
 	return _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)Bits(a)), _mm_cvtsi32_si128((int)Bits(b)));
 }
 
-// The bilinear mix of the texel pairs above and below: per channel the sum of the texels
-// times (256 - fx)(256 - fy), fx(256 - fy), (256 - fx)fy and fx fy, shifted right by 16. It is
-// taken as (256 - fy) A + fy B with A and B the horizontal mixes (below 65536), whose
-// products are put together from their 16-bit halves.
-inline RGBA Bilinear(__m128i above, __m128i below, int fx, int fy)
+// The bilinear mix of the texel pairs above and below the point uv (1/256 texels, u in lane 0,
+// v in lane 1): per channel the sum of the texels times (256 - fx)(256 - fy), fx(256 - fy),
+// (256 - fx)fy and fx fy, shifted right by 16. It is taken as (256 - fy) A + fy B with A and
+// B the horizontal mixes (below 65536), whose products are put together from their 16-bit
+// halves.
+inline RGBA Bilinear(__m128i above, __m128i below, __m128i uv)
 {
 	__m128i z = _mm_setzero_si128();
-	__m128i w = _mm_unpacklo_epi32(_mm_cvtsi32_si128((256 - fx) | (fx << 16)),
-	                               _mm_cvtsi32_si128((256 - fy) | (fy << 16)));
+	__m128i f = _mm_and_si128(uv, _mm_set1_epi32(255));
+	__m128i w = _mm_or_si128(_mm_slli_epi32(f, 16), _mm_sub_epi32(_mm_set1_epi32(256), f)); // 256 - fx, fx, 256 - fy, fy
 	w = _mm_unpacklo_epi16(w, w);
 	__m128i wx = _mm_unpacklo_epi32(w, w), wy = _mm_unpackhi_epi32(w, w); // 4 x (256 - f), 4 x f
 	__m128i a = _mm_mullo_epi16(_mm_unpacklo_epi8(above, z), wx);
@@ -119,6 +120,29 @@ inline RGBA Bilinear(__m128i above, __m128i below, int fx, int fy)
 	sum = _mm_packs_epi32(sum, sum);
 	return FromBits((dword)_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
 }
+
+// An Interpolator's two steppers side by side in vector lanes (u, v), which stay in registers
+// where eight scalars would not.
+struct VectorInterpolator {
+	__m128i at, lift, rem, mod, n;
+
+	explicit VectorInterpolator(const Interpolator& ip)
+	{
+		at = _mm_setr_epi32(ip.u.at, ip.v.at, 0, 0);
+		lift = _mm_setr_epi32(ip.u.lift, ip.v.lift, 0, 0);
+		rem = _mm_setr_epi32(ip.u.rem, ip.v.rem, 0, 0);
+		mod = _mm_setr_epi32(ip.u.mod, ip.v.mod, 0, 0);
+		n = _mm_set1_epi32(ip.n);
+	}
+	void Step()
+	{
+		mod = _mm_add_epi32(mod, rem);
+		at = _mm_add_epi32(at, lift);
+		__m128i over = _mm_cmpgt_epi32(mod, _mm_setzero_si128());
+		mod = _mm_sub_epi32(mod, _mm_and_si128(over, n));
+		at = _mm_sub_epi32(at, over);
+	}
+};
 
 class ImageSpan : public SpanSource {
 public:
@@ -205,14 +229,14 @@ void ImageSpan::GetPlane(RGBA *span, int x, int y, unsigned n)
 {
 	// Points whose texels are all inside (and texels read as they are by every extend mode)
 	// skip the extend logic.
-	Interpolator ip(d.xform, x, y, n);
+	VectorInterpolator ip(Interpolator(d.xform, x, y, n));
 	const RGBA *image = pixels;
 	const int maxx = d.maxx, maxy = d.maxy, cx = d.cx, cy = d.cy, ax = d.ax, ay = d.ay;
 	const bool hrepeat = d.hstyle == FILL_HREPEAT, vrepeat = d.vstyle == FILL_VREPEAT, fast = d.fast;
 	const bool extend = d.style;
 	for(unsigned i = 0; i < n; i++, ip.Step()) {
-		int ix = ip.u.at >> 8, iy = ip.v.at >> 8;
-		int fx = ip.u.at & 255, fy = ip.v.at & 255;
+		__m128i texel = _mm_srai_epi32(ip.at, 8);
+		int ix = _mm_cvtsi128_si32(texel), iy = _mm_cvtsi128_si32(_mm_shuffle_epi32(texel, 1));
 		if(hrepeat)
 			ix = Mod(ix + ax, cx);
 		if(vrepeat)
@@ -227,11 +251,11 @@ void ImageSpan::GetPlane(RGBA *span, int x, int y, unsigned n)
 		}
 		else if((unsigned)ix < (unsigned)maxx && (unsigned)iy < (unsigned)maxy) {
 			const RGBA *p = image + iy * cx + ix;
-			span[i] = Bilinear(Pair(p), Pair(p + cx), fx, fy);
+			span[i] = Bilinear(Pair(p), Pair(p + cx), ip.at);
 		}
 		else if(extend || (ix >= -1 && iy >= -1 && ix <= cx && iy <= cy))
 			span[i] = Bilinear(Pair(Fetch(ix, iy), Fetch(ix + 1, iy)), Pair(Fetch(ix, iy + 1), Fetch(ix + 1, iy + 1)),
-			                   fx, fy);
+			                   ip.at);
 		else
 			span[i] = RGBA{0, 0, 0, 0};
 	}
@@ -269,17 +293,16 @@ void RadialSpan::Get(RGBA *span, int x, int y, unsigned n)
 	Pointf focus = c + f;
 	const __m128d fx = _mm_set1_pd(focus.x), fy = _mm_set1_pd(focus.y), ox = _mm_set1_pd(f.x), oy = _mm_set1_pd(f.y);
 	const __m128d zero = _mm_setzero_pd(), k = _mm_set1_pd(C), least = _mm_set1_pd(0.001);
-	Interpolator ip(xform, x, y, n);
+	VectorInterpolator ip(Interpolator(xform, x, y, n));
 	const int style = this->style;
 	// Two pixels at a time: the packed double operations round as the scalar ones do, so
 	// each index is the one the formula gives for its pixel alone.
 	for(unsigned i = 0; i < n; i += 2) {
-		__m128i uv = _mm_unpacklo_epi32(_mm_cvtsi32_si128(ip.u.at), _mm_cvtsi32_si128(ip.v.at));
+		__m128i uv = ip.at;
 		ip.Step();
-		__m128i uv1 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(ip.u.at), _mm_cvtsi32_si128(ip.v.at));
+		uv = _mm_unpacklo_epi64(uv, ip.at); // u0 v0 u1 v1
 		if(i + 2 < n)
 			ip.Step();
-		uv = _mm_unpacklo_epi64(uv, uv1); // u0 v0 u1 v1
 		__m128d pu = _mm_cvtepi32_pd(_mm_shuffle_epi32(uv, _MM_SHUFFLE(3, 1, 2, 0)));
 		__m128d pv = _mm_cvtepi32_pd(_mm_shuffle_epi32(uv, _MM_SHUFFLE(2, 0, 3, 1)));
 		__m128d dx = _mm_sub_pd(_mm_mul_pd(pu, _mm_set1_pd(1 / 256.0)), fx);
