@@ -66,6 +66,18 @@ void OverRun(RGBA *t, const RGBA *s, int n)
 		Over(*t, *s);
 }
 
+// One source over every pixel of a run.
+void OverColor(RGBA *t, const RGBA& s, int n)
+{
+	dword v;
+	memcpy(&v, &s, 4);
+	__m128i x = _mm_set1_epi32((int)v);
+	for(; n >= 4; n -= 4, t += 4)
+		_mm_storeu_si128((__m128i *)t, OverFour(_mm_loadu_si128((const __m128i *)t), x));
+	for(; n > 0; n--, t++)
+		Over(*t, s);
+}
+
 inline RGBA Scaled(const RGBA& c, int a)
 {
 	return RGBA{(byte)((c.b * a) >> 8), (byte)((c.g * a) >> 8), (byte)((c.r * a) >> 8), (byte)((c.a * a) >> 8)};
@@ -116,9 +128,8 @@ void SolidFiller::Render(int val, int len)
 		t = e;
 		return;
 	}
-	RGBA s = val == 256 ? c : Scaled(c, val);
-	for(; t < e; t++)
-		Over(*t, s);
+	OverColor(t, val == 256 ? c : Scaled(c, val), len);
+	t = e;
 }
 
 void SpanFiller::Start(int x0, int x1)

@@ -1,4 +1,4 @@
-// The colours of image fills, linear and radial gradients and span runs against their rules
+// The colours of image fills, linear and radial gradients and filled runs against their rules
 // written out plainly, pixel by pixel: every texel through the extend fetch, the radial index
 // from its formula, each run pixel blended alone.
 #include <Painter/Painter.h>
@@ -181,7 +181,7 @@ TEST(Sampling, RadialIndicesFollowTheirFormula) {
 	EXPECT_GT(atfocus, 0) << "some pixel lies on the focus";
 }
 
-TEST(Sampling, FullCoverageSpanRunsBlendEachPixelAlone) {
+TEST(Sampling, RunsBlendEachPixelAlone) {
 	// Opaque, clear and translucent sources in groups and alone, and ones whose colour exceeds
 	// their alpha (each channel keeps its low 8 bits); over translucent and opaque pixels.
 	const RGBA sources[] = {{10, 20, 30, 255}, {40, 50, 60, 255}, {1, 2, 3, 255},    {9, 9, 9, 255},
@@ -191,6 +191,15 @@ TEST(Sampling, FullCoverageSpanRunsBlendEachPixelAlone) {
 	                        {0, 0, 0, 0},      {30, 30, 30, 30},  {5, 5, 5, 255},    {250, 250, 250, 250},
 	                        {0, 0, 0, 0},      {0, 0, 0, 0},      {8, 0, 0, 0},      {0, 0, 0, 0}};
 	const int N = sizeof(sources) / sizeof(sources[0]);
+	auto over = [](RGBA& t, const RGBA& s) {
+		int f = 256 - s.a - (s.a >> 7);
+		t = RGBA{(byte)(s.b + ((t.b * f) >> 8)), (byte)(s.g + ((t.g * f) >> 8)), (byte)(s.r + ((t.r * f) >> 8)),
+		         (byte)(s.a + ((t.a * (256 - s.a)) >> 8))};
+	};
+	auto pixels = [](RGBA *row, int n) {
+		for(int x = 0; x < n; x++)
+			row[x] = RGBA{(byte)(17 * x), (byte)(255 - 9 * x), (byte)(100 + x), (byte)(x & 1 ? 255 : 150 + x)};
+	};
 	struct Source : SpanSource {
 		const RGBA *s;
 		void Get(RGBA *span, int x, int, unsigned n) override { memcpy(span, s + x, 4 * n); }
@@ -199,15 +208,10 @@ TEST(Sampling, FullCoverageSpanRunsBlendEachPixelAlone) {
 	for(int start = 0; start < 4; start++)
 		for(int n = 0; start + n <= N; n++) {
 			RGBA row[N], want[N], buffer[N + 1];
-			for(int x = 0; x < N; x++)
-				row[x] = want[x] = RGBA{(byte)(17 * x), (byte)(255 - 9 * x), (byte)(100 + x), (byte)(x & 1 ? 255 : 150 + x)};
-			for(int x = start; x < start + n; x++) {
-				const RGBA& s = sources[x];
-				RGBA& t = want[x];
-				int f = 256 - s.a - (s.a >> 7);
-				t = RGBA{(byte)(s.b + ((t.b * f) >> 8)), (byte)(s.g + ((t.g * f) >> 8)), (byte)(s.r + ((t.r * f) >> 8)),
-				         (byte)(s.a + ((t.a * (256 - s.a)) >> 8))};
-			}
+			pixels(row, N);
+			pixels(want, N);
+			for(int x = start; x < start + n; x++)
+				over(want[x], sources[x]);
 			SpanFiller f;
 			f.t = row;
 			f.buffer = buffer;
@@ -217,4 +221,25 @@ TEST(Sampling, FullCoverageSpanRunsBlendEachPixelAlone) {
 			for(int x = 0; x < N; x++)
 				ASSERT_EQ(row[x], want[x]) << "run of " << n << " from " << start << ", pixel " << x;
 		}
+
+	// A translucent colour's runs, whole and at partial coverage (every channel, alpha
+	// included, scaled first).
+	for(RGBA c : {RGBA{50, 0, 100, 128}, RGBA{200, 10, 250, 20}, RGBA{1, 2, 3, 254}})
+		for(int cover : {256, 100})
+			for(int n = 0; n < 11; n++) {
+				RGBA row[12], want[12];
+				pixels(row, 12);
+				pixels(want, 12);
+				RGBA s = cover == 256 ? c : RGBA{(byte)(c.b * cover >> 8), (byte)(c.g * cover >> 8), (byte)(c.r * cover >> 8),
+				                                 (byte)(c.a * cover >> 8)};
+				for(int x = 1; x <= n; x++)
+					over(want[x], s);
+				SolidFiller f;
+				f.t = row;
+				f.c = c;
+				f.Start(1, 11);
+				f.Render(cover, n);
+				for(int x = 0; x < 12; x++)
+					ASSERT_EQ(row[x], want[x]) << "run of " << n << " at coverage " << cover << ", pixel " << x;
+			}
 }
