@@ -7,14 +7,21 @@ namespace Qel {
 
 namespace {
 
+// The channels in the low bytes of two 16-bit halves, each times m (0..256) and shifted right
+// by 8: two channels a multiply.
+inline dword Times(dword halves, int m) { return ((halves * m) >> 8) & 0xff00ff; }
+
 inline void Blend(RGBA& t, const RGBA& s, int a) // s scaled by a (0..256) over t
 {
-	int sa = (a * s.a) >> 8;
-	int f = BlendFactor(sa);
-	t.b = (byte)(((a * s.b) >> 8) + ((t.b * f) >> 8));
-	t.g = (byte)(((a * s.g) >> 8) + ((t.g * f) >> 8));
-	t.r = (byte)(((a * s.r) >> 8) + ((t.r * f) >> 8));
-	t.a = (byte)(sa + ((t.a * f) >> 8));
+	// Per channel (a * s) >> 8 plus (t * f) >> 8, alpha included; the sums keep their low 8 bits.
+	dword x, y;
+	memcpy(&x, &s, 4);
+	memcpy(&y, &t, 4);
+	int f = BlendFactor((a * s.a) >> 8);
+	dword br = Times(x & 0xff00ff, a) + Times(y & 0xff00ff, f);
+	dword ga = Times((x >> 8) & 0xff00ff, a) + Times((y >> 8) & 0xff00ff, f);
+	y = (br & 0xff00ff) | ((ga & 0xff00ff) << 8);
+	memcpy(&t, &y, 4);
 }
 
 inline void InvertPixel(RGBA& t, int a)

@@ -181,7 +181,7 @@ TEST(Sampling, RadialIndicesFollowTheirFormula) {
 	EXPECT_GT(atfocus, 0) << "some pixel lies on the focus";
 }
 
-TEST(Sampling, RunsBlendEachPixelAlone) {
+TEST(Fillers, RunsAndPixelsBlendByTheirRules) {
 	// Opaque, clear and translucent sources in groups and alone, and ones whose colour exceeds
 	// their alpha (each channel keeps its low 8 bits); over translucent and opaque pixels.
 	const RGBA sources[] = {{10, 20, 30, 255}, {40, 50, 60, 255}, {1, 2, 3, 255},    {9, 9, 9, 255},
@@ -242,4 +242,25 @@ TEST(Sampling, RunsBlendEachPixelAlone) {
 				for(int x = 0; x < 12; x++)
 					ASSERT_EQ(row[x], want[x]) << "run of " << n << " at coverage " << cover << ", pixel " << x;
 			}
+
+	// Single pixels: the colour times the coverage plus the pixel times f of the source
+	// alpha, in every channel, alpha included.
+	for(RGBA c : {RGBA{50, 0, 100, 128}, RGBA{200, 10, 250, 20}, RGBA{10, 20, 30, 255}})
+		for(int cover : {256, 255, 129, 100, 1}) {
+			RGBA row[12], want[12];
+			pixels(row, 12);
+			pixels(want, 12);
+			int sa = (cover * c.a) >> 8, f = 256 - sa - (sa >> 7);
+			for(RGBA& t : want)
+				t = RGBA{(byte)(((cover * c.b) >> 8) + ((t.b * f) >> 8)), (byte)(((cover * c.g) >> 8) + ((t.g * f) >> 8)),
+				         (byte)(((cover * c.r) >> 8) + ((t.r * f) >> 8)), (byte)(sa + ((t.a * f) >> 8))};
+			SolidFiller f1;
+			f1.t = row;
+			f1.c = c;
+			f1.Start(0, 11);
+			for(int x = 0; x < 12; x++)
+				f1.Render(cover);
+			for(int x = 0; x < 12; x++)
+				ASSERT_EQ(row[x], want[x]) << "coverage " << cover << ", pixel " << x;
+		}
 }
