@@ -61,10 +61,10 @@ inline __m128i OverFour(__m128i t, __m128i s)
 // Whole sources over a run; four opaque ones are plain stores, four clear ones leave it.
 void OverRun(RGBA *t, const RGBA *s, int n)
 {
-	const __m128i alpha = _mm_set1_epi32((int)0xff000000), ones = _mm_set1_epi32(-1);
+	const __m128i colour = _mm_set1_epi32(0x00ffffff), ones = _mm_set1_epi32(-1);
 	for(; n >= 4; n -= 4, t += 4, s += 4) {
 		__m128i x = _mm_loadu_si128((const __m128i *)s);
-		if(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(x, _mm_andnot_si128(alpha, ones)), ones)) == 0xffff)
+		if(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(x, colour), ones)) == 0xffff)
 			_mm_storeu_si128((__m128i *)t, x);
 		else if(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())) != 0xffff)
 			_mm_storeu_si128((__m128i *)t, OverFour(_mm_loadu_si128((const __m128i *)t), x));

@@ -128,6 +128,33 @@ TEST(Sampling, ImageFillsFollowTheExtendAndBilinearRules) {
 				}
 }
 
+TEST(Sampling, OneRowImagesPaintAsTheirRowRepeated) {
+	// What linear gradients fill with, through the painter under any placement: the same
+	// pixels as a two-row image of that row, sampled in both directions.
+	const Image rows[] = {Texels(13, 1, false), Texels(13, 1, true)};
+	const Pointf ends[][2] = {{{3, 4}, {40, 29}}, {{37.3, 2.1}, {5.6, 11.8}}, {{20, 3}, {20.4, 30}}, {{2, 2}, {5, 3}}};
+	for(const Image& row : rows) {
+		ImageBuffer two(row.GetWidth(), 2);
+		for(int y = 0; y < 2; y++)
+			memcpy(two[y], row[0], 4 * row.GetWidth());
+		Image doubled(two);
+		for(dword h = 0; h < 4; h++)
+			for(dword v : {FILL_VPAD, FILL_VREPEAT, FILL_VREFLECT})
+				for(dword fast : {0u, (dword)FILL_FAST})
+					for(const auto& e : ends) {
+						dword flags = h | v | fast;
+						ImageBuffer a(44, 32), b(44, 32);
+						for(ImageBuffer *ib : {&a, &b}) {
+							BufferPainter p(*ib);
+							p.Clear(RGBA{0, 0, 0, 0});
+							p.Circle(22, 16, 15).FillImage(ib == &a ? row : doubled, e[0], e[1], flags);
+						}
+						EXPECT_EQ(memcmp(a.Begin(), b.Begin(), 4 * a.GetLength()), 0)
+						    << "flags " << flags << " from " << e[0].x << ", " << e[0].y;
+					}
+	}
+}
+
 TEST(Sampling, RadialIndicesFollowTheirFormula) {
 	// A strip whose pixels tell their index.
 	ImageBuffer sb(2048, 1);
