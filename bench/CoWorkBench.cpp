@@ -1,6 +1,7 @@
 // CoWork against the Windows thread pool and std::async: a fan-out of many small jobs, a
 // group of 1 ms jobs, and nested groups started by one and by six threads at once, as speed
-// ratios (the nested ones with the processor time each side took).
+// ratios (the nested ones with the processor time each side took, on a quiet machine and
+// beside another process that keeps every core busy).
 #include <Core/Core.h>
 
 #include "Timing.h"
@@ -9,6 +10,8 @@
 
 #include <future>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <thread>
 #include <vector>
 
@@ -212,8 +215,14 @@ void RunCallers(int callers, B body, double& wall, double& cpu) {
 	cpu = ProcessCpu() - c0;
 }
 
-void CompareNested(int callers, int rounds) {
-	Nested n{callers, rounds, 20, 20, CalibrateSteps(1e-6), {}};
+int Cores() {
+	SYSTEM_INFO si;
+	GetSystemInfo(&si);
+	return (int)si.dwNumberOfProcessors;
+}
+
+void CompareNested(int callers, int rounds, int steps, const char *setting) {
+	Nested n{callers, rounds, 20, 20, steps, {}};
 	n.results.assign(callers, std::vector<unsigned>(n.Leaves()));
 	double wall = 1e9, cpu = 0, poolWall = 1e9, poolCpu = 0;
 	for(int run = 0; run < 3; run++) { // in turns, the best of each
@@ -225,21 +234,56 @@ void CompareNested(int callers, int rounds) {
 		if(w < poolWall)
 			poolWall = w, poolCpu = c;
 	}
-	SYSTEM_INFO si;
-	GetSystemInfo(&si);
-	printf("cowork nested groups from %d threads (%ld jobs of 1 us): %.2fx Windows thread pool "
-	       "(%.0f ms, CPU %.1fx wall; pool %.0f ms, CPU %.1fx wall; %d cores, %d workers)\n",
-	       callers, n.Jobs(), poolWall / wall, wall * 1e3, cpu / wall, poolWall * 1e3, poolCpu / poolWall,
-	       (int)si.dwNumberOfProcessors, CoWork::GetPoolSize());
+	printf("cowork nested groups from %d threads (%ld jobs of 1 us), %s: %.2fx Windows thread pool, "
+	       "processor time %.2fx the pool's (%.0f ms, CPU %.1fx wall; pool %.0f ms, CPU %.1fx wall; "
+	       "%d cores, %d workers)\n",
+	       callers, n.Jobs(), setting, poolWall / wall, cpu / poolCpu, wall * 1e3, cpu / wall,
+	       poolWall * 1e3, poolCpu / poolWall, Cores(), CoWork::GetPoolSize());
+}
+
+// The busy machine: this program again, as another process with one spinning thread per
+// core. It ends with its parent, however the parent ends.
+PROCESS_INFORMATION StartBusyProcess() {
+	char exe[MAX_PATH];
+	GetModuleFileNameA(nullptr, exe, MAX_PATH);
+	char line[MAX_PATH + 64];
+	snprintf(line, sizeof(line), "\"%s\" busy %lu", exe, GetCurrentProcessId());
+	STARTUPINFOA si = {};
+	si.cb = sizeof(si);
+	PROCESS_INFORMATION pi = {};
+	if(!CreateProcessA(exe, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+		Panic("the busy process did not start");
+	Sleep(200); // its threads are running before anything is timed
+	return pi;
+}
+
+int Busy(DWORD parent) {
+	HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, parent);
+	for(int i = Cores(); i > 0; i--)
+		std::thread([i] { for(;;) sink = Arithmetic(i, 1 << 20); }).detach();
+	if(p)
+		WaitForSingleObject(p, INFINITE);
+	ExitProcess(0);
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
+	if(argc == 3 && !strcmp(argv[1], "busy"))
+		return Busy(strtoul(argv[2], nullptr, 10));
 	CoWork::GetPoolSize(); // the pool's workers exist before anything is timed
 	Compare("10000 jobs of 0.3 us", 10000, 0.3e-6, 7, 2);
 	Compare("100 jobs of 1 ms", 100, 1e-3, 5, 5);
-	CompareNested(1, 476);  // 200,000 jobs
-	CompareNested(6, 190);  // 478,800 jobs
+	int steps = CalibrateSteps(1e-6); // once: on the busy machine a step takes longer
+	CompareNested(1, 476, steps, "alone"); // 200,000 jobs
+	CompareNested(6, 190, steps, "alone"); // 478,800 jobs
+	PROCESS_INFORMATION busy = StartBusyProcess();
+	char setting[64];
+	snprintf(setting, sizeof(setting), "beside %d busy threads", Cores());
+	CompareNested(1, 476, steps, setting);
+	CompareNested(6, 190, steps, setting);
+	TerminateProcess(busy.hProcess, 0);
+	CloseHandle(busy.hThread);
+	CloseHandle(busy.hProcess);
 	return 0;
 }

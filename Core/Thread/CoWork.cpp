@@ -47,6 +47,31 @@ struct CoWork::Pool {
 
 namespace {
 
+// The pool lock is taken by spinning on TryEnter before sleeping on it. Wine's critical
+// section hands itself over to the waiter it wakes, so once the lock is contended every
+// acquisition waits for a sleeper to be scheduled, and the whole pool runs at the pace of
+// wake-ups (30 times slower for jobs of a microsecond). The spin grows to about fifty
+// microseconds, ample for the short work done under the lock, and then the thread sleeps:
+// on a busy machine a holder that lost its processor is not spun on for a time slice.
+void EnterPoolLock(Mutex& m)
+{
+	for(int pass = 0; !m.TryEnter(); pass++) {
+		if(pass == 16) {
+			m.Enter();
+			return;
+		}
+		for(int i = 0; i < (1 << std::min(pass, 8)); i++)
+			__builtin_ia32_pause();
+	}
+}
+
+// Enters the pool lock as EnterPoolLock does, leaves on destruction.
+struct PoolLock : NoCopy {
+	Mutex& m;
+	explicit PoolLock(Mutex& m) : m(m) { EnterPoolLock(m); }
+	~PoolLock()                         { m.Leave(); }
+};
+
 // Per-thread state lives in thread-block slots: it is read for every job. workerSlot holds
 // the worker index + 1 (0 elsewhere); jobSlot the CoWork whose job the thread runs, with
 // bit 0 set once that job has taken the pool lock by FinLock.
@@ -123,7 +148,7 @@ CoWork::Pool::Pool()
 
 void CoWork::Pool::InitThreads(int n)
 {
-	Mutex::Lock guard(lock);
+	PoolLock guard(lock);
 	for(int i = 0; i < n; i++) {
 		int index = threads.GetCount();
 		// No-shutdown: the exit does not wait for the workers; the pool's end stops them.
@@ -135,14 +160,14 @@ void CoWork::Pool::InitThreads(int n)
 void CoWork::Pool::ExitThreads()
 {
 	ASSERT(GetWorkerIndex() < 0);
-	lock.Enter();
+	EnterPoolLock(lock);
 	quit = true;
 	waitForJob.Broadcast();
 	lock.Leave();
 	// Only this thread changes threads while quit is set; the others just count them.
 	for(Thread& t : threads)
 		t.Wait();
-	lock.Enter();
+	EnterPoolLock(lock);
 	threads.Clear();
 	quit = false;
 	lock.Leave();
@@ -151,7 +176,7 @@ void CoWork::Pool::ExitThreads()
 void CoWork::Pool::Work(int index)
 {
 	WriteThreadSlot(workerSlot, (void *)(intptr_t)(index + 1));
-	lock.Enter();
+	EnterPoolLock(lock);
 	bool spun = false;
 	for(;;)
 		if(jobs) {
@@ -168,7 +193,7 @@ void CoWork::Pool::Work(int index)
 			lock.Leave();
 			for(int i = 0; i < SPIN_PASSES && !__atomic_load_n(&jobs, __ATOMIC_RELAXED); i++)
 				__builtin_ia32_pause();
-			lock.Enter();
+			EnterPoolLock(lock);
 			spinning = false;
 			spun = true; // the queue is checked again under the lock before sleeping
 		}
@@ -249,7 +274,7 @@ void CoWork::Pool::DoJob(Job& job)
 	lock.Leave();
 	std::exception_ptr e;
 	if(!RunJob(fn, work, e))
-		lock.Enter();
+		EnterPoolLock(lock);
 	if(!work)
 		return; // nobody waits for a job without a group: its exception is dropped
 	if(looper)
@@ -320,7 +345,7 @@ CoWork::~CoWork() noexcept(false)
 void CoWork::Do(Function<void()> fn, bool looper)
 {
 	Pool& pool = GetPool();
-	pool.lock.Enter();
+	EnterPoolLock(pool.lock);
 	if(looper && looperRuns) {
 		pool.lock.Leave();
 		// The runs of both would share one looper function and one count: Finish would
@@ -342,7 +367,7 @@ void CoWork::Do(Function<void()> fn, bool looper)
 	// Not counted in pending: the job ends before Do returns. A looper runs once here.
 	std::exception_ptr e;
 	if(!RunJob(fn, this, e))
-		pool.lock.Enter();
+		EnterPoolLock(pool.lock);
 	if(looper)
 		looperRuns = 0;
 	if(e && !exc)
@@ -360,7 +385,7 @@ void CoWork::Loop(Function<void()> fn)
 void CoWork::Finish()
 {
 	Pool& pool = GetPool();
-	pool.lock.Enter();
+	EnterPoolLock(pool.lock);
 	while(jobs)
 		pool.DoJob(*jobs);
 	while(pending)
@@ -379,7 +404,7 @@ void CoWork::Finish()
 void CoWork::Cancel()
 {
 	Pool& pool = GetPool();
-	pool.lock.Enter();
+	EnterPoolLock(pool.lock);
 	SetCanceled(1);
 	CancelJobs();
 	pool.lock.Leave();
@@ -394,7 +419,7 @@ void CoWork::Reset()
 	catch(...) {
 	}
 	Pool& pool = GetPool();
-	Mutex::Lock guard(pool.lock);
+	PoolLock guard(pool.lock);
 	pending = looperRuns = 0;
 	SetCanceled(0);
 }
@@ -402,7 +427,7 @@ void CoWork::Reset()
 bool CoWork::IsFinished()
 {
 	Pool& pool = GetPool();
-	Mutex::Lock guard(pool.lock);
+	PoolLock guard(pool.lock);
 	return pending == 0;
 }
 
@@ -456,7 +481,7 @@ void CoWork::DropPipeline()
 bool CoWork::TryScheduleJob(Function<void()>& fn)
 {
 	Pool& pool = GetPool();
-	Mutex::Lock guard(pool.lock);
+	PoolLock guard(pool.lock);
 	if(!pool.free)
 		return false;
 	pool.PushJob(fn, nullptr, false);
@@ -495,14 +520,14 @@ void CoWork::FinLock()
 	uintptr_t state = ReadJobState();
 	if(state == 0 || (state & 1))
 		return;
-	GetPool().lock.Enter();
+	EnterPoolLock(GetPool().lock);
 	WriteJobState(state | 1);
 }
 
 int CoWork::GetPoolSize()
 {
 	Pool& pool = GetPool();
-	Mutex::Lock guard(pool.lock);
+	PoolLock guard(pool.lock);
 	return pool.GetSize();
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace Qel;
@@ -558,6 +559,51 @@ TEST(CoWork, FinLockHoldsThePoolLockForTheRestOfTheJob)
 	EXPECT_TRUE(FinishCatching(work));
 	BusyWorkers busy; // the pool lock is free again: every worker could take a job
 	EXPECT_TRUE(busy.allBusy);
+}
+
+// Many threads at once keep the pool lock contended: groups nested in groups, some jobs
+// ending under FinLock, some throwing. Every leaf runs exactly once and every exception
+// reaches its own waiter.
+TEST(CoWork, NestedGroupsFromManyThreadsRunEveryJobOnce)
+{
+	const int CALLERS = 8, ROUNDS = 40, OUTER = 12, INNER = 12;
+	std::vector<std::atomic<int>> runs(CALLERS * OUTER * INNER);
+	std::atomic<int> caught{0};
+	std::vector<std::thread> callers;
+	for(int c = 0; c < CALLERS; c++)
+		callers.emplace_back([&, c] {
+			for(int round = 0; round < ROUNDS; round++) {
+				CoWork outer;
+				for(int o = 0; o < OUTER; o++)
+					outer.Do([&, c, o] {
+						CoWork inner;
+						for(int i = 0; i < INNER; i++)
+							inner.Do([&, c, o, i] {
+								runs[(c * OUTER + o) * INNER + i]++;
+								if(i % 5 == 0)
+									CoWork::FinLock();
+							});
+						inner.Finish();
+					});
+				CoWork side; // apart: its exception cancels only its own group
+				side.Do([round] { if(round % 4 == 0) throw Boom{round}; });
+				outer.Finish();
+				try {
+					side.Finish();
+				}
+				catch(const Boom& b) {
+					if(b.code == round)
+						caught++;
+				}
+			}
+		});
+	for(std::thread& t : callers)
+		t.join();
+	int wrong = 0;
+	for(std::atomic<int>& r : runs)
+		wrong += r != ROUNDS;
+	EXPECT_EQ(wrong, 0);
+	EXPECT_EQ(caught, CALLERS * ROUNDS / 4);
 }
 
 TEST(CoWork, ScheduleRunsEveryJobBeyondTheRecordCount)
