@@ -1,6 +1,7 @@
 // The software painter against cairo (pycairo beside Wine, timed by itself) on the same
 // scenes: random translucent polygons, thick strokes with round joins, dashed lines, circles,
-// full-size linear and radial gradients, and a scaled, rotated image; each as a speed ratio.
+// full-size linear and radial gradients, and a scaled, rotated image; each as a speed ratio
+// (the two sides timed in turns).
 #include <Painter/Painter.h>
 #include "Peers.h"
 #include "Timing.h"
@@ -109,15 +110,6 @@ void ImageScene(Painter& p, int w, int h, const Image& src)
 int main()
 {
 	const int w = 800, h = 600;
-	std::string out;
-	if(QelTest::Peers::Get().Run({"/usr/bin/python3", QEL_BENCH_PEERS "/cairopeer.py", "3", "800", "600"}, &out) != 0)
-		Panic(("the peer failed: " + out).c_str());
-	std::vector<double> peer;
-	std::istringstream in(out);
-	for(double x; in >> x;)
-		peer.push_back(x);
-	if(peer.size() < 6)
-		Panic("the peer gave too few figures");
 	Image src = Source();
 	const char *names[] = {"400 translucent polygons", "200 thick round-joined strokes", "300 dashed lines",
 	                       "500 translucent circles", "40 full-size gradients", "20 scaled, rotated images"};
@@ -136,10 +128,25 @@ int main()
 		}
 		p.Finish();
 	};
-	for(int scene = 0; scene < 6; scene++) {
-		double ours = Measure([&] { paint(scene, false); }, 3);
-		printf("BufferPainter, %s at 800 x 600: %.3gx cairo\n", names[scene], peer[scene] / ours);
+	// Rounds of one peer run of every scene, then one of ours, the best of each side kept:
+	// a busy moment of the machine falls on both sides rather than on one.
+	std::vector<double> peer(6, 1e9), ours(6, 1e9);
+	for(int round = 0; round < 5; round++) {
+		std::string out;
+		if(QelTest::Peers::Get().Run({"/usr/bin/python3", QEL_BENCH_PEERS "/cairopeer.py", "1", "800", "600"}, &out) != 0)
+			Panic(("the peer failed: " + out).c_str());
+		std::istringstream in(out);
+		for(double& best : peer) {
+			double t;
+			if(!(in >> t))
+				Panic("the peer gave too few figures");
+			best = std::min(best, t);
+		}
+		for(int scene = 0; scene < 6; scene++)
+			ours[scene] = std::min(ours[scene], Measure([&] { paint(scene, false); }, 1));
 	}
+	for(int scene = 0; scene < 6; scene++)
+		printf("BufferPainter, %s at 800 x 600: %.3gx cairo\n", names[scene], peer[scene] / ours[scene]);
 	// The same scenes with the work spread over the job pool, against the serial painter.
 	printf("(a job pool of %d workers)\n", CoWork::GetPoolSize());
 	for(int scene = 0; scene < 6; scene++) {
