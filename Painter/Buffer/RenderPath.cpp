@@ -248,6 +248,13 @@ BufferPainter::ClipLines BufferPainter::RenderPath(double width, const SpanMaker
 		}
 		for(int y = next(); y >= 0; y = next()) {
 			RGBA *row = (*ip)[y];
+			// Rows swept in turn: the next row's first pixels are fetched meanwhile, as a
+			// stroke or an edge reaches a new cache line on every row.
+			if(!worker && y + 1 < sz.cy) {
+				int x = rasterizer.CellX(y + 1);
+				if(x >= 0)
+					__builtin_prefetch((*ip)[y + 1] + x, 1);
+			}
 			solid.t = row;
 			spanf.t = row;
 			spanf.y = y;

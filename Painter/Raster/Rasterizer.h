@@ -32,6 +32,8 @@ public:
 	int  MaxY() const             { return max_y; }
 	Size GetSize() const          { return Size(cx, cy); }
 	bool IsSubpixel() const       { return xscale == 768; }
+	// The x of a cell of row y, -1 when the row has none: where the row's sweep starts.
+	int  CellX(int y) const       { const Row& r = rows[y]; return r.count ? r.Begin()->x : -1; }
 	// Sweeps row y; rows may be swept by several threads at once.
 	void Render(int y, Filler& filler, bool evenodd);
 
@@ -50,7 +52,8 @@ private:
 			Cell *cells;
 		};
 		Row() {}
-		Cell *Begin() { return alloc == INLINE ? inline_cells : cells; }
+		Cell       *Begin()       { return alloc == INLINE ? inline_cells : cells; }
+		const Cell *Begin() const { return alloc == INLINE ? inline_cells : cells; }
 	};
 
 	void  LineRaw(int x1, int y1, int x2, int y2);
