@@ -69,34 +69,20 @@ inline int Mod(int a, int m)
 	return r < 0 ? r + m : r;
 }
 
-inline dword Bits(const RGBA& c)
-{
-	dword v;
-	memcpy(&v, &c, 4);
-	return v;
-}
-
-inline RGBA FromBits(dword v)
-{
-	RGBA c;
-	memcpy(&c, &v, 4);
-	return c;
-}
-
 // ((256 - f) * a + f * b) >> 8 in each channel, two channels a multiply.
 inline RGBA Lerp(const RGBA& a, const RGBA& b, int f)
 {
-	dword x = Bits(a), y = Bits(b);
+	dword x = PixelBits(a), y = PixelBits(b);
 	dword br = ((x & 0xff00ff) * (256 - f) + (y & 0xff00ff) * f) >> 8;
 	dword ag = ((x >> 8) & 0xff00ff) * (256 - f) + ((y >> 8) & 0xff00ff) * f;
-	return FromBits((br & 0xff00ff) | (ag & 0xff00ff00));
+	return PixelFromBits((br & 0xff00ff) | (ag & 0xff00ff00));
 }
 
 // Two texels side by side in the low half.
 inline __m128i Pair(const RGBA *p)              { return _mm_loadl_epi64((const __m128i *)p); }
 inline __m128i Pair(const RGBA& a, const RGBA& b)
 {
-	return _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)Bits(a)), _mm_cvtsi32_si128((int)Bits(b)));
+	return _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)PixelBits(a)), _mm_cvtsi32_si128((int)PixelBits(b)));
 }
 
 // The bilinear mix of the texel pairs above and below the point uv (1/256 texels, u in lane 0,
@@ -118,7 +104,7 @@ inline RGBA Bilinear(__m128i above, __m128i below, __m128i uv)
 	__m128i sum = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi));
 	sum = _mm_srli_epi32(sum, 16);
 	sum = _mm_packs_epi32(sum, sum);
-	return FromBits((dword)_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+	return PixelFromBits((dword)_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
 }
 
 // An Interpolator's two steppers side by side in vector lanes (u, v), which stay in registers

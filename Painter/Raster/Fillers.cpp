@@ -14,14 +14,11 @@ inline dword Times(dword halves, int m) { return ((halves * m) >> 8) & 0xff00ff;
 inline void Blend(RGBA& t, const RGBA& s, int a) // s scaled by a (0..256) over t
 {
 	// Per channel (a * s) >> 8 plus (t * f) >> 8, alpha included; the sums keep their low 8 bits.
-	dword x, y;
-	memcpy(&x, &s, 4);
-	memcpy(&y, &t, 4);
+	dword x = PixelBits(s), y = PixelBits(t);
 	int f = BlendFactor((a * s.a) >> 8);
 	dword br = Times(x & 0xff00ff, a) + Times(y & 0xff00ff, f);
 	dword ga = Times((x >> 8) & 0xff00ff, a) + Times((y >> 8) & 0xff00ff, f);
-	y = (br & 0xff00ff) | ((ga & 0xff00ff) << 8);
-	memcpy(&t, &y, 4);
+	t = PixelFromBits((br & 0xff00ff) | ((ga & 0xff00ff) << 8));
 }
 
 inline void InvertPixel(RGBA& t, int a)
@@ -76,9 +73,7 @@ void OverRun(RGBA *t, const RGBA *s, int n)
 // One source over every pixel of a run.
 void OverColor(RGBA *t, const RGBA& s, int n)
 {
-	dword v;
-	memcpy(&v, &s, 4);
-	__m128i x = _mm_set1_epi32((int)v);
+	__m128i x = _mm_set1_epi32((int)PixelBits(s));
 	for(; n >= 4; n -= 4, t += 4)
 		_mm_storeu_si128((__m128i *)t, OverFour(_mm_loadu_si128((const __m128i *)t), x));
 	for(; n > 0; n--, t++)

@@ -18,6 +18,22 @@ public:
 	virtual ~SpanSource() {}
 };
 
+// A pixel as one word (b in the low byte, a in the high one) and back, for channel arithmetic
+// two channels a multiply.
+inline dword PixelBits(const RGBA& c)
+{
+	dword v;
+	memcpy(&v, &c, 4);
+	return v;
+}
+
+inline RGBA PixelFromBits(dword v)
+{
+	RGBA c;
+	memcpy(&c, &v, 4);
+	return c;
+}
+
 // The destination factor for a source alpha v: 0 for an opaque source.
 inline int BlendFactor(int v) { return 256 - v - (v >> 7); }
 
