@@ -19,6 +19,8 @@ root = os.path.dirname(here)
 tools = os.path.join(root, "tools")
 sys.path.insert(0, os.path.join(root, "Core", "tests", "peers"))
 from peerctl import free_port  # noqa: E402
+sys.path.insert(0, os.path.join(here, "peers"))
+from walkpeer import command_line, prefix_processes  # noqa: E402
 WINDOW = 10.0  # seconds measured
 SETTLE = 3.0   # seconds left to a program after it showed its window
 
@@ -50,20 +52,12 @@ def cpu_ns(pid):
 
 def prefix_pids(prefix, name):
     """The processes of this prefix whose command line names the program."""
+    name = name.lower()
     found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/environ" % entry, "rb") as f:
-                if ("WINEPREFIX=" + prefix).encode() not in f.read().split(b"\0"):
-                    continue
-            with open("/proc/%s/cmdline" % entry, "rb") as f:
-                cmd = f.read().replace(b"\0", b" ").decode(errors="replace")
-        except OSError:
-            continue
-        if name.lower() in cmd.lower() and "start.exe" not in cmd.lower():
-            found.append(int(entry))
+    for pid in prefix_processes(prefix):
+        cmd = command_line(pid).lower()
+        if name in cmd and "start.exe" not in cmd:
+            found.append(pid)
     return found
 
 
