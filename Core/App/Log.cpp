@@ -126,6 +126,9 @@ int64 LogStream::GetSize() const { return sLogFile.writtenSize; }
 
 void LogStream::Flush() { sLogFile.Flush(); }
 
+// A caller closes the log to read, copy or send the file: it must hold every line so far.
+void LogStream::Close() { sLogFile.Flush(); }
+
 bool LogStream::IsOpen() const { return sLogFile.IsOpen(); }
 
 // The log file.

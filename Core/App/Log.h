@@ -31,6 +31,7 @@ public:
 	int64 GetSize() const override; // the log file's written size
 	bool  IsOpen() const override;  // the log file is open
 	void  Flush() override;         // writes the lines the log file's buffer holds
+	void  Close() override;         // the same: the file is complete, and later lines still go to it
 
 protected:
 	void PutSlow(int c) override;

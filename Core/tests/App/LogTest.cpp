@@ -299,6 +299,53 @@ TEST(LogFile, FileThatCannotBeCreated) {
 	EXPECT_STREQ(GetLogFile().path, path);
 }
 
+// Whatever a caller does to have the file complete (closing the standard log, reopening or
+// rotating it, moving it elsewhere) finds in it every line that eight threads logged before.
+TEST(LogFile, EveryLineIsInTheFileOnceTheLogIsClosedReopenedOrMoved) {
+	struct Case {
+		const char *name;
+		dword       options;
+		void (*act)(const String& other);
+		const char *file; // the file that must hold the lines
+	} cases[] = {
+		{"CloseStdLog", LOG_FILE, [](const String&) { CloseStdLog(); }, "a.log"},
+		{"ReopenLog appending", LOG_FILE | LOG_APPEND, [](const String&) { ReopenLog(); }, "a.log"},
+		{"ReopenLog rotating", LOG_FILE | LOG_ROTATE(2), [](const String&) { ReopenLog(); }, "a.log.1"},
+		{"SetLogPath", LOG_FILE, [](const String& other) { SetLogPath(other); }, "a.log"},
+		{"LogSetup", LOG_FILE, [](const String& other) { LogSetup(LOG_FILE, other, 0); }, "a.log"},
+	};
+	const int threads = 8, lines = 3000;
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		TempFolder tmp;
+		LogFileScope scope(c.options, tmp("a.log"), 0);
+		std::vector<std::thread> t;
+		for(int k = 0; k < threads; k++)
+			t.emplace_back([k] {
+				for(int i = 0; i < lines; i++)
+					GetStdLog() << Sprintf("t%d %04d %s\n", k, i, std::string(i % 40, '.').c_str());
+			});
+		for(std::thread& x : t)
+			x.join();
+		c.act(tmp("b.log"));
+		std::vector<int> next(threads);
+		int whole = 0;
+		for(const String& s : Lines(LoadFile(tmp(c.file)))) {
+			int k = s.GetLength() > 1 && s[0] == 't' ? s[1] - '0' : -1;
+			if(k < 0 || k >= threads)
+				continue;
+			String expected = Sprintf("t%d %04d %s", k, next[k], std::string(next[k] % 40, '.').c_str());
+			if(s != expected) {
+				ADD_FAILURE() << "\"" << s.Begin() << "\" instead of \"" << expected.Begin() << "\"";
+				break;
+			}
+			next[k]++;
+			whole++;
+		}
+		EXPECT_EQ(whole, threads * lines);
+	}
+}
+
 namespace {
 
 // What is wrong with a log that AppChild's "log" mode wrote: both threads' 2,000 numbered
