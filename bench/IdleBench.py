@@ -3,12 +3,14 @@
 
 The real program runs under a Wine prefix and an X server of its own, with the pointer
 over its window: the seed prompt open with nothing typed, then the window after it walked
-a small site that nginx serves on loopback. Each figure is the program's processes and the
-prefix's wineserver together over 10 s, in percent of one core, beside Wine's notepad
-measured the same way in the same run.
+a small site that nginx serves on loopback, then the window while 30 requests wait on
+connects that never complete (a server whose backlog is full), past their 20 s grace. Each
+figure is the program's processes and the prefix's wineserver together over 10 s, in percent
+of one core, beside Wine's notepad measured the same way in the same run.
 """
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -103,6 +105,24 @@ def measure(env, server, program):
     return sum(s), sum(s[1:]), s[0]
 
 
+def listen_stuck():
+    """A listener whose backlog is full, and the connections that fill it: a connect to it
+    neither succeeds nor fails for minutes."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(0)
+    fill = []
+    while len(fill) < 16:
+        c = socket.socket()
+        c.settimeout(0.5)
+        fill.append(c)
+        try:
+            c.connect(listener.getsockname())
+        except socket.timeout:
+            return listener, fill
+    sys.exit("IdleBench: the listener's backlog does not fill")
+
+
 def main():
     env = own_display_and_prefix()
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
@@ -160,6 +180,26 @@ def main():
         rest_pointer_on(find_window("URLs found$"))
         time.sleep(SETTLE)
         after_walk = measure(env, server.pid, "Sitewalker.exe")
+        subprocess.run(["wine", "taskkill", "/im", "Sitewalker.exe", "/f"], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        walker.wait()
+
+        # Connects that never complete: a page of links to such a listener is the seed.
+        stuck, fill = listen_stuck()
+        with open(os.path.join(work, "site", "html", "stuck.html"), "w") as f:
+            for i in range(30):
+                f.write('<a href="http://127.0.0.1:%d/c%d">c</a>\n' % (stuck.getsockname()[1], i))
+        with open(os.path.join(work, "q.ini"), "w", newline="") as f:
+            f.write("Sitewalker_Seed=%sstuck.html\r\n" % seed)
+        walker = subprocess.Popen(["wine", os.path.join(work, "Sitewalker.exe")], env=env, cwd=work,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        started.append(walker)
+        prompt = find_window("^Trailscout$")
+        xdotool("windowactivate", "--sync", prompt[0])
+        xdotool("key", "Return")
+        rest_pointer_on(find_window("URLs found$"))
+        time.sleep(25.0)  # past the grace of the connects
+        stuck_connects = measure(env, server.pid, "Sitewalker.exe")
 
         def line(what, figures):
             ours, program, wineserver = figures
@@ -169,6 +209,7 @@ def main():
                                                                        peer[1], peer[2], ratio))
         line("Sitewalker's seed prompt open", at_prompt)
         line("Sitewalker's window after a walk of %d URLs" % rows, after_walk)
+        line("Sitewalker's window with 30 connects that never complete, past their grace", stuck_connects)
     finally:
         for p in reversed(started):
             p.kill()

@@ -28,6 +28,7 @@ bool TcpSocket::WouldBlock() const {
 
 bool TcpSocket::RawWait(dword flags, int endtime) {
 	is_timeout = false;
+	last_use = TickNow();
 	if((flags & WAIT_READ) && ptr < end)
 		return true;
 	if(socket == -1)
@@ -107,6 +108,7 @@ int TcpSocket::RawSend(const void *data, int length) {
 }
 
 int TcpSocket::SendOnce(const void *data, int length) {
+	last_use = TickNow();
 	if(SslHandshake())
 		return 0;
 	return ssl.IsEmpty() ? RawSend(data, length) : ssl->Send(data, length);
@@ -158,6 +160,7 @@ int TcpSocket::RawRecv(void *buffer, int length) {
 }
 
 int TcpSocket::RecvOnce(void *buffer, int length) {
+	last_use = TickNow();
 	if(SslHandshake())
 		return 0;
 	int n = ssl.IsEmpty() ? RawRecv(buffer, length) : ssl->Recv(buffer, length);
@@ -337,6 +340,7 @@ bool TcpSocket::StartSSL() {
 int TcpSocket::SslHandshake() {
 	if(ssl.IsEmpty() || (mode != CONNECTED && mode != ACCEPTED) || is_error)
 		return 0;
+	last_use = TickNow();
 	int r = ssl->Handshake();
 	if(r == 0) {
 		// Records went both ways: the connection stands, and reads need no wait first.

@@ -46,7 +46,7 @@ void TcpSocket::ClearState() {
 	sslinfo.Clear();
 	cert.Clear();
 	pkey.Clear();
-	connect_start = ssl_start = NO_TIME;
+	connect_start = ssl_start = last_use = NO_TIME;
 }
 
 void TcpSocket::Reset() {
@@ -91,7 +91,10 @@ int TcpSocket::GetWaitLimit() const {
 	auto until = [&](int start, int ms) { left = std::min(left, std::max(ms - GetElapsedTicks(start), 0)); };
 	if(global_timeout != NO_TIME)
 		until(start_time, global_timeout + 1); // passed once the elapsed time exceeds it
-	if(connect_start != NO_TIME && socket != -1)
+	// The grace ends once: a socket last used during it is due at its end, so that the next
+	// step sees a "not connected" become an error; after that step it is no deadline.
+	if(connect_start != NO_TIME && socket != -1 &&
+	   (last_use == NO_TIME || (int)((dword)last_use - (dword)connect_start) < CONNECT_GRACE))
 		until(connect_start, CONNECT_GRACE);
 	if(!ssl.IsEmpty() && mode != SSL_CONNECTED && ssl_start != NO_TIME)
 		until(ssl_start, SSL_HANDSHAKE_LIMIT);

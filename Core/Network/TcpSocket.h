@@ -159,6 +159,7 @@ protected:
 	int          start_time = INT_MIN;
 	int          connect_start = INT_MIN; // INT_MIN again after the first ready wait
 	int          ssl_start = INT_MIN;
+	int          last_use = INT_MIN; // the tick of the last wait, send, receive or handshake step
 	int          errorcode = 0;
 	String       errordesc;
 	One<SSL>     ssl;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace QelTest {
 
 inline const Qel::byte LOOPBACK[4] = {127, 0, 0, 1};
@@ -35,12 +38,31 @@ inline void ConnectPair(Qel::TcpSocket& listener, Qel::TcpSocket& client, Qel::T
 	ASSERT_TRUE(client.WaitConnected()) << client.GetErrorDesc().Begin();
 }
 
+// A listener whose backlog is full: a connect to it neither succeeds nor fails (the system
+// leaves its SYN unanswered) for minutes. fill keeps the connections that fill it.
+inline bool ListenStuck(Qel::TcpSocket& listener, std::vector<std::unique_ptr<Qel::TcpSocket>>& fill) {
+	if(!listener.Listen(0, 1, false, false, LOOPBACK))
+		return false;
+	while(fill.size() < 16) {
+		Qel::TcpSocket& c = *fill.emplace_back(new Qel::TcpSocket);
+		c.SetTimeout(500);
+		if(!c.Connect("127.0.0.1", LocalPort(listener)))
+			return false;
+		if(!c.WaitConnected())
+			return !c.IsSocketError(); // still connecting: the backlog is full
+	}
+	return false;
+}
+
 // Opens the clocks and flags of a socket to a test.
 struct ClockSocket : Qel::TcpSocket {
 	using TcpSocket::connect_start;
 	using TcpSocket::ssl_start;
 	using TcpSocket::start_time;
 	using TcpSocket::global_timeout;
+	using TcpSocket::last_use;
+	using TcpSocket::mode;
+	using TcpSocket::ssl;
 };
 
 // A tick count moved by ms; tick counts wrap.

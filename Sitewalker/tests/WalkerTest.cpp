@@ -44,6 +44,26 @@ uintptr_t HandleRoom(int n = 1000) {
 	return top;
 }
 
+// Messages to the calling thread every 20 ms while it lives, as a window would get them.
+class MessageWaker {
+public:
+	MessageWaker() : thread(GetCurrentThreadId()), poster([this] {
+		while(!stop) {
+			PostThreadMessageA(thread, WM_NULL, 0, 0);
+			Sleep(20);
+		}
+	}) {}
+	~MessageWaker() {
+		stop = true;
+		poster.join();
+	}
+
+private:
+	DWORD             thread;
+	std::atomic<bool> stop{false};
+	std::thread       poster;
+};
+
 std::vector<std::string> recordedUrls;
 
 intptr_t RecordUrl(const wchar *url) {
@@ -250,15 +270,7 @@ TEST(Walker, WaitingRequestsAreSteppedOnlyWhenTheyHaveSomethingToDo) {
 		links += base + std::to_string(LocalPort(silent)) + "/s" + std::to_string(i) + " ";
 	w.ExtractUrls(links.c_str(), 0);
 
-	// Messages to the walker's thread, as a window would get them.
-	DWORD thread = GetCurrentThreadId();
-	std::atomic<bool> stop{false};
-	std::thread waker([&] {
-		while(!stop) {
-			PostThreadMessageA(thread, WM_NULL, 0, 0);
-			Sleep(20);
-		}
-	});
+	MessageWaker waker;
 	TcpSocket server;
 	server.SetTimeout(0);
 	bool accepted = false;
@@ -302,8 +314,6 @@ TEST(Walker, WaitingRequestsAreSteppedOnlyWhenTheyHaveSomethingToDo) {
 	}
 	for(int start = msecs(); msecs() - start < 20000 && w.finished.RowCount() < 6;)
 		w.Pass();
-	stop = true;
-	waker.join();
 	ASSERT_EQ(w.finished.RowCount(), 6);
 	for(int i = 1; i < 6; i++) {
 		EXPECT_TRUE(w.finished.CellValue(i, 1).ToString().EndsWith("connection timed out"))
@@ -314,4 +324,34 @@ TEST(Walker, WaitingRequestsAreSteppedOnlyWhenTheyHaveSomethingToDo) {
 	for(TcpSocket c; c.SetTimeout(0), c.Accept(silent);)
 		connections++;
 	EXPECT_EQ(connections, 10) << "each request and its retry";
+}
+
+// Connects that never complete (the server's backlog is full) cost nothing after their grace
+// either: each request is stepped once when the grace ends, then not until its time-out.
+TEST(Walker, ConnectsThatNeverCompleteWaitPastTheirGrace) {
+	TcpSocket stuck;
+	std::vector<std::unique_ptr<TcpSocket>> fill;
+	ASSERT_TRUE(ListenStuck(stuck, fill));
+	std::string base = "http://127.0.0.1:" + std::to_string(LocalPort(stuck)) + "/c";
+	TestWalker w;
+	w.Seed((base + "0").c_str());
+	w.ExtractUrls((base + "1 " + base + "2").c_str(), 0);
+	MessageWaker waker;
+	auto connecting = [&] {
+		for(PageRequest& r : w.requests)
+			if(r.GetSocket() < 0 || r.GetPhase() <= HttpRequest::DNS)
+				return false;
+		return w.requests.GetCount() == 3;
+	};
+	for(int start = msecs(); msecs() - start < 5000 && !connecting();)
+		w.Pass();
+	ASSERT_TRUE(connecting());
+	std::vector<int> steps(3);
+	for(int i = 0; i < 3; i++)
+		w.requests[i].WhenDo = [&steps, i] { steps[i]++; };
+	int passes = 0;
+	for(int start = msecs(); msecs() - start < 23000; passes++)
+		w.Pass();
+	for(int i = 0; i < 3; i++)
+		EXPECT_LE(steps[i], 3) << "request " << i << " of " << passes << " passes";
 }

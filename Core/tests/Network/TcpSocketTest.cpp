@@ -302,6 +302,92 @@ TEST(TcpSocket, GlobalTimeoutAndConnectGrace) {
 	EXPECT_TRUE(g.WouldBlock());
 }
 
+namespace {
+
+// TLS that never ends its handshake; closing closes the socket.
+struct EndlessHandshake : TcpSocket::SSL {
+	TcpSocket& socket;
+	explicit EndlessHandshake(TcpSocket& s) : socket(s) {}
+	bool Start() override { return true; }
+	bool Wait(dword, int) override { return false; }
+	int  Send(const void *, int) override { return 0; }
+	int  Recv(void *, int) override { return 0; }
+	void Close() override { socket.CloseRaw(); }
+	int  Handshake() override { return 1; }
+};
+
+} // namespace
+
+// How long a socket may wait before one of its limits is due: the connect grace is due once,
+// at its end, for a socket last used during it (its next step sees a "not connected" become
+// an error) and is no deadline after that; the TLS handshake's limit and the time-out of the
+// attempt count from their starts.
+TEST(TcpSocket, WaitLimitIsTheTimeToTheNextDeadline) {
+	const int NONE = INT_MIN, GRACE = 20000;
+	enum { NO_TLS, HANDSHAKE, TLS_CONNECTED };
+	struct Case {
+		const char *name;
+		int connected; // ms since the connect started; NONE: it stands
+		int used;      // ms since the socket was last used
+		int tls, tlsStarted;
+		int global;    // the attempt's time-out, started with the connect; NONE: none
+		int expected;  // INT_MAX: no deadline
+	} cases[] = {
+		{"connecting, used during the grace", 5000, 4000, NO_TLS, 0, NONE, GRACE - 5000},
+		{"connecting, never used", 5000, NONE, NO_TLS, 0, NONE, GRACE - 5000},
+		{"the grace has ended, last used during it", 25000, 6001, NO_TLS, 0, NONE, 0},
+		{"the grace has ended, used since", 25000, 1000, NO_TLS, 0, NONE, INT_MAX},
+		{"the grace has ended, used since, with the attempt's time-out", 25000, 1000, NO_TLS, 0, 120000, 95001},
+		{"the attempt's time-out has passed", 125000, 1000, NO_TLS, 0, 120000, 0},
+		{"connected", NONE, 1000, NO_TLS, 0, NONE, INT_MAX},
+		{"connected, with the attempt's time-out", NONE, 1000, NO_TLS, 0, 120000, 120001},
+		{"TLS handshake", NONE, 1000, HANDSHAKE, 5000, NONE, 15001},
+		{"TLS handshake over its limit", NONE, 1000, HANDSHAKE, 25000, NONE, 0},
+		{"TLS connected", NONE, 1000, TLS_CONNECTED, 25000, NONE, INT_MAX},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		ClockSocket s;
+		ASSERT_TRUE(s.Open(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+		int now = GetElapsedTicks(0);
+		s.connect_start = c.connected == NONE ? NONE : ShiftTicks(now, -c.connected);
+		s.last_use = c.used == NONE ? NONE : ShiftTicks(now, -c.used);
+		if(c.global != NONE) {
+			s.StartGlobalTimeout(c.global);
+			s.start_time = ShiftTicks(now, c.connected == NONE ? 0 : -c.connected);
+		}
+		if(c.tls != NO_TLS) {
+			s.mode = c.tls == HANDSHAKE ? TcpSocket::CONNECTED : TcpSocket::SSL_CONNECTED;
+			s.ssl.Attach(new EndlessHandshake(s));
+			s.ssl_start = ShiftTicks(now, -c.tlsStarted);
+		}
+		int limit = s.GetWaitLimit();
+		if(c.expected == INT_MAX || c.expected == 0)
+			EXPECT_EQ(limit, c.expected);
+		else {
+			EXPECT_LE(limit, c.expected);
+			EXPECT_GT(limit, c.expected - 500);
+		}
+	}
+
+	// A connect that never completes: once the grace is over, the limit is 0 until the next
+	// use of the socket, which finds it still connecting; then it waits for nothing.
+	TcpSocket listener;
+	std::vector<std::unique_ptr<TcpSocket>> fill;
+	ASSERT_TRUE(ListenStuck(listener, fill));
+	ClockSocket c;
+	ASSERT_TRUE(c.Connect("127.0.0.1", LocalPort(listener)));
+	c.SetTimeout(0);
+	EXPECT_FALSE(c.Wait(TcpSocket::WAIT_WRITE));
+	EXPECT_GT(c.GetWaitLimit(), GRACE - 1000);
+	c.connect_start = ShiftTicks(c.connect_start, -GRACE - 1000);
+	c.last_use = ShiftTicks(c.last_use, -GRACE - 1000);
+	EXPECT_EQ(c.GetWaitLimit(), 0);
+	EXPECT_FALSE(c.Wait(TcpSocket::WAIT_WRITE));
+	EXPECT_FALSE(c.IsSocketError()) << c.GetErrorDesc().Begin();
+	EXPECT_EQ(c.GetWaitLimit(), INT_MAX);
+}
+
 TEST(TcpSocket, ListeningErrorsAndSocketOptions) {
 	TcpSocket first, second;
 	ASSERT_TRUE(ListenLocal(first));
