@@ -38,9 +38,14 @@ void Sitewalker::Pass() {
 	bool frame = GetElapsedTicks(frameTick) >= frameGap;
 	if(frame) {
 		int start = GetElapsedTicks(0);
+		bool open = IsWindowOpen();
 		ProcessEvents();
 		frameTick = GetElapsedTicks(0);
 		frameGap = std::clamp(PAINT_SHARE * (frameTick - start), FRAME_MS, FRAME_MAX_MS);
+		// A message of this pass closed the window: the walk ends now, not after a wait
+		// for requests that may never answer.
+		if(open && !IsWindowOpen())
+			return;
 	}
 	StartRequests();
 	WaitForSockets(frame);

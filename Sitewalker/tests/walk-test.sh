@@ -15,21 +15,24 @@ tools=$here/../../tools
 dir=$(mktemp -d "${TMPDIR:-/tmp}/qel-walk.XXXXXX") || exit 1
 nginx=
 pid=
+quiet=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$quiet" ] && kill "$quiet" 2>/dev/null
   [ -n "$nginx" ] && kill "$nginx" 2>/dev/null && wait "$nginx" 2>/dev/null
   rm -rf "$dir"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Three free loopback ports: http, https and one where nothing listens.
+# Four free loopback ports: http, https, one where nothing listens and one whose server
+# accepts and never answers.
 set -- $(python3 -c '
 import socket
-s = [socket.socket() for _ in range(3)]
+s = [socket.socket() for _ in range(4)]
 for x in s: x.bind(("127.0.0.1", 0))
 print(*[x.getsockname()[1] for x in s])')
-http=$1 https=$2 refused=$3
+http=$1 https=$2 refused=$3 silent=$4
 base=http://127.0.0.1:$http
 seed=$base/
 
@@ -197,4 +200,54 @@ for f in Sitewalker.log Sitewalker.log.1; do
   grep -q cookievalue "$f" && fail "$f holds a cookie value"
 done
 grep -q '<redacted>' Sitewalker.log Sitewalker.log.1 || fail "no redacted cookie in the log"
+# Closing the window while 60 requests wait on a server that never answers ends the
+# program within seconds, not at the requests' time-out.
+python3 -c '
+import socket, sys
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", int(sys.argv[1])))
+s.listen(128)
+held = []
+while True:
+    held.append(s.accept()[0])' "$silent" &
+quiet=$!
+for i in $(seq 1 80); do printf '<a href="http://127.0.0.1:%s/s%d">s</a>\n' "$silent" "$i"; done >site/html/silent.html
+start
+xdotool key End
+for i in $(seq 1 40); do xdotool key BackSpace; done
+xdotool type --delay 20 "$base/silent.html"
+xdotool key Return
+waiting=0
+for i in $(seq 1 300); do
+  waiting=$(ss -Htn state established "( sport = :$silent )" | wc -l)
+  [ "$waiting" -ge 60 ] && break
+  sleep 0.1
+done
+[ "$waiting" -ge 60 ] || fail "only $waiting requests wait on the silent server"
+window=
+for i in $(seq 1 50); do
+  window=$(xdotool search --onlyvisible --name 'URLs found$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] || fail "no walker window over the silent server"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+sleep 0.5
+closed=$(date +%s%N)
+xdotool key alt+F4
+for i in $(seq 1 400); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+ms=$((($(date +%s%N) - closed) / 1000000))
+kill -0 "$pid" 2>/dev/null && fail "still running ${ms} ms after Alt+F4 with 60 requests waiting"
+wait "$pid"
+rc=$?
+pid=
+[ "$rc" = 0 ] || fail "exit code $rc after Alt+F4 with 60 requests waiting"
+[ "$ms" -le 10000 ] || fail "ended only ${ms} ms after Alt+F4 with 60 requests waiting"
+left=$(ss -Htn state established "( sport = :$silent )" | wc -l)
+[ "$left" = 0 ] || fail "$left connections stay after the program ended"
+echo "closed with 60 requests waiting: the program ended ${ms} ms after Alt+F4"
 echo "walk, path, clipboard, browser and log as expected"
