@@ -72,6 +72,9 @@ bool IsLinkName(const String& name);
 
 // "notes." gives "notes"; "a.b." is kept.
 String DropFinalDot(const String& s);
+// The path without the blanks and dots that end it, which Win32 drops ("a.txt. " opens
+// a.txt); kept whole when its last component holds nothing else ("...").
+String DropNameEnd(const String& path);
 // Appends name to a blank-separated list, in double quotes when it holds a blank.
 void   AppendQuotedName(String& list, const String& name);
 // A full path with "." and ".." resolved and one '\' between components; any other path as

@@ -16,6 +16,14 @@ String DropFinalDot(const String& s)
 	return q >= 0 && q == s.GetLength() - 1 ? s.Mid(0, q) : s;
 }
 
+String DropNameEnd(const String& path)
+{
+	int e = path.GetLength();
+	while(e > 0 && (path[e - 1] == ' ' || path[e - 1] == '.'))
+		e--;
+	return e == 0 || path[e - 1] == '\\' || path[e - 1] == '/' ? path : path.Mid(0, e);
+}
+
 String NormalFileName(const String& path)
 {
 	return IsFullPath(path) ? NormalizePath(path, nullptr) : path;
@@ -52,6 +60,24 @@ static String PatternExtension(const String& patterns)
 	return String();
 }
 
+// The last component of a path: after its last '\' or '/'.
+static String LastComponent(const String& path)
+{
+	int i = path.GetLength();
+	while(i > 0 && path[i - 1] != '\\' && path[i - 1] != '/')
+		i--;
+	return path.Mid(i);
+}
+
+// A name that the system reads as no name at all: "...", "  ", ". .".
+static bool IsBlanksAndDots(const String& name)
+{
+	for(int i = 0; i < name.GetLength(); i++)
+		if(name[i] != ' ' && name[i] != '.')
+			return false;
+	return !name.IsEmpty();
+}
+
 void FileSel::AddName(Vector<String>& list, String name)
 {
 	if(name.IsEmpty())
@@ -59,6 +85,16 @@ void FileSel::AddName(Vector<String>& list, String name)
 	name = DropFinalDot(name);
 	if(name.GetLength() > 2 && name[0] == '\"')
 		name = name.Mid(1, name.GetLength() - 2);
+	if(filesystem->GetStyle() & FileSystemInfo::STYLE_DRIVES) {
+		// The system drops the blanks and dots that end a name before it opens or makes it:
+		// "report " is report, and takes the type's extension as such. A name of blanks and
+		// dots only stays as typed, for the checks to refuse.
+		if(IsBlanksAndDots(LastComponent(name))) {
+			list.Add(name);
+			return;
+		}
+		name = DropNameEnd(name);
+	}
 	if(name.Find('.') < 0) {
 		String ext = PatternExtension(GetMask());
 		if(!ext.IsEmpty())
@@ -156,17 +192,8 @@ void FileSel::CheckDirNames()
 	EndModal(IDOK);
 }
 
-// The last component of a path: after its last '\' or '/'.
-static String LastComponent(const String& path)
-{
-	int i = path.GetLength();
-	while(i > 0 && path[i - 1] != '\\' && path[i - 1] != '/')
-		i--;
-	return path.Mid(i);
-}
-
-// Windows keeps these names for devices, also followed by blanks or an extension ("con .txt"):
-// no file can have them.
+// Windows keeps these names for devices, also followed by blanks or an extension ("con .txt",
+// "conin$.log"): no file can have them.
 static bool IsDeviceName(const String& name)
 {
 	int e = name.Find('.');
@@ -175,21 +202,27 @@ static bool IsDeviceName(const String& name)
 	while(e > 0 && name[e - 1] == ' ')
 		e--;
 	String base = Utf8ToUpperAscii(name.Mid(0, e));
-	for(const char *d : { "CON", "PRN", "AUX", "NUL" })
+	for(const char *d : { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$" })
 		if(base == d)
 			return true;
 	return base.GetLength() == 4 && (base.StartsWith("COM") || base.StartsWith("LPT")) &&
 	       base[3] >= '1' && base[3] <= '9';
 }
 
-// A name that no file on a drive can have: a device's, or one with a character that names
+// The longest name of a file or folder, in UTF-16 units (NTFS, FAT and exFAT alike).
+static const int MAX_NAME_LENGTH = 255;
+
+// A name that no file on a drive can have: none left once the system drops its final blanks
+// and dots, a device's, one longer than a name may be, or one with a character that names
 // exclude.
 static bool IsInvalidFileName(const String& name)
 {
-	if(name.IsEmpty() || IsDeviceName(name))
+	String n = DropNameEnd(name);
+	if(n.IsEmpty() || IsBlanksAndDots(n) || IsDeviceName(n) ||
+	   Utf16LengthOfUtf8(n.Begin(), n.GetLength()) > MAX_NAME_LENGTH)
 		return true;
-	for(int i = 0; i < name.GetLength(); i++) {
-		byte c = name[i];
+	for(int i = 0; i < n.GetLength(); i++) {
+		byte c = n[i];
 		if(c < 32 || strchr("<>:\"|?*", c))
 			return true;
 	}
@@ -385,6 +418,8 @@ void FileSel::OnOk()
 		return;
 	}
 	s = NormalFileName(s);            // "..\big\file" typed in C:\odd is C:\big\file
+	if(style & FileSystemInfo::STYLE_DRIVES)
+		s = DropNameEnd(s);           // "report.txt " and "sub." are what the system opens
 	OwnerArray<FileSystemInfo::FileInfo> info = filesystem->Find(s, 1);
 	if(info.GetCount()) {
 		if(info[0].isDirectory) {

@@ -1,15 +1,16 @@
 #!/bin/sh
 # The file selector under real input, over a fixture tree on drive C: of the Wine prefix
 # (names with blanks and accents, a hidden file, links, a deep path, a folder nobody may
-# read). Seven runs of one dialog: open with several names (navigating, the unreadable
+# read). Eight runs of one dialog: open with several names (navigating, the unreadable
 # folder's warning, a type chosen and one added by a typed wildcard, three entries picked
 # by a click, a mask (key +) and Ctrl, one of them gone before OK: one question for it),
 # open of typed names, open of one missing name, open of names that cannot be files (device
-# names, a drive that does not exist) before a relative name with "..", save as over an
-# existing name (after a typed drive letter), save as of names that cannot be made before a
-# relative one, and select directory with a folder made (F7) and renamed in place (second
-# click, 750 ms). The paths the program prints must be exactly the ones expected, in normal
-# form.
+# names, dots only, a drive that does not exist) before a relative name with "..", save as
+# over an existing name (after a typed drive letter), save as of names that cannot be made
+# (also one too long) before a relative one, open of names that end in blanks and dots as
+# the system opens them (a folder entered, a file taken without a question), and select
+# directory with a folder made (F7) and renamed in place (second click, 750 ms). The paths
+# the program prints must be exactly the ones expected, in normal form.
 # Screenshots go to $QEL_SCREENSHOTS when it is set.
 child=$1
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -80,10 +81,11 @@ click() {
   xdotool mousemove $p click 1
 }
 
-# Types a line into the focused field, over what it holds, and presses Enter.
+# Types a line into the focused field, over what it holds, and presses Enter; $2 is the
+# delay between keys in ms (30 when not given).
 typeline() {
   xdotool key ctrl+a
-  xdotool type --delay 30 -- "$1"
+  xdotool type --delay "${2:-30}" -- "$1"
   xdotool key Return
 }
 
@@ -92,11 +94,11 @@ shot() {
 }
 
 # Types $1 into the name field once it has the focus; the prompt that follows must say $2
-# (its screenshot is $3, when given). Enter closes the prompt once it has the focus, and the
-# name field gets it back.
+# (its screenshot is $3, when given; $4 is the typing delay). Enter closes the prompt once it
+# has the focus, and the name field gets it back.
 refused() {
   wait_for "focus file"
-  typeline "$1"
+  typeline "$1" "$4"
   wait_for "prompt $2"
   wait_for "focus prompt"
   [ -n "$3" ] && shot "$3"
@@ -185,6 +187,8 @@ typeline "*.*"                # All files: the names below get no extension
 wait_for "filetext "
 refused CON "$win\\odd\\CON is not a valid file name." refused-device
 refused nul "$win\\odd\\nul is not a valid file name."
+refused 'CONIN$' "$win\\odd\\CONIN\$ is not a valid file name."
+refused "..." "$win\\odd\\... is not a valid file name." refused-dots
 refused "x:y.txt" "x:\\ does not exist." refused-drive
 wait_for "focus file"
 typeline "*.txt"              # the first type again, for the runs below
@@ -220,8 +224,21 @@ wait_for "open 1"
 refused CON "$win\\CON.txt is not a valid file name."
 refused "x:y.txt" "x:\\ does not exist."
 refused "nowhere\\new.txt" "$win\\nowhere does not exist."
+long=$(printf 'n%.0s' $(seq 1 252))   # with the type's extension: one over 255
+refused "$long" "$win\\$long.txt is not a valid file name." refused-long 5
 wait_for "focus file"
 typeline "sub dir\\..\\fresh.txt"
+
+# Open: a folder name with a final dot enters the folder; a file name with a final blank
+# is the file, taken without a question.
+wait_for "run trailing"
+wait_for "open 1"
+wait_for "dir $win"
+wait_for "focus file"
+typeline "sub dir."
+wait_for "dir $win\\sub dir"
+wait_for "focus file"
+typeline "..\\report.txt "
 
 # Select directory: a new folder, renamed in place, chosen.
 wait_for "run dir"
@@ -260,6 +277,7 @@ single:$win\\deep\\a\\b\\c\\d\\e\\f\\g\\h\\absent.txt
 refused:$win\\big\\file.txt
 save:$win\\report.txt
 saveother:$win\\fresh.txt
+trailing:$win\\report.txt
 dir:$win\\renamed dir"
 actual=$(cat "$out/results.txt" 2>/dev/null)
 if [ "$actual" = "$expected" ]; then echo "ok: file selector input"; exit 0; fi

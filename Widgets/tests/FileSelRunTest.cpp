@@ -1,8 +1,8 @@
 // The file selector's runs without a user: the prompts go to a hook that counts them, and a
 // timed call acts inside the modal loop. A base folder that cannot be read ends the run
 // before it opens; several chosen files are checked together, one question for all; names
-// that cannot be files are refused and the others come back in normal form; the recent
-// folders keep eight accepted full paths.
+// that cannot be files are refused and the others come back in normal form, as the system
+// opens or makes them; the recent folders keep eight accepted full paths.
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
 
@@ -111,6 +111,34 @@ TEST(FileSelRun, ChosenFilesAreCheckedOnce)
 	EXPECT_EQ(fs.GetFile(2), AppendFileName(tmp.GetPath(), "c.txt"));
 }
 
+// What the system makes of a path: in open mode whether it opens a disk file there (through
+// CreateFileW and _wfopen), in save mode whether it makes one under the name the path ends
+// in (through CreateFileW; the file is removed again).
+static bool SystemHasDiskFile(const String& path, int mode)
+{
+	WString w = ToWide(path);
+	bool save = mode == FileSel::SAVE_MODE;
+	HANDLE h = CreateFileW(w.Begin(), save ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ, nullptr,
+	                       save ? CREATE_NEW : OPEN_EXISTING, 0, nullptr);
+	if(h == INVALID_HANDLE_VALUE)
+		return false;
+	bool disk = GetFileType(h) == FILE_TYPE_DISK;
+	CloseHandle(h);
+	if(save) {
+		WIN32_FIND_DATAW d;
+		HANDLE f = disk ? FindFirstFileW(w.Begin(), &d) : INVALID_HANDLE_VALUE;
+		disk = f != INVALID_HANDLE_VALUE && WideToString(d.cFileName) == GetFileNamePart(path);
+		if(f != INVALID_HANDLE_VALUE)
+			FindClose(f);
+		DeleteFileW(w.Begin());
+		return disk;
+	}
+	FILE *r = disk ? _wfopen(w.Begin(), L"rb") : nullptr;
+	if(r)
+		fclose(r);
+	return r != nullptr;
+}
+
 TEST(FileSelRun, NamesThatCannotBeFilesAreRefusedOthersComeBackNormal)
 {
 	PromptScope prompts;
@@ -118,31 +146,64 @@ TEST(FileSelRun, NamesThatCannotBeFilesAreRefusedOthersComeBackNormal)
 	Touch(tmp("a.txt"));
 	ASSERT_TRUE(CreateFolder(tmp("sub")));
 	String base = GetFileNamePart(tmp.GetPath());
-	// What the run gives: the chosen path, or the refusal's text ending in the reason.
-	struct Case { int mode; const char *typed; const char *path; const char *refusal; } cases[] = {
-		{ FileSel::OPEN_MODE, "CON", "CON", " is not a valid file name." },
-		{ FileSel::OPEN_MODE, "nul", "nul", " is not a valid file name." },
-		{ FileSel::SAVE_MODE, "aux .txt", "aux .txt", " is not a valid file name." },
-		{ FileSel::SAVE_MODE, "Com1.log", "Com1.log", " is not a valid file name." },
-		{ FileSel::SAVE_MODE, "lpt9", "lpt9", " is not a valid file name." },
-		{ FileSel::SAVE_MODE, "a<b.txt", "a<b.txt", " is not a valid file name." },
-		{ FileSel::SAVE_MODE, "a|b.txt", "a|b.txt", " is not a valid file name." },
-		{ FileSel::SAVE_MODE, "sub\\a:b.txt", "sub\\a:b.txt", " is not a valid file name." },
-		{ FileSel::SAVE_MODE, "x:y.txt", "x:\\", " does not exist." },
-		{ FileSel::OPEN_MODE, "q:\\data\\a.txt", "q:\\data", " does not exist." },
-		{ FileSel::SAVE_MODE, "nowhere\\new.txt", "nowhere", " does not exist." },
-		{ FileSel::SAVE_MODE, "COM0.txt", "COM0.txt", nullptr },   // no device has these names
-		{ FileSel::SAVE_MODE, "CONSOLE.txt", "CONSOLE.txt", nullptr },
-		{ FileSel::SAVE_MODE, "sub\\..\\new.txt", "new.txt", nullptr },
-		{ FileSel::SAVE_MODE, "sub\\.\\new.txt", "sub\\new.txt", nullptr },
-		{ FileSel::OPEN_MODE, "..\\\x01\\a.txt", "a.txt", nullptr },
-		{ FileSel::SAVE_MODE, "C:\\qel-never-made.txt", "C:\\qel-never-made.txt", nullptr }, // a root
+	std::string longest(255, 'x'), over(256, 'x'), issue(300, 'y');
+	std::string longestEnd = longest + ". ", longestTxt = std::string(251, 'x') + ".txt";
+	issue += ".txt";
+	// What the system does with the path: opens or makes a disk file there (ours), makes none
+	// (none), or makes one though Windows keeps the name for itself or reads it otherwise
+	// (rule: Wine does not follow it).
+	enum { OURS, NONE, RULE };
+	// What the run gives: the chosen path, with no question asked, or the refusal's text
+	// ending in the reason.
+	struct Case { int mode; const char *typed; const char *path; const char *refusal; int system; } cases[] = {
+		{ FileSel::OPEN_MODE, "CON", "CON", " is not a valid file name.", NONE },
+		{ FileSel::OPEN_MODE, "nul", "nul", " is not a valid file name.", NONE },
+		{ FileSel::OPEN_MODE, "CONIN$", "CONIN$", " is not a valid file name.", NONE },
+		{ FileSel::OPEN_MODE, "conout$.txt", "conout$.txt", " is not a valid file name.", NONE },
+		{ FileSel::OPEN_MODE, "Clock$", "Clock$", " is not a valid file name.", RULE },
+		{ FileSel::OPEN_MODE, "...", "...", " is not a valid file name.", NONE },
+		{ FileSel::OPEN_MODE, ". .", ". .", " is not a valid file name.", NONE },
+		{ FileSel::SAVE_MODE, "aux .txt", "aux .txt", " is not a valid file name.", NONE },
+		{ FileSel::SAVE_MODE, "Com1.log", "Com1.log", " is not a valid file name.", NONE },
+		{ FileSel::SAVE_MODE, "lpt9", "lpt9", " is not a valid file name.", NONE },
+		{ FileSel::SAVE_MODE, "CONOUT$ .log", "CONOUT$ .log", " is not a valid file name.", NONE },
+		{ FileSel::SAVE_MODE, "clock$.txt", "clock$.txt", " is not a valid file name.", RULE },
+		{ FileSel::SAVE_MODE, "a<b.txt", "a<b.txt", " is not a valid file name.", NONE },
+		{ FileSel::SAVE_MODE, "a|b.txt", "a|b.txt", " is not a valid file name.", NONE },
+		{ FileSel::SAVE_MODE, "sub\\a:b.txt", "sub\\a:b.txt", " is not a valid file name.", RULE },
+		{ FileSel::SAVE_MODE, over.c_str(), over.c_str(), " is not a valid file name.", NONE },
+		{ FileSel::SAVE_MODE, issue.c_str(), issue.c_str(), " is not a valid file name.", NONE },
+		{ FileSel::SAVE_MODE, "...", "...", " is not a valid file name.", NONE },
+		{ FileSel::SAVE_MODE, "sub\\....", "sub\\....", " is not a valid file name.", NONE },
+		{ FileSel::SAVE_MODE, "   ", "   ", " is not a valid file name.", NONE },
+		{ FileSel::SAVE_MODE, "x:y.txt", "x:\\", " does not exist.", NONE },
+		{ FileSel::OPEN_MODE, "q:\\data\\a.txt", "q:\\data", " does not exist.", NONE },
+		{ FileSel::SAVE_MODE, "nowhere\\new.txt", "nowhere", " does not exist.", NONE },
+		{ FileSel::SAVE_MODE, "COM0.txt", "COM0.txt", nullptr, OURS },   // no device has these names
+		{ FileSel::SAVE_MODE, "CONSOLE.txt", "CONSOLE.txt", nullptr, OURS },
+		{ FileSel::SAVE_MODE, "CONIN.txt", "CONIN.txt", nullptr, OURS },
+		{ FileSel::SAVE_MODE, "sub\\..\\new.txt", "new.txt", nullptr, OURS },
+		{ FileSel::SAVE_MODE, "sub\\.\\new.txt", "sub\\new.txt", nullptr, OURS },
+		{ FileSel::OPEN_MODE, "..\\\x01\\a.txt", "a.txt", nullptr, OURS },
+		{ FileSel::SAVE_MODE, "C:\\qel-never-made-\x02.txt", "C:\\qel-never-made-\x02.txt", nullptr, OURS }, // a root
+		{ FileSel::OPEN_MODE, "a.txt ", "a.txt", nullptr, OURS },    // the system drops the end
+		{ FileSel::OPEN_MODE, "a.txt. .", "a.txt", nullptr, OURS },
+		{ FileSel::OPEN_MODE, "\"a.txt \"", "a.txt", nullptr, OURS },
+		{ FileSel::SAVE_MODE, "new.txt ", "new.txt", nullptr, OURS },
+		{ FileSel::SAVE_MODE, "a.b.", "a.b", nullptr, OURS },
+		{ FileSel::SAVE_MODE, " lead.txt", " lead.txt", nullptr, OURS },
+		{ FileSel::SAVE_MODE, longest.c_str(), longest.c_str(), nullptr, OURS },
+		{ FileSel::SAVE_MODE, longestEnd.c_str(), longest.c_str(), nullptr, OURS },
+		{ FileSel::SAVE_MODE, longestTxt.c_str(), longestTxt.c_str(), nullptr, OURS },
 	};
 	Dialog fs;                 // no type: typed names get no extension
 	fs.ActiveDir(tmp.GetPath());
 	for(const Case& c : cases) {
 		String typed = String(c.typed);
+		String pid = Sprintf("%lu", GetCurrentProcessId());
 		typed.Replace("\x01", base);
+		typed.Replace("\x02", pid);
+		std::string shown = std::string(c.typed).substr(0, 40);
 		sPrompts = Prompts();
 		fs.mode = c.mode;      // the checks as the run's OK action makes them
 		fs.SetInLoop(true);
@@ -150,14 +211,23 @@ TEST(FileSelRun, NamesThatCannotBeFilesAreRefusedOthersComeBackNormal)
 		fs.CheckNames();
 		bool accepted = !fs.InLoop() && fs.GetLoopResult() == IDOK;
 		String path = IsFullPath(c.path) ? String(c.path) : AppendFileName(tmp.GetPath(), c.path);
+		path.Replace("\x02", pid);
 		if(c.refusal) {
-			EXPECT_FALSE(accepted) << c.typed;
-			ASSERT_EQ(sPrompts.texts.size(), 1u) << c.typed;
-			EXPECT_EQ(sPrompts.texts[0], std::string((PlainToQtf(path) + c.refusal).Begin())) << c.typed;
+			EXPECT_FALSE(accepted) << shown;
+			EXPECT_EQ(sPrompts.texts.size(), 1u) << shown;
+			if(!sPrompts.texts.empty())
+				EXPECT_EQ(sPrompts.texts[0], std::string((PlainToQtf(path) + c.refusal).Begin())) << shown;
 		}
 		else {
-			EXPECT_TRUE(accepted) << c.typed;
-			EXPECT_EQ(fs.GetFile(0), path) << c.typed;
+			EXPECT_TRUE(accepted) << shown;
+			EXPECT_EQ(sPrompts.calls, 0) << shown;
+			EXPECT_EQ(fs.GetFile(0), path) << shown;
+			path = fs.GetFile(0);
+		}
+		if(c.system != RULE) {
+			String tested = !c.refusal ? path : IsFullPath(typed) ? typed
+			                : NormalizePathFromCurrent(AppendFileName(tmp.GetPath(), typed));
+			EXPECT_EQ(SystemHasDiskFile(tested, c.mode), c.system == OURS) << shown;
 		}
 	}
 }

@@ -1,7 +1,8 @@
 // A program that runs the file selector the way an application does, driven by real input
-// from FileSelInputTest.sh: two open runs with several names (picked, typed), two open runs of
-// one name (the second from the fixture's folder odd), two save-as runs and a select-directory
-// run over the fixture folder given as the first argument. Every 100 ms it writes
+// from FileSelInputTest.sh: two open runs with several names (picked, typed), three open runs
+// of one name (the second from the fixture's folder odd, the third after the save-as runs),
+// two save-as runs and a select-directory run over the fixture folder given as the first
+// argument. Every 100 ms it writes
 // "<out>/view.txt": the run, the dialog's current folder, the number of open windows, the text
 // of a prompt over the dialog, where the focus is, the screen points of its OK button, file
 // field and list entries. After each run it appends the chosen paths (or "cancel") to
@@ -126,6 +127,9 @@ int main(int argc, char **argv)
 
 		sRun = "saveother";
 		Report(fs, fs.ExecuteSaveAs());
+
+		sRun = "trailing";
+		Report(fs, fs.ExecuteOpen());
 
 		sRun = "dir";
 		Report(fs, fs.ExecuteSelectDir());
