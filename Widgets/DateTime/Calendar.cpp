@@ -58,7 +58,7 @@ Calendar::Calendar() : style(&CalendarStyle::Standard())
 		s->SetActions([this] { PrevMonth(); }, [this] { NextMonth(); });
 		s->SetTips(TranslateText("Previous month"), TranslateText("Next month"));
 	}
-	image = CtrlImg::Bg();
+	UseSkinImage();
 	Invalidate();
 	PrepareOpen();
 	PopUpSize();
@@ -68,7 +68,7 @@ Calendar::Calendar() : style(&CalendarStyle::Standard())
 Calendar& Calendar::SetStyle(const CalendarStyle& s)
 {
 	style = &s;
-	image = CtrlImg::Bg();
+	UseSkinImage();
 	Invalidate();
 	return *this;
 }
@@ -359,7 +359,7 @@ void Calendar::PaintView(Draw& w)
 	plain.Bold(false).Underline(false);
 
 	if(w.IsVisible(0, 0, sz.cx, titleHeight))
-		w.DrawImage(0, 0, sz.cx, titleHeight, image);
+		w.DrawImage(0, 0, sz.cx, titleHeight, GetPopUpImage());
 	w.FillRect(0, titleHeight, sz.cx, sz.cy - titleHeight - todayRowHeight, s.paper);
 
 	int y = titleHeight + int((rowHeight - textHeight) * 0.5f);

@@ -49,7 +49,7 @@ Clock::Clock() : style(&ClockStyle::Standard())
 	minuteSpin.SetActions([this] { StepMinute(-1); }, [this] { StepMinute(1); });
 	hourSpin.SetTips(TranslateText("Previous hour"), TranslateText("Next hour"));
 	minuteSpin.SetTips(TranslateText("Previous minute"), TranslateText("Next minute"));
-	image = CtrlImg::Bg();
+	UseSkinImage();
 	SetFrame(ThinInsetBorderFrame());
 	SetBackPaint(1);
 	PopUpSize();
@@ -59,7 +59,7 @@ Clock::Clock() : style(&ClockStyle::Standard())
 Clock& Clock::SetStyle(const ClockStyle& s)
 {
 	style = &s;
-	image = CtrlImg::Bg();
+	UseSkinImage();
 	Invalidate();
 	return *this;
 }
@@ -230,7 +230,7 @@ void Clock::PaintView(Draw& w)
 	ComputeFace();
 	Size sz = viewSize;
 	w.FillRect(0, 0, sz.cx, sz.cy, style->paper);
-	w.DrawImage(0, 0, sz.cx, titleHeight, image);
+	w.DrawImage(0, 0, sz.cx, titleHeight, GetPopUpImage());
 	w.PushClip(0, titleHeight, sz.cx, sz.cy - titleHeight);
 	double r = radius.x;
 	Font f = style->font;

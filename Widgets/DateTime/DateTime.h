@@ -13,8 +13,8 @@ public:
 	void PopUp(Ctrl *owner, const Rect& r);
 	void SetPopUpFlag(bool b = true)          { popUpFlag = b; }
 	bool IsPopUp() const                      { return popUpFlag || IsPopup(); }
-	void SetPopUpImage(const Image& img)      { image = img; Invalidate(); }
-	const Image& GetPopUpImage() const        { return image; }
+	void  SetPopUpImage(const Image& img)     { image = img; skinImage = false; Invalidate(); }
+	Image GetPopUpImage() const;
 
 	Function<void()> WhenPopDown;
 	Function<void()> WhenDeactivate;          // a containing pop-up takes over the closing
@@ -27,6 +27,13 @@ public:
 protected:
 	Image image;                              // behind the title row
 	bool  popUpFlag = false;
+
+	// The title row shows the skin's background, read when painted so that it follows a skin
+	// change, until the program sets a picture of its own.
+	void UseSkinImage();
+
+private:
+	bool skinImage = false;
 };
 
 // A thin bar that shows a position of 0 to 100 percent and takes one by click or drag; vertical
@@ -310,6 +317,13 @@ public:
 	void FocusGained() override               { E::FocusGained(); drop.InvalidateFrame(); drop.Invalidate(); }
 	void FocusLost() override                 { E::FocusLost(); drop.InvalidateFrame(); drop.Invalidate(); }
 	Size MinimumSize() const override         { return drop.MinimumSize(); }
+	void ArrangeChildren() override;
+
+private:
+	int64 arrowSerial = 0; // the skin's drop arrow last taken
+	int64 shownSerial = 0; // the button's picture made of it
+
+	void TakeDropArrow();
 };
 
 class DropDate : public DateTimeCtrl<EditDate> {

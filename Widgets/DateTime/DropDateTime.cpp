@@ -114,12 +114,38 @@ DateTimeCtrl<E>::DateTimeCtrl(int mode) : popup(mode)
 	drop.NoDisplay();
 	drop.UseStyle(MultiButtonStyle::DefaultFrame());
 	drop.Invalidate();
-	b.SetMonoImage(ToGray(CtrlsImg::DA()));
+	TakeDropArrow();
 	popup.calendar.SetAction([this] { TakeCalendarValue(); });
 	popup.clock.SetAction([this] { TakeClockValue(); });
 	popup.WhenPopDown = [this] { RegainFocus(); };
 	popup.calendar.WhenSelect = [this] { WhenSelect(); };
 	this->paperCallback = [this](Color c) { drop.SetPaper(c); };
+}
+
+// The skin's drop arrow, taken again after a skin change replaced it: the change lays out every
+// control. Only a new arrow is taken, as taking it lays the control out again, and a picture the
+// program gave the button stays.
+template <class E>
+void DateTimeCtrl<E>::TakeDropArrow()
+{
+	if(!drop.SubButtonCount()) // laid out while the frame is put on, before the button is there
+		return;
+	Image arrow = CtrlsImg::DA();
+	MultiButton::SubButton& b = drop.MainButton();
+	bool ours = !shownSerial || b.GetImage().GetSerialId() == shownSerial;
+	if(arrow.GetSerialId() == arrowSerial || !ours)
+		return;
+	arrowSerial = arrow.GetSerialId();
+	Image shown = ToGray(arrow);
+	shownSerial = shown.GetSerialId();
+	b.SetMonoImage(shown);
+}
+
+template <class E>
+void DateTimeCtrl<E>::ArrangeChildren()
+{
+	E::ArrangeChildren();
+	TakeDropArrow();
 }
 
 template <class E>

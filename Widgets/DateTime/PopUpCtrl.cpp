@@ -11,6 +11,14 @@ void PopUpCtrl::PopUp(Ctrl *owner, const Rect& r)
 	OpenPopup(owner, true, true, DropShadows());
 }
 
+void PopUpCtrl::UseSkinImage()
+{
+	image = CtrlImg::Bg();
+	skinImage = true;
+}
+
+Image PopUpCtrl::GetPopUpImage() const { return skinImage ? CtrlImg::Bg() : image; }
+
 void PopUpCtrl::WindowDeactivated()
 {
 	if(WhenDeactivate) {

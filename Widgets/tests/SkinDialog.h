@@ -127,4 +127,94 @@ struct SkinDialog : Qel::TopWindow {
 	~SkinDialog() override { CloseWindow(); }
 };
 
+// A tool button's picture of the program's own, not one of an image list (those of the lists
+// have dark variants the program takes when it fills its tool bar): a framed square.
+inline Image ToolPicture(Color c)
+{
+	ImageBuffer b(16, 16);
+	for(int y = 0; y < 16; y++)
+		for(int x = 0; x < 16; x++) {
+			bool edge = x == 1 || y == 1 || x == 14 || y == 14;
+			bool in = x > 1 && y > 1 && x < 14 && y < 14;
+			RGBA p = {0, 0, 0, 0};
+			if(edge)
+				p = RGBA{0, 0, 0, 255};
+			else if(in)
+				p = RGBA{(byte)c.GetB(), (byte)c.GetG(), (byte)c.GetR(), 255};
+			b[y][x] = p;
+		}
+	return Image(b);
+}
+
+// Every control with a button of its own, each button in the states a still window shows: the
+// date and time fields' drop buttons, drop lists, a multi-button with a label, an arrow and a
+// left button, an edit with frame buttons, spin buttons, a tab bar too narrow for its tabs
+// (its scroll arrows) and a tool bar with a plain, a checked and a disabled button.
+struct SkinButtonsDialog : Qel::TopWindow {
+	ToolBar     tools;
+	DropDate    date, disabledDate;
+	DropTime    time;
+	DropList    drop, disabledDrop;
+	MultiButton buttons;
+	EditString  edit;
+	MultiButtonFrame editButtons;
+	EditIntSpin spin, disabledSpin;
+	TabCtrl     tabs;
+
+	SkinButtonsDialog()
+	{
+		InitWindowSystem(GetModuleHandleA(nullptr));
+		PlaceRect(Rect(100, 100, 420, 360));
+		SetCentring(0);
+		SetCaption("Buttons");
+		auto place = [&](Ctrl& c, int x, int y, int cx, int cy) {
+			c.PlaceAt(x, y, cx, cy);
+			c.SetWantsFocus(false);
+			AppendChild(c);
+		};
+		AppendFrame(tools);
+		tools.Fill([](Bar& bar) {
+			bar.AddToolItem(ToolPicture(Color(230, 180, 40)), [] {});
+			bar.AddToolItem(ToolPicture(Color(40, 90, 200)), [] {}).SetCheckMark();
+			bar.AddSeparator();
+			bar.AddToolItem(false, ToolPicture(Color(200, 40, 40)), [] {});
+		});
+		date.PutValue(Date(2026, 12, 27));
+		disabledDate.PutValue(Date(2026, 1, 5));
+		disabledDate.SetEnabled(false);
+		time.PutValue(Time(2026, 12, 27, 10, 30, 0));
+		place(date, 10, 10, 140, 22);
+		place(disabledDate, 160, 10, 140, 22);
+		place(time, 10, 42, 180, 22);
+		for(DropList *l : {&drop, &disabledDrop}) {
+			l->AppendEntry(1, String("First entry"));
+			l->AppendEntry(2, String("Second entry"));
+			l->PutValue(1);
+		}
+		disabledDrop.SetEnabled(false);
+		place(drop, 10, 74, 140, 22);
+		place(disabledDrop, 160, 74, 140, 22);
+		buttons.AppendSubButton().SetLabel("Left").SetLeft();
+		buttons.AppendSubButton().SetLabel("...");
+		buttons.AppendSubButton(); // the drop arrow
+		buttons.WhenPush = [] {};
+		buttons.ShowValue(Value(String("A value")));
+		place(buttons, 10, 106, 290, 22);
+		edit.PutValue(Value(String("Edit with buttons")));
+		editButtons.AddTo(edit);
+		editButtons.AppendSubButton().SetLabel("Go");
+		editButtons.AppendSubButton();
+		place(edit, 10, 138, 290, 22);
+		spin.PutValue(Value(42));
+		disabledSpin.PutValue(Value(7));
+		disabledSpin.SetEnabled(false);
+		place(spin, 10, 170, 80, 22);
+		place(disabledSpin, 100, 170, 80, 22);
+		for(const char *t : {"One", "Two", "Three", "Four", "Five", "Six"})
+			tabs.Add(t);
+		place(tabs, 190, 166, 110, 50);
+	}
+	~SkinButtonsDialog() override { CloseWindow(); }
+};
+
 } // namespace QelTest

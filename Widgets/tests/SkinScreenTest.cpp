@@ -2,10 +2,10 @@
 // every skin starts from reset values, so a dialog after Classic and then the host skin shows
 // what it shows after the host skin alone, pixel for pixel, and what a program of its own
 // shows when it starts with the host skin; a dialog made under the host skin and switched to
-// any other shows what a program started with that skin shows; and every text of the dialog
-// and of an open menu stands out from its background in every skin. The screenshots (and
-// copies with the measured texts framed) stay in the build's folder "skin-screens" to be
-// looked at.
+// any other shows what a program started with that skin shows, and so does a window of every
+// control with a button, there and back; and every text of the dialog and of an open menu
+// stands out from its background in every skin. The screenshots (and copies with the measured
+// texts framed) stay in the build's folder "skin-screens" to be looked at.
 #include "WidgetFixtures.h"
 #include "Fixtures.h"
 #include "SkinDialog.h"
@@ -63,15 +63,35 @@ int Differing(const Image& a, const Image& b)
 	return n;
 }
 
+// Where two shots differ: the rectangle around every differing pixel, for the messages.
+String DifferingArea(const Image& a, const Image& b)
+{
+	if(a.GetSize() != b.GetSize())
+		return "sizes differ";
+	int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+	for(int y = 0; y < a.GetHeight(); y++)
+		for(int x = 0; x < a.GetWidth(); x++)
+			if(At(a, x, y) != At(b, x, y)) {
+				left = std::min(left, x);
+				right = std::max(right, x);
+				top = std::min(top, y);
+				bottom = std::max(bottom, y);
+			}
+	return right < 0 ? String("none") : Sprintf("x %d..%d, y %d..%d", left, right, top, bottom);
+}
+
 // The dialog in a program of its own (child/SkinDialogChild.cpp), started under the skin at
 // place skins[0] of the skin list and switched to each further one: a shot after each step.
-Vector<Image> ProgramShots(const char *name, std::initializer_list<int> skins)
+// With buttons the program shows the dialog of the controls with buttons instead.
+Vector<Image> ProgramShots(const char *name, std::initializer_list<int> skins, bool buttons = false)
 {
 	PeerFolder folder(name);
 	folder.Shell("xdotool mousemove 0 0");
 	String dir = folder("");
 	dir.Trim(dir.GetLength() - 1); // no backslash before the closing quote
 	std::string command = TestProgramFolder() + "\\SkinDialogChild.exe \"" + std::string(dir.Begin()) + "\"";
+	if(buttons)
+		command += " buttons";
 	for(int s : skins)
 		command += " " + std::to_string(s);
 	std::atomic<bool> done = false;
@@ -324,6 +344,34 @@ TEST(SkinSwitch, TheHostSkinThenAnySkinLooksLikeAFreshStartWithIt)
 		ASSERT_EQ(shots.GetCount(), 2);
 		EXPECT_GT(Differing(fresh[0], shots[0]), 1000) << list[i].label.Begin() << " looks like the host skin";
 		EXPECT_EQ(Differing(fresh[0], shots[1]), 0) << "the host skin, then " << list[i].label.Begin();
+	}
+}
+
+// Every control with a button, made under the host skin and switched to any other skin of the
+// list, shows what a fresh start with that skin shows, drop arrows, spin arrows, tab arrows
+// and tool buttons included; and switched back, what a fresh start with the host skin shows.
+TEST(SkinSwitch, ControlsWithButtonsFollowTheHostSkinToAnySkinAndBack)
+{
+	Vector<SkinList::Item> list = SkinList::Get();
+	ASSERT_EQ(list.GetCount(), 8);
+	Vector<Image> host = ProgramShots("buttons-fresh-host", {0}, true);
+	ASSERT_EQ(host.GetCount(), 1);
+	ASSERT_FALSE(host[0].IsEmpty());
+	for(int i = 1; i < list.GetCount(); i++) {
+		String name = list[i].label;
+		name.Replace(" ", "-");
+		const char *skin = list[i].label.Begin();
+		Vector<Image> fresh = ProgramShots(("buttons-fresh-" + name).Begin(), {i}, true);
+		Vector<Image> shots = ProgramShots(("buttons-there-and-back-" + name).Begin(), {0, i, 0}, true);
+		ASSERT_EQ(fresh.GetCount(), 1);
+		ASSERT_EQ(shots.GetCount(), 3);
+		EXPECT_EQ(Differing(host[0], shots[0]), 0)
+		    << "two fresh starts: " << DifferingArea(host[0], shots[0]).Begin();
+		EXPECT_GT(Differing(host[0], fresh[0]), 1000) << skin << " looks like the host skin";
+		EXPECT_EQ(Differing(fresh[0], shots[1]), 0)
+		    << "the host skin, then " << skin << ": " << DifferingArea(fresh[0], shots[1]).Begin();
+		EXPECT_EQ(Differing(host[0], shots[2]), 0)
+		    << skin << ", then the host skin: " << DifferingArea(host[0], shots[2]).Begin();
 	}
 }
 

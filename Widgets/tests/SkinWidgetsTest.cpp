@@ -1,7 +1,8 @@
 // Widgets as the skins leave them: the multi-button of the themed branch against the engine's
 // own combo-box parts, the Classic skin's multi-button borders, the minimum-size margin, the
-// scroll bars in every skin of the list, and a window of multi-buttons taken from the X server
-// (the screenshots stay in "skin-screens" to be looked at).
+// scroll bars in every skin of the list, the date and time pop-ups and pictures across a skin
+// change, and a window of multi-buttons taken from the X server (the screenshots stay in
+// "skin-screens" to be looked at).
 #include "ThemeFixtures.h"
 #include "Fixtures.h"
 
@@ -159,6 +160,59 @@ TEST(SkinnedTabCtrl, TheScrollArrowShowsInEverySkin)
 				contrast = std::max(contrast, std::abs(luma(At(shown, x, y)) - luma(At(face, x, y))));
 		EXPECT_GE(contrast, 96) << skin.label.Begin();
 	}
+	SetSkin(HostPlatformSkin);
+}
+
+// The pop-up of a time field made under the host skin (its calendar and clock) looks, after a
+// switch to any skin of the list, like the pop-up of a field made under that skin: the dark
+// skins darken the title rows' background picture too.
+TEST(SkinnedDateTime, APopUpMadeBeforeASkinChangeLooksLikeOneMadeAfterIt)
+{
+	auto paint = [](DropTime& field) {
+		CalendarClock& p = field.popup;
+		p.calendar.PutValue(Date(2026, 12, 27));
+		p.clock.PutValue(Time(2026, 12, 27, 10, 30, 0));
+		Size sz = p.PopUpSize();
+		p.PlaceRect(Rect(0, 0, sz.cx, sz.cy));
+		p.SyncLayout(2);
+		return Painted(sz.cx, sz.cy, [&](Draw& w) { p.DrawCtrl(w); });
+	};
+	for(const SkinList::Item& skin : SkinList::Get()) {
+		SetSkin(HostPlatformSkin);
+		DropTime before;
+		SetSkin(skin.skin);
+		DropTime after;
+		Image a = paint(before), b = paint(after);
+		ASSERT_EQ(a.GetSize(), b.GetSize()) << skin.label.Begin();
+		int differing = 0;
+		for(int y = 0; y < a.GetHeight(); y++)
+			for(int x = 0; x < a.GetWidth(); x++)
+				differing += At(a, x, y) != At(b, x, y);
+		EXPECT_EQ(differing, 0) << skin.label.Begin();
+	}
+	SetSkin(HostPlatformSkin);
+}
+
+// Pictures the program gave a date field's drop button and a calendar's title row stay through
+// a skin change; only what the controls took from the skin follows it.
+TEST(SkinnedDateTime, PicturesOfTheProgramStayThroughASkinChange)
+{
+	SetSkin(HostPlatformSkin);
+	Image own = PictureOf(9, 5, [](int x, int) { return x < 4 ? Color(200, 0, 0) : Color(0, 90, 0); });
+	DropDate date, plain;
+	date.drop.MainButton().SetMonoImage(own);
+	Calendar calendar;
+	calendar.SetPopUpImage(own);
+	int64 arrow = plain.drop.MainButton().GetImage().GetSerialId();
+	for(DropDate *d : {&date, &plain})
+		d->PlaceRect(Rect(0, 0, 120, 22));
+	SetSkin(DarkSkin);
+	for(DropDate *d : {&date, &plain})
+		d->SyncLayout(2); // as the skin change does to every window
+	EXPECT_EQ(date.drop.MainButton().GetImage().GetSerialId(), own.GetSerialId());
+	EXPECT_TRUE(date.drop.MainButton().IsMonoImage());
+	EXPECT_EQ(calendar.GetPopUpImage().GetSerialId(), own.GetSerialId());
+	EXPECT_NE(plain.drop.MainButton().GetImage().GetSerialId(), arrow) << "the skin's arrow again";
 	SetSkin(HostPlatformSkin);
 }
 
