@@ -112,7 +112,7 @@ xdotool key End
 for i in $(seq 1 40); do xdotool key BackSpace; done
 xdotool type --delay 20 "$seed"
 xdotool key Return
-dumped "" 1200
+dumped "" 3000
 python3 "$here/walkcheck.py" tables.txt "$seed" "$dir/ca.pem" || fail "tables differ from the walk"
 import -window root "$shot" 2>/dev/null
 

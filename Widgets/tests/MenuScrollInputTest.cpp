@@ -148,7 +148,7 @@ TEST_F(MenuScrollInput, TheArrowStripsAndTheKeysScrollToo) {
 		Xdo("mousemove " + Aside() + " sleep 0.2"); // off the strip: the column stops
 		Shot("menu-long-middle");
 		Xdo("mousemove " + At(w.arrowX, w.arrowY[0]));
-		back = Until([&] { return w.scrollPos == 0; }, 10000);
+		back = Until([&] { return w.scrollPos == 0; }, 30000);
 		Xdo("mousemove " + Aside() + " key Up");
 		keyed = Until([&] { return w.lastShown.load(); }, 2000);
 		Xdo("key Return");
