@@ -229,6 +229,7 @@ public:
 	RawBuffer& operator=(RawBuffer&& b) noexcept { if(this != &b) { MemRelease(ptr); ptr = b.ptr; b.ptr = nullptr; } return *this; }
 
 	void Alloc(int n);
+	bool TryAlloc(int n); // for counts from outside: false, and empty, when the block cannot be had
 	void Clear() { MemRelease(ptr); ptr = nullptr; }
 
 	T       *Get()             { return ptr; }
@@ -248,6 +249,16 @@ void RawBuffer<T>::Alloc(int n)
 		PanicTooManyItems();
 	Clear();
 	ptr = (T *)MemAllocate((size_t)n * sizeof(T));
+}
+
+template <class T>
+bool RawBuffer<T>::TryAlloc(int n)
+{
+	ASSERT(n >= 0);
+	Clear();
+	if((uint64)n * sizeof(T) <= SIZE_MAX)
+		ptr = (T *)MemTryAllocate((size_t)n * sizeof(T));
+	return ptr;
 }
 
 // The single owner of one heap object (allocated with new).

@@ -4,8 +4,13 @@
 
 namespace Qel {
 
-// Requests of 0 are served as 1; no entry point returns null (exhaustion panics).
+// Requests of 0 are served as 1; no entry point but MemTryAllocate returns null (exhaustion
+// panics).
 void  *MemAllocate(size_t size);
+// For sizes that come from outside (a file's header): null, with the heap as it was, when a
+// huge block (above 65,264 bytes) cannot be had from the system or would take the memory in
+// use beyond MemoryLimitKb; smaller blocks as MemAllocate.
+void  *MemTryAllocate(size_t size);
 void  *MemAllocateSized(size_t& size); // writes back the usable size of the block
 void   MemRelease(void *ptr);          // null does nothing
 size_t MemBlockSize(void *ptr);        // 0 for null

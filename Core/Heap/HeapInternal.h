@@ -146,7 +146,7 @@ struct ThreadHeap {
 	bool  TryResizeLarge(void *ptr, size_t& size);
 	void  DrainRemoteLarge();
 
-	RunHeader *AllocPages(int pages);
+	RunHeader *AllocPages(int pages, bool mayFail = false); // null only when mayFail
 
 	void  FillStatistics(MemoryProfile& mp);
 	void  Check();
@@ -202,7 +202,8 @@ int  FreePages(RunHeader *run);
 bool TryResizePages(RunHeader *run, int pages);
 bool ResizePageRun(RunHeader *run, int pages, int& counter);
 void FreeHugeLocked(LargeBlock *b);
-void *AllocHugeLocked(ThreadHeap *heap, size_t& size);
+// Null only when mayFail.
+void *AllocHugeLocked(ThreadHeap *heap, size_t& size, bool mayFail = false);
 size_t LargeBlockSize(void *ptr);
 void NotePeak(ThreadHeap *heap);
 

@@ -214,13 +214,18 @@ void ThreadHeap::MoveChunksTo(ThreadHeap& to)
 	freeChunks = 0;
 }
 
-void *AllocHugeLocked(ThreadHeap *heap, size_t& size)
+void *AllocHugeLocked(ThreadHeap *heap, size_t& size, bool mayFail)
 {
-	if(size > MAX_HUGE)
+	if(size > MAX_HUGE) {
+		if(mayFail)
+			return nullptr;
 		PanicOutOfMemory();
+	}
 	InitOrphanHeap();
 	int pages = (size + 4175) / 4096;
-	HugeHeader *h = (HugeHeader *)heap->AllocPages(pages);
+	HugeHeader *h = (HugeHeader *)heap->AllocPages(pages, mayFail);
+	if(!h)
+		return nullptr;
 	ListLinkFront(&hugeList, h);
 	h->size = pages * 4096 - 80;
 	h->block.heap = nullptr;
@@ -289,6 +294,15 @@ bool MemTryResize(void *ptr, size_t& size)
 	if(!h)
 		h = GetHeap();
 	return h->TryResizeLarge(ptr, size);
+}
+
+void *MemTryAllocate(size_t size)
+{
+	if(size <= (size_t)MAX_LARGE) // a process without 64 KB to spare cannot go on anyway
+		return MemAllocate(size);
+	ThreadHeap *h = GetHeap();
+	Mutex::Lock guard(heapLock);
+	return AllocHugeLocked(h, size, true);
 }
 
 size_t LargeBlockSize(void *ptr)

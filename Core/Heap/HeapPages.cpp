@@ -31,9 +31,15 @@ MemoryProfile *profileTable;
 
 static bool runBinsReady;
 
+// Null when the system has no room for the region.
+static void *SysTryAllocRaw(size_t bytes)
+{
+	return VirtualAlloc(NULL, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
 void *SysAllocRaw(size_t bytes)
 {
-	void *p = VirtualAlloc(NULL, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+	void *p = SysTryAllocRaw(bytes);
 	if(!p)
 		PanicOutOfMemory();
 	return p;
@@ -81,9 +87,15 @@ static FreeRun *FindRun(int pages)
 	return nullptr;
 }
 
-static void AddMaster()
+// False (only when mayFail) when the system has no room for another master block.
+static bool AddMaster(bool mayFail)
 {
-	byte *block = (byte *)SysAllocRaw((size_t)masterPages * PAGE_SIZE);
+	byte *block = (byte *)SysTryAllocRaw((size_t)masterPages * PAGE_SIZE);
+	if(!block) {
+		if(!mayFail)
+			PanicOutOfMemory();
+		return false;
+	}
 	MasterNode *node = (MasterNode *)MemAllocPermanent(sizeof(MasterNode));
 	node->address = block;
 	node->pages = masterPages;
@@ -96,6 +108,7 @@ static void AddMaster()
 	r->runPages = masterPages;
 	r->runLast = 1;
 	LinkFreeRun(r);
+	return true;
 }
 
 static bool IsWholeMaster(RunHeader *r) { return r->prevRun == 0 && r->runLast; }
@@ -129,17 +142,28 @@ void NotePeak(ThreadHeap *heap)
 		heap->FillStatistics(*profileTable);
 }
 
-RunHeader *ThreadHeap::AllocPages(int pages)
+RunHeader *ThreadHeap::AllocPages(int pages, bool mayFail)
 {
 	if(!runBinsReady) {
 		for(FreeRun& head : runBins)
 			ListInit(&head);
 		runBinsReady = true;
 	}
-	pagesInUse += pages;
+	pagesInUse += pages; // before a panic, which reports what would have been in use
+	// A request that may fail is refused rather than taken beyond the limit.
+	if(mayFail && memoryLimitKb < (pagesInUse - freePageCount) * 4) {
+		pagesInUse -= pages;
+		return nullptr;
+	}
 	RunHeader *r;
 	if(pages > maxHugePages) {
-		byte *block = (byte *)SysAllocRaw(((size_t)pages + 1) * PAGE_SIZE);
+		byte *block = (byte *)SysTryAllocRaw(((size_t)pages + 1) * PAGE_SIZE);
+		if(!block) {
+			if(!mayFail)
+				PanicOutOfMemory();
+			pagesInUse -= pages;
+			return nullptr;
+		}
 		*(dword *)block = pages;
 		r = (RunHeader *)(block + PAGE_SIZE);
 		r->prevRun = 0;
@@ -152,11 +176,15 @@ RunHeader *ThreadHeap::AllocPages(int pages)
 	else {
 		FreeRun *found = FindRun(pages);
 		for(int attempt = 0; !found && attempt < 3; attempt++) {
-			if(!ReclaimFreePages(pages, 2147483647))
-				AddMaster();
+			if(!ReclaimFreePages(pages, 2147483647) && !AddMaster(mayFail))
+				break;
 			found = FindRun(pages);
 		}
 		if(!found) {
+			if(mayFail) {
+				pagesInUse -= pages;
+				return nullptr;
+			}
 			Panic("Out of memory");
 			abort();
 		}

@@ -63,6 +63,14 @@ inline Qel::String TextLike(int n, Qel::dword seed) {
 	return s;
 }
 
+// Limits the memory in use to this many KB above the present use while a test runs:
+// MemTryAllocate refuses what would go beyond. Allocations that may not fail must stay
+// below it.
+struct MemoryLimitScope {
+	explicit MemoryLimitScope(int moreKb) { Qel::MemoryLimitKb(Qel::MemoryUsedKb() + moreKb); }
+	~MemoryLimitScope() { Qel::MemoryLimitKb(2147483647); }
+};
+
 // Restores the default character set when a test has changed it.
 struct DefaultCharsetScope {
 	Qel::byte saved = Qel::GetDefaultCharset();

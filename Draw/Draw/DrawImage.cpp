@@ -107,7 +107,11 @@ void Draw::DoPainting(const Rect& target, const Painting& p)
 		PaintingBands(target, p);
 		return;
 	}
-	ImageBuffer ib(sz);
+	// A target whose pixels cannot be had (its size may come from a damaged drawing) shows
+	// nothing.
+	ImageBuffer ib;
+	if(!ib.TryCreate(sz))
+		return;
 	FillBuffer(ib, printer ? OPAQUE_WHITE : TRANSPARENT);
 	sPaintingHook(ib, p, sz, Point(0, 0), printer);
 	DoImage(target.left, target.top, sz.cx, sz.cy, Image(ib), Rect(0, 0, sz.cx, sz.cy), Color());

@@ -74,6 +74,20 @@ void ImageBuffer::Create(int cx, int cy)
 	ResetInfo();
 }
 
+bool ImageBuffer::TryCreate(int cx, int cy)
+{
+	Create(0, 0); // the old pixels go first; and this is what a failure leaves
+	int64 n = (int64)cx * cy * sizeof(RGBA);
+	RGBA *p = cx >= 0 && cy >= 0 && n <= INT_MAX ? (RGBA *)MemTryAllocate((size_t)n) : nullptr;
+	if(!p)
+		return false;
+	Free();
+	width = cx;
+	height = cy;
+	pixels = p;
+	return true;
+}
+
 void ImageBuffer::CopyFrom(const ImageBuffer& b)
 {
 	Create(b.width, b.height);

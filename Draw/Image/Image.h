@@ -10,6 +10,12 @@ class Image;
 // Pixels row after row from the top; dots are the physical size in 1/600 inch.
 class ImageDraw;
 
+// The most pixels of an image decoded from a file or a packed image string: 512 MB of them, a
+// quarter of what a 32-bit process can address. Compressed data can claim far more than they
+// hold (16000 x 16000 pixels, 1 GB, fit in a 31 KB PNG); the decoders refuse larger images as
+// damaged data, and smaller ones whose pixels the heap cannot give.
+const int64 MAX_IMAGE_PIXELS = (int64)1 << 27;
+
 class ImageBuffer : NoCopy {
 public:
 	ImageBuffer() = default;
@@ -29,6 +35,10 @@ public:
 	// resolution none.
 	void Create(int cx, int cy);
 	void Create(Size sz)                     { Create(sz.cx, sz.cy); }
+	// As Create, for sizes from outside data: false, leaving an empty buffer, when the pixels
+	// cannot be had from the heap.
+	bool TryCreate(int cx, int cy);
+	bool TryCreate(Size sz)                  { return TryCreate(sz.cx, sz.cy); }
 	void CopyFrom(const ImageBuffer& b);     // a deep copy, kind 0
 
 	int   GetWidth() const                   { return width; }

@@ -47,12 +47,16 @@ void LoadImage(Stream& s, Image& img)
 	}
 	if(n == 0)
 		return;
+	// Pixels the heap cannot give are a load error as a damaged size is.
 	ImageBuffer b;
 	if(n > CHUNKED_PIXELS) {
 		ChunkBuffer chunks;
 		if(!s.GetLarge(chunks, (int)(n * 4)))
 			return;
-		b.Create(sz);
+		if(!b.TryCreate(sz)) {
+			s.SetLoadError();
+			return;
+		}
 		chunks.Read(b.Begin(), 0, (int)(n * 4));
 	}
 	else {
@@ -154,12 +158,14 @@ Image LoadImageFromString(const String& data)
 	int format = h[0], bpp = format & 0x3F;
 	int cx = Get16(h + 1), cy = Get16(h + 3);
 	int64 n = (int64)cx * cy * bpp;
-	if(data.GetLength() < 13 || (bpp != 3 && bpp != 4) || cx == 0 || cy == 0 || n > INT_MAX)
+	if(data.GetLength() < 13 || (bpp != 3 && bpp != 4) || cx == 0 || cy == 0 ||
+	   (int64)cx * cy > MAX_IMAGE_PIXELS)
 		return Image();
-	RawBuffer<byte> raw((int)n);
-	if(!InflateExactly(h + 13, data.GetLength() - 13, raw, (int)n))
+	RawBuffer<byte> raw;
+	ImageBuffer b;
+	if(!raw.TryAlloc((int)n) || !InflateExactly(h + 13, data.GetLength() - 13, raw, (int)n) ||
+	   !b.TryCreate(cx, cy))
 		return Image();
-	ImageBuffer b(cx, cy);
 	const byte *s = raw;
 	for(RGBA *t = b.Begin(), *e = b.End(); t < e; t++, s += bpp)
 		*t = RGBA{s[2], s[1], s[0], bpp == 4 ? s[3] : (byte)255};

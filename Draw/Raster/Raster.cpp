@@ -79,9 +79,11 @@ Image ReadRasterRegion(Raster& raster, int x, int y, int cx, int cy, ProgressCal
 	y = std::clamp(y, 0, sz.cy);
 	int w = std::min((int64)sz.cx, (int64)x + std::max(cx, 0)) - x;
 	int h = std::min((int64)sz.cy, (int64)y + std::max(cy, 0)) - y;
-	if((int64)w * h * 4 > INT_MAX) // could not be an image
+	// Pixels that a decoder's data claim, beyond what an image may hold or what can be had,
+	// are refused as damaged data are.
+	ImageBuffer b;
+	if((int64)w * h > MAX_IMAGE_PIXELS || !b.TryCreate(w, h))
 		return Image();
-	ImageBuffer b(w, h);
 	const RasterFormat *f = raster.GetFormat();
 	int bpp = f ? f->GetBpp() : 0;
 	for(int i = 0; i < h; i++) {

@@ -155,11 +155,13 @@ String StreamRasterEncoder::SaveImageString(const Image& img)
 	return SaveString(r);
 }
 
+// A size whose pixels cannot be had gives the empty image; the lines written meanwhile go
+// into the encoder's own line.
 void ImageEncoder::Start(Size sz)
 {
-	buffer.Create(sz);
+	buffer.TryCreate(sz);
 	row = 0;
-	if(sz.cy > 0)
+	if(buffer.GetHeight() > 0)
 		SetLine(buffer[0]);
 }
 

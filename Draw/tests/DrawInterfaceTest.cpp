@@ -346,6 +346,13 @@ TEST(DrawInterface, PaintingsThroughTheHooks) {
 	                      "(5, 106, 2005, 206)(0, 0, 2000, 100)", "(2005, 106, 2006, 206)(2000, 0, 2001, 100)",
 	                      "(5, 206, 2005, 256)(0, 0, 2000, 50)", "(2005, 206, 2006, 256)(2000, 0, 2001, 50)",
 	                  }));
+
+	// A target whose pixels cannot be had (3.6 GB; a damaged drawing may name it) shows nothing.
+	sHooks.calls.clear();
+	SpyDraw huge;
+	huge.DrawPainting(0, 0, 30000, 30000, p);
+	EXPECT_TRUE(sHooks.calls.empty());
+	EXPECT_TRUE(huge.images.empty());
 }
 
 TEST(DrawInterface, NilDrawSeesNothing) {

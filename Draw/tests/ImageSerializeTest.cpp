@@ -102,6 +102,25 @@ TEST(ImageSerialize, StreamFormRejectsBadSizes) {
 	EXPECT_TRUE(img.IsEmpty());
 }
 
+// Pixels that are all in the stream, but that the heap cannot give beside what was read: the
+// load error, as for a damaged size.
+TEST(ImageSerialize, StreamFormWhosePixelsCannotBeHad) {
+	ImageBuffer b(2000, 1000); // read in chunks
+	FillPixels(b.Begin(), RGBA{1, 2, 3, 255}, b.GetLength());
+	String stored = Store(Image(b));
+	bool error;
+	{
+		MemoryLimitScope limit(12 << 10); // the 8 MB read, but not 8 MB of pixels beside them
+		Image img = Load(stored, error);
+		EXPECT_TRUE(img.IsEmpty());
+		EXPECT_TRUE(error);
+	}
+	Image img = Load(stored, error);
+	EXPECT_FALSE(error);
+	ASSERT_EQ(img.GetSize(), Size(2000, 1000));
+	EXPECT_EQ(img[999][1999], (RGBA{1, 2, 3, 255}));
+}
+
 TEST(ImageSerialize, PackedStrings) {
 	EXPECT_EQ(StoreImageAsString(Image()), "");
 	ImageBuffer e(2, 2);
@@ -157,6 +176,31 @@ TEST(ImageSerialize, PackedStringsWithPythonZlib) {
 	String out;
 	ASSERT_EQ(tmp.Shell("/usr/bin/python3 " QEL_DRAW_PEERS "/packed.py read ours.bin", &out), 0);
 	EXPECT_EQ(out, "132 3 2 1 2 30 40 000102030405060708090a0b0c0d0e0f1011121314151617\n");
+}
+
+// A packed string of 16000 x 16000 black pixels (3 MB of data, 1 GB of pixels): more than an
+// image made from outside data may have. Refused before anything is inflated, and the process
+// goes on; a large one that fits loads, but not while its pixels cannot be had.
+TEST(ImageSerialize, PackedStringsBeyondWhatTheProcessHolds) {
+	PeerFolder tmp("packed-beyond");
+	ASSERT_EQ(tmp.Shell("P=/usr/bin/python3 S=" QEL_DRAW_PEERS "/packed.py;"
+	                    " $P $S black huge.bin 16000 16000 && $P $S black large.bin 4000 4000"), 0);
+	String huge = LoadFile(tmp("huge.bin"));
+	ASSERT_GT(huge.GetLength(), 13);
+	EXPECT_EQ(ImageStringSize(huge), Size(16000, 16000));
+	EXPECT_TRUE(LoadImageFromString(huge).IsEmpty());
+	String large = LoadFile(tmp("large.bin"));
+	{
+		MemoryLimitScope limit(16 << 10); // less than the 48 MB of data or the 64 MB of pixels
+		EXPECT_TRUE(LoadImageFromString(large).IsEmpty());
+	}
+	{
+		MemoryLimitScope limit(56 << 10); // the data, but not the pixels beside them
+		EXPECT_TRUE(LoadImageFromString(large).IsEmpty());
+	}
+	Image img = LoadImageFromString(large);
+	ASSERT_EQ(img.GetSize(), Size(4000, 4000));
+	EXPECT_EQ(img[3999][3999], (RGBA{0, 0, 0, 255}));
 }
 
 TEST(ImageSerialize, DamagedPackedStrings) {

@@ -1,6 +1,7 @@
 // Images and image buffers: sharing and taking pixels over, the kind scan, equality and
 // hashing, premultiplying, the two renderings; orientations.
 #include "DrawFixtures.h"
+#include "Fixtures.h"
 
 #include <thread>
 
@@ -26,6 +27,30 @@ TEST(Image, EmptyImage) {
 	EXPECT_TRUE(none.IsEmpty());
 	EXPECT_EQ(b.Begin(), block); // the buffer keeps its block
 	EXPECT_TRUE(Image().IsSame(none));
+}
+
+// Sizes from outside data: a buffer whose pixels cannot be had is the empty buffer, and the
+// process goes on.
+TEST(ImageBuffer, TryCreateLeavesAnEmptyBufferWhenThePixelsCannotBeHad) {
+	ImageBuffer b(10, 10);
+	b.SetHotSpot(Point(3, 4));
+	b.SetKind(IMAGE_OPAQUE);
+	EXPECT_FALSE(b.TryCreate(30000, 30000)); // 3.6 GB
+	EXPECT_TRUE(b.IsEmpty());
+	EXPECT_EQ(b.GetHotSpot(), Point(0, 0));
+	EXPECT_EQ(b.GetKind(), IMAGE_UNKNOWN);
+	EXPECT_TRUE(Image(b).IsEmpty());
+	EXPECT_FALSE(b.TryCreate(-1, 10));
+	{
+		MemoryLimitScope limit(16 << 10);
+		EXPECT_FALSE(b.TryCreate(4000, 4000)); // 64 MB
+		EXPECT_TRUE(b.IsEmpty());
+		EXPECT_TRUE(b.TryCreate(1000, 1000));
+	}
+	ASSERT_TRUE(b.TryCreate(4000, 4000));
+	EXPECT_EQ(b.GetSize(), Size(4000, 4000));
+	FillPixels(b.Begin(), RGBA{1, 2, 3, 255}, b.GetLength());
+	EXPECT_EQ(Image(b)[3999][3999], (RGBA{1, 2, 3, 255}));
 }
 
 TEST(Image, PixelsMoveWithoutCopy) {

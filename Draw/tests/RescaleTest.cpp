@@ -165,6 +165,18 @@ TEST(Rescale, SameSizeAndRectangles) {
 	EXPECT_EQ(clear[4][4], (RGBA{0, 0, 0, 0}));
 }
 
+// A size whose pixels cannot be had gives the empty image, and the process goes on.
+TEST(Rescale, ToASizeWhosePixelsCannotBeHad) {
+	Image img = MakeImage(4, 4, RandomPixels(16, 2));
+	{
+		MemoryLimitScope limit(16 << 10);
+		EXPECT_TRUE(RescaleImageWhole(img, 5000, 4000).IsEmpty()); // 80 MB
+	}
+	Image big = RescaleImageWhole(img, 5000, 4000);
+	ASSERT_EQ(big.GetSize(), Size(5000, 4000));
+	EXPECT_EQ(big[3999][4999], img[3][3]);
+}
+
 // A clipped rescaler gives exactly the whole destination's pixels inside its clip.
 TEST(Rescale, ClippedLinesEqualTheWhole) {
 	Image img = MakeImage(29, 17, RandomPixels(29 * 17, 4));

@@ -5,9 +5,11 @@
 
 namespace Qel {
 
+// A size whose pixels cannot be had (the size of an object in a file may say anything) gives
+// an empty painter: it paints nothing, and its picture is the empty image.
 struct ImagePainterBuffer__ {
 	ImageBuffer ib;
-	explicit ImagePainterBuffer__(Size sz) : ib(sz) {}
+	explicit ImagePainterBuffer__(Size sz) { ib.TryCreate(sz); }
 };
 
 class ImagePainter : private ImagePainterBuffer__, public BufferPainter {

@@ -2,6 +2,7 @@
 // image and gradient fills, and the painters that own their picture.
 #include "RecordingPainter.h"
 
+#include <Fixtures.h>
 #include <gtest/gtest.h>
 
 using namespace Qel;
@@ -344,6 +345,33 @@ TEST(ImagePainter, PicturesAndTargets) {
 		ink += g.Begin()[i].a > 128;
 	EXPECT_GT(ink, 20);
 	EXPECT_EQ(g[29][29].a, 0);
+}
+
+// A size whose pixels cannot be had (the size of an object in a file may say anything): an
+// empty painter, which paints nothing and gives the empty image; the process goes on.
+TEST(ImagePainter, ASizeWhosePixelsCannotBeHadPaintsNothing) {
+	ImagePainter p(30000, 30000); // 3.6 GB
+	p.Clear(WHITE);
+	p.Circle(100, 100, 50).Fill(BLACK);
+	EXPECT_TRUE(p.GetResult().IsEmpty());
+	ImageAnyDraw w(30000, 30000);
+	w.FillRect(0, 0, 30000, 30000, Color(0, 0, 255));
+	w.DrawTextUtf8(10, 10, "text", StdFont(), Color(0, 0, 0));
+	EXPECT_TRUE(w.GetImage().IsEmpty());
+	{
+		MemoryLimitScope limit(16 << 10);
+		ImagePainter q(4000, 4000); // 64 MB
+		q.Clear(WHITE);
+		q.RectPath(0, 0, 4000, 4000).Fill(BLACK);
+		EXPECT_TRUE(q.GetResult().IsEmpty());
+	}
+	ImagePainter q(4000, 4000);
+	q.Clear(WHITE);
+	q.RectPath(0, 0, 10, 10).Fill(BLACK);
+	Image img = q;
+	ASSERT_EQ(img.GetSize(), Size(4000, 4000));
+	EXPECT_EQ(img[5][5], BLACK);
+	EXPECT_EQ(img[3999][3999], WHITE);
 }
 
 TEST(ImagePainter, RecordedDrawingsScaledToTheBuffer) {

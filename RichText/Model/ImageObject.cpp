@@ -167,6 +167,17 @@ static void PaintSvg(Draw& w, Size sz, const char *svg) {
 	w.DrawImage(shown.left, shown.top, Image(ib));
 }
 
+// A file larger than the size it is shown at is reduced while it is read: a large file never
+// becomes a large image (one of 16000 x 16000 pixels could not be had at all).
+static Image ReadForSize(StreamRaster& r, Size sz) {
+	Size rsz = r.GetSize();
+	if((int64)rsz.cx * rsz.cy <= (int64)sz.cx * sz.cy)
+		return ReadRasterImage(r);
+	ImageEncoder e;
+	RescaleRaster(e, sz, r, Rect(0, 0, rsz.cx, rsz.cy));
+	return r.IsError() ? Image() : e.GetImage();
+}
+
 Size RichRawImage::PixelSize(const Value& data) const {
 	String bytes = TextOf(data);
 	StringStream ss(bytes);
@@ -205,17 +216,7 @@ void RichRawImage::PaintCtx(const Value& data, Draw& w, Size sz, void *) const {
 			PaintSvg(w, sz, bytes.Begin());
 		return;
 	}
-	Size rsz = r->GetSize();
-	Image img;
-	if((int64)rsz.cx * rsz.cy > (int64)sz.cx * sz.cy) {
-		// Reduced while reading: a large file never becomes a large image.
-		ImageEncoder e;
-		RescaleRaster(e, sz, *r, Rect(0, 0, rsz.cx, rsz.cy));
-		img = e;
-	}
-	else
-		img = ReadRasterImage(*r);
-	w.DrawImage(0, 0, sz.cx, sz.cy, img);
+	w.DrawImage(0, 0, sz.cx, sz.cy, ReadForSize(*r, sz));
 }
 
 Image RichRawImage::ToImageCtx(const Value& data, Size sz, void *) const {
@@ -224,7 +225,7 @@ Image RichRawImage::ToImageCtx(const Value& data, Size sz, void *) const {
 	One<StreamRaster> r(CreateStreamRaster(ss));
 	if(r.IsEmpty())
 		return IsSvgData(bytes) ? RasterizeSVG(sz, bytes.Begin()) : Image();
-	return RescaleImageWhole(ReadRasterImage(*r), sz);
+	return RescaleImageWhole(ReadForSize(*r, sz), sz);
 }
 
 Image RichImlImage::GetImlImage(const Value& data) {

@@ -25,6 +25,28 @@ String PngFile(int cx, int cy) {
 	return PNGEncoder(32).SaveImageString(Picture(cx, cy));
 }
 
+// A valid PNG of black 1-bit grey pixels, deflated: 16000 x 16000 fit in 31 KB.
+String BlackPng(int cx, int cy) {
+	auto word = [](dword v) {
+		String s;
+		for(int i = 3; i >= 0; i--)
+			s.Cat((byte)(v >> 8 * i));
+		return s;
+	};
+	auto chunk = [&](const char *type, const String& data) {
+		String body = String(type) + data;
+		return word(data.GetLength()) + body + word(Crc32Of(body));
+	};
+	StringBuffer rows((1 + (cx + 7) / 8) * cy); // each a filter byte of 0 and zero bits
+	memset(rows.Begin(), 0, rows.GetLength());
+	String ihdr = word(cx) + word(cy);
+	for(int b : {1, 0, 0, 0, 0}) // bit depth 1, grey, not interlaced
+		ihdr.Cat(b);
+	String idat = ZCompressBytes(String(rows));
+	String png = String("\x89PNG\r\n\x1a\n") + chunk("IHDR", ihdr) + chunk("IDAT", idat);
+	return png + chunk("IEND", String());
+}
+
 } // namespace
 
 TEST(RichImageKinds, PngIsDecodedWhenReadAndWrittenBackAsImage) {
@@ -101,6 +123,26 @@ TEST(RichImageKinds, RawImagesKeepTheirBytes) {
 	junk.Paint(j, Size(20, 10));
 	EXPECT_TRUE(j.calls.empty());
 	EXPECT_TRUE(junk.ToImage(Size(5, 5)).IsEmpty());
+}
+
+// A file too large to become an image (16000 x 16000 pixels, 1 GB) is reduced while it is read,
+// both when it is painted and when it is made into the picture that the object cache keeps.
+TEST(RichImageKinds, RawImagesTooLargeForAnImageAreReducedWhileRead) {
+	String png = BlackPng(16000, 16000);
+	ASSERT_LT(png.GetLength(), 32 * 1024);
+	EXPECT_TRUE(LoadImageString(png).IsEmpty());
+	RichObject o = CreateRawImageObject(png);
+	EXPECT_EQ(o.GetPixelSize(), Size(16000, 16000));
+	const RGBA black = {0, 0, 0, 255};
+	Image img = o.ToImage(Size(200, 100));
+	ASSERT_EQ(img.GetSize(), Size(200, 100));
+	EXPECT_EQ(img[0][0], black);
+	EXPECT_EQ(img[99][199], black);
+	QelTest::SpyDraw w;
+	o.Paint(w, Size(200, 100));
+	ASSERT_FALSE(w.images.empty());
+	ASSERT_EQ(w.images[0].img.GetSize(), Size(200, 100));
+	EXPECT_EQ(w.images[0].img[50][100], black);
 }
 
 TEST(RichImageKinds, RawImagesHoldSvgDrawings) {

@@ -1,4 +1,5 @@
 // The back buffer, the pixel blits, the DIB surface and the image target.
+#include "Fixtures.h"
 #include "GdiFixtures.h"
 #include "SpyDraw.h"
 
@@ -173,6 +174,19 @@ TEST(ImageDraw, ABufferTakesTheTargetsImage) {
 	ImageBuffer b(o);
 	EXPECT_EQ(b.GetSize(), Size(3, 2));
 	EXPECT_EQ(b[1][2], (RGBA{30, 20, 10, 255}));
+}
+
+// Sections the system gives, but whose copy the heap cannot: the empty image.
+TEST(ImageDraw, AnImageWhosePixelsCannotBeHadIsEmpty) {
+	ImageDraw w(4000, 2000);
+	w.FillRect(0, 0, 4000, 2000, Color(10, 20, 30));
+	{
+		MemoryLimitScope limit(8 << 10); // less than the 32 MB of pixels
+		EXPECT_TRUE(w.MakeImage(false).IsEmpty());
+	}
+	Image img = w;
+	ASSERT_EQ(img.GetSize(), Size(4000, 2000));
+	EXPECT_EQ(img[1999][3999], (RGBA{30, 20, 10, 255}));
 }
 
 TEST(ImageDraw, GlyphImagesWithoutAHook) {

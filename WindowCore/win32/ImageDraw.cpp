@@ -72,7 +72,9 @@ Image ImageDraw::MakeImage(bool premultiply)
 	if(size.cx <= 0 || size.cy <= 0 || !colour.pixels)
 		return Image();
 	GdiFlush(); // the sections' pixels are current only once GDI has drawn everything
-	ImageBuffer b(size.cx, size.cy);
+	ImageBuffer b;
+	if(!b.TryCreate(size)) // the sections could be had, their copy cannot
+		return Image();
 	const RGBA *c = colour.pixels;
 	RGBA *t = b.Begin();
 	int n = size.cx * size.cy;

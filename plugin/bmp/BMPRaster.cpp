@@ -169,7 +169,11 @@ bool BMPRaster::DecodeRle(const BMPHeader& h)
 	Stream& s = GetStream();
 	bool four = h.bitCount == 4;
 	int cx = size.cx, cy = size.cy;
-	ImageBuffer b(cx, cy);
+	// Run-length data claim pixels much as compressed data do: more than an image may hold,
+	// or than can be had, is refused.
+	ImageBuffer b;
+	if((int64)cx * cy > MAX_IMAGE_PIXELS || !b.TryCreate(cx, cy))
+		return false;
 	FillPixels(b.Begin(), RGBA{0, 0, 0, 0}, b.GetLength());
 	int x = 0, y = 0;
 	auto row = [&] { return b[topDown ? y : cy - 1 - y]; };

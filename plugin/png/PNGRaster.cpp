@@ -144,7 +144,7 @@ struct PNGRaster::Data {
 	RGBA           palette[256] = {};
 	int            depth = 0;
 	size_t         rowbytes = 0;
-	Vector<byte>   image;      // every row of an interlaced image
+	RawBuffer<byte> image;     // every row of an interlaced image
 	Vector<byte *> rows;
 	bool           interlaced = false;
 	bool           imageRead = false;
@@ -284,16 +284,23 @@ Raster::Line PNGRaster::GetLine(int i)
 	if(d.interlaced) {
 		if(!d.imageRead) {
 			d.imageRead = true;
-			d.image.SetCount((int)(d.rowbytes * d.size.cy));
-			memset(d.image.begin(), 0, d.image.GetCount());
-			d.rows.SetCount(d.size.cy);
-			for(int y = 0; y < d.size.cy; y++)
-				d.rows[y] = d.image.begin() + y * d.rowbytes;
-			if(IsError() || !ReadImage(d.png, d.rows.begin())) {
-				memset(d.image.begin(), 0, d.image.GetCount());
-				SetError();
+			int n = (int)(d.rowbytes * d.size.cy);
+			// Rows the heap cannot hold are an error as damaged ones are.
+			if(d.image.TryAlloc(n)) {
+				memset(d.image, 0, n);
+				d.rows.SetCount(d.size.cy);
+				for(int y = 0; y < d.size.cy; y++)
+					d.rows[y] = d.image + y * d.rowbytes;
+				if(IsError() || !ReadImage(d.png, d.rows.begin())) {
+					memset(d.image, 0, n);
+					SetError();
+				}
 			}
+			else
+				SetError();
 		}
+		if(!d.image)
+			return Line(new byte[d.rowbytes](), this, true);
 		return Line(d.rows[i], this, false);
 	}
 	byte *row = new byte[d.rowbytes];

@@ -657,6 +657,47 @@ TEST(Heap, TheLastFreeMasterBlockStaysCommitted)
 	MemCheck();
 }
 
+// Sizes from outside data: a block that cannot be had is null, the heap as it was and the
+// process going on; the same request is served once there is room.
+TEST(Heap, TryAllocateGivesNullForWhatCannotBeHad)
+{
+	int used = MemoryUsedKb(), sys = sysCount, huge = hugeCount, masters = masterCount;
+	// More than a 32-bit process has room for.
+	for(size_t size : {(size_t)0x7FF00000, (size_t)0xFFFFF000, (size_t)0xFFFFFFFF})
+		EXPECT_EQ(MemTryAllocate(size), nullptr) << size;
+	EXPECT_EQ(MemoryUsedKb(), used);
+	// Beyond the limit: a huge block inside a master block, and one with a system block of
+	// its own.
+	const size_t sizes[] = {(size_t)1 << 20, (size_t)32 << 20};
+	{
+		QelTest::MemoryLimitScope limit(512);
+		for(size_t size : sizes)
+			EXPECT_EQ(MemTryAllocate(size), nullptr) << size;
+		EXPECT_EQ(MemoryUsedKb(), used);
+		EXPECT_EQ(sysCount, sys);
+		EXPECT_EQ(hugeCount, huge);
+		EXPECT_EQ(masterCount, masters);
+		MemCheck();
+		// Smaller blocks are ordinary ones.
+		void *small = MemTryAllocate(100), *large = MemTryAllocate(3000);
+		ASSERT_TRUE(small && large);
+		EXPECT_FALSE(MemIsLargeBlock(small));
+		EXPECT_GE(MemBlockSize(large), 3000u);
+		MemRelease(small);
+		MemRelease(large);
+	}
+	for(size_t size : sizes) {
+		byte *p = (byte *)MemTryAllocate(size);
+		ASSERT_NE(p, nullptr) << size;
+		EXPECT_GE(MemBlockSize(p), size);
+		memset(p, 0xA5, size);
+		EXPECT_GE(MemoryUsedKb(), used + (int)(size >> 10));
+		MemRelease(p);
+	}
+	EXPECT_EQ(sysCount, sys);
+	MemCheck();
+}
+
 TEST(Heap, StatisticsCountHandedOutAndFreeBlocks)
 {
 	// A process of its own: here no ended thread has left pages that the worker could adopt.

@@ -399,3 +399,34 @@ TEST(BMPRaster, SmallRunLengthFilesClaimLittleMemory) {
 	EXPECT_EQ(img[0][2039].b, 5);
 	EXPECT_EQ(img[1999][0].b, 5);
 }
+
+// Files of 16000 x 16000 pixels (1 GB as RGBA), their rows present or run-length coded: beyond
+// what a 32-bit process can be expected to hold. The loaders refuse them as damaged files, and
+// the process goes on. A large file that fits loads, but not while its pixels cannot be had.
+TEST(BMPRaster, ImagesBeyondWhatTheProcessHoldsAreRefused) {
+	PeerFolder tmp("bmp-beyond");
+	String out;
+	ASSERT_EQ(tmp.Shell("P=/usr/bin/python3 S=" QEL_BMP_PEERS "/largebmp.py;"
+	                    " $P $S rows.bmp 16000 16000 rows && $P $S runs.bmp 16000 16000 rle8 &&"
+	                    " $P $S bands.bmp 4000 4000 rle8", &out), 0);
+	EXPECT_EQ(out, "16000 16000 1\n16000 16000 P\n4000 4000 P\n"); // as Pillow reads the headers
+	int used = MemoryUsedKb(), peak = MemoryUsedKbMax();
+	for(const char *name : {"rows.bmp", "runs.bmp"}) {
+		SCOPED_TRACE(name);
+		BMPRaster bmp;
+		EXPECT_TRUE(bmp.LoadFile(tmp(name)).IsEmpty());
+		EXPECT_TRUE(LoadImageFile(tmp(name)).IsEmpty());
+	}
+	EXPECT_LE(MemoryUsedKbMax(), std::max(peak, used + 4096));
+	{
+		MemoryLimitScope limit(16 << 10); // less than the 64 MB of pixels
+		EXPECT_TRUE(LoadImageFile(tmp("bands.bmp")).IsEmpty());
+	}
+	Image img = LoadImageFile(tmp("bands.bmp"));
+	ASSERT_EQ(img.GetSize(), Size(4000, 4000));
+	const RGBA black = {0, 0, 0, 255}, white = {255, 255, 255, 255};
+	EXPECT_EQ(img[0][0], black);
+	EXPECT_EQ(img[99][3999], black);
+	EXPECT_EQ(img[100][0], white);
+	EXPECT_EQ(img[3999][3999], white);
+}

@@ -349,3 +349,69 @@ TEST(PNGRaster, SmallFilesClaimLittleMemory) {
 	PNGRaster r;
 	EXPECT_TRUE(r.OpenStream(s));
 }
+
+// A valid 31 KB file of 16000 x 16000 pixels, 1 GB as RGBA (a decompression bomb): more than a
+// 32-bit process can be expected to hold. Both loaders refuse it as they refuse a damaged
+// file, and the process goes on; reduced while it is read, it still shows.
+TEST(PNGRaster, ImagesBeyondWhatTheProcessHoldsAreRefused) {
+	PeerFolder tmp("png-beyond");
+	ASSERT_EQ(tmp.Shell("/usr/bin/python3 " QEL_PNG_PEERS "/blackpng.py huge.png 16000 16000 &&"
+	                    " pngcheck -q huge.png"), 0);
+	String huge = LoadFile(tmp("huge.png"));
+	ASSERT_LT(huge.GetLength(), 32 * 1024);
+	int used = MemoryUsedKb(), peak = MemoryUsedKbMax();
+	PNGRaster png;
+	EXPECT_TRUE(png.LoadFile(tmp("huge.png")).IsEmpty());
+	EXPECT_TRUE(LoadImageFile(tmp("huge.png")).IsEmpty());
+	EXPECT_TRUE(LoadImageString(huge).IsEmpty());
+	StringStream s(huge);
+	PNGRaster r;
+	ASSERT_TRUE(r.OpenStream(s));
+	EXPECT_EQ(r.GetSize(), Size(16000, 16000));
+	EXPECT_TRUE(ReadRasterImage(r).IsEmpty());
+	ImageEncoder e;
+	ASSERT_TRUE(RescaleRaster(e, Size(160, 160), r, Rect(0, 0, 16000, 16000)));
+	EXPECT_FALSE(r.IsError());
+	Image shown = e;
+	ASSERT_EQ(shown.GetSize(), Size(160, 160));
+	for(Point p : {Point(0, 0), Point(159, 0), Point(80, 80), Point(0, 159), Point(159, 159)})
+		EXPECT_EQ(shown[p.y][p.x], (RGBA{0, 0, 0, 255}));
+	EXPECT_LE(MemoryUsedKbMax(), std::max(peak, used + 4096));
+}
+
+// A large file that fits loads, as ImageMagick reads it; with less memory to spare than its
+// pixels need, or than the rows of the interlaced form need beside them, it is refused.
+TEST(PNGRaster, LargeFilesLoadWhenTheirPixelsCanBeHad) {
+	PeerFolder tmp("png-large");
+	ASSERT_EQ(tmp.Shell("C=/usr/bin/convert; $C -size 4000x4000 xc: -sparse-color Bilinear"
+	                    " '0,0 red 3999,0 lime 0,3999 blue 3999,3999 white' -depth 8 PNG24:large.png &&"
+	                    " $C large.png -interlace PNG PNG24:interlaced.png &&"
+	                    " pngcheck -q large.png interlaced.png &&"
+	                    " $C large.png -crop 4000x1+0+1234 +repage -depth 8 rgba:row.raw"), 0);
+	String row = LoadFile(tmp("row.raw"));
+	ASSERT_EQ(row.GetLength(), 4000 * 4);
+	struct Case {
+		const char *name;
+		bool        interlaced;
+	} cases[] = {{"large.png", false}, {"interlaced.png", true}};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		{
+			MemoryLimitScope limit(16 << 10); // less than the 64 MB of pixels
+			PNGRaster png;
+			EXPECT_TRUE(png.LoadFile(tmp(c.name)).IsEmpty());
+			EXPECT_TRUE(LoadImageFile(tmp(c.name)).IsEmpty());
+		}
+		{
+			// Room for the pixels, but not for 48 MB of interlaced rows beside them.
+			MemoryLimitScope limit(80 << 10);
+			EXPECT_EQ(LoadImageFile(tmp(c.name)).IsEmpty(), c.interlaced);
+		}
+		Image img = LoadImageFile(tmp(c.name));
+		ASSERT_EQ(img.GetSize(), Size(4000, 4000));
+		for(int x = 0; x < 4000; x++) {
+			const byte *m = (const byte *)row.Begin() + 4 * x;
+			ASSERT_EQ(img[1234][x], (RGBA{m[2], m[1], m[0], 255})) << x;
+		}
+	}
+}
