@@ -210,12 +210,29 @@ TEST_F(CallOnGuiThreadStress, EveryCallRunsOnceBesideAProcessThatKeepsEveryCoreB
 	EXPECT_EQ(out.faults, "") << out.rounds << " rounds";
 }
 
+namespace {
+
+int RunStartCallsChild(const std::string& arguments, std::string& output)
+{
+	return QelTest::RunProgram("\"" + QelTest::TestProgramFolder() + "\\StartCallsChild.exe\" " + arguments, output);
+}
+
+} // namespace
+
 // Calls made before the window system exists, while it starts and right after: each seed
 // gives other delays; the ones queued before the timer window existed run once it does.
 TEST(CallOnGuiThreadAroundTheStart, EveryCallRuns) {
 	for(int seed = 1; seed <= 8; seed++) {
 		std::string output;
-		std::string line = "\"" + QelTest::TestProgramFolder() + "\\StartCallsChild.exe\" " + std::to_string(seed);
-		EXPECT_EQ(QelTest::RunProgram(line, output), 0) << "seed " << seed << ": " << output;
+		EXPECT_EQ(RunStartCallsChild(std::to_string(seed), output), 0) << "seed " << seed << ": " << output;
+	}
+}
+
+// Where no top-level window can be made, the calls still run: the timer window is then a
+// message-only window.
+TEST(CallOnGuiThreadAroundTheStart, EveryCallRunsWhereNoTopLevelWindowCanBeMade) {
+	for(int seed = 1; seed <= 2; seed++) {
+		std::string output;
+		EXPECT_EQ(RunStartCallsChild(std::to_string(seed) + " no-top-level", output), 0) << "seed " << seed << ": " << output;
 	}
 }
