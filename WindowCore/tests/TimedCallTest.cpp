@@ -257,6 +257,65 @@ TEST_F(TimerWindowTimer, ACallFromAnotherThreadWakesTheWait) {
 	EXPECT_LT(GetTickCount() - start, 2500u);
 }
 
+// Calls queued every few milliseconds, each due before the armed timer fires, from another
+// thread or from the GUI thread itself: the timer still fires at its time and runs them while
+// the stream goes on, rather than being set back by each new call.
+TEST_F(TimerWindowTimer, AStreamOfCallsDoesNotPostponeTheTimer) {
+	for(bool fromWorker : {true, false}) {
+		SCOPED_TRACE(fromWorker ? "from a worker" : "from the GUI thread");
+		int key;
+		std::atomic<bool> ran{false}, stop{false};
+		std::atomic<int> queued{0};
+		Function<void()> cb = [&] { ran = true; };
+		Thread t;
+		if(fromWorker)
+			t.Run([&] {
+				for(; !stop; queued++) {
+					SetTimedCall(0, cb, &key);
+					::Sleep(2);
+				}
+			});
+		for(dword start = GetTickCount(); !ran && GetTickCount() - start < 3000;) {
+			WaitForEvents(2);
+			ProcessEvents();
+			if(!fromWorker) {
+				SetTimedCall(0, cb, &key);
+				queued++;
+			}
+		}
+		stop = true;
+		t.Wait();
+		KillTimedCalls(&key);
+		EXPECT_TRUE(ran) << queued << " calls queued in 3 s, none ran";
+		Pump(1000, [] { return !IsTimerWindowTimerRunning(); });
+	}
+}
+
+// Another thread's call finds the timer stopped and asks the GUI thread to re-arm it; code on
+// the GUI thread that takes that message out of the queue without dispatching it (a loop of
+// its own with a filter) must not strand the call, nor the calls after it.
+TEST_F(TimerWindowTimer, ACallWhoseReArmMessageIsDroppedStillRuns) {
+	Pump(50);
+	ASSERT_FALSE(IsTimerWindowTimerRunning());
+	for(int round = 0; round < 2; round++) {
+		SCOPED_TRACE(round);
+		std::atomic<bool> ran{false};
+		Thread t;
+		t.Run([&] { SetTimedCall(0, [&] { ran = true; }); });
+		t.Wait();
+		if(round == 0) { // the next request is not lost
+			MSG msg;
+			int dropped = 0;
+			while(PeekMessageA(&msg, GetTimerWindow(), WM_REARM_TIMER, WM_REARM_TIMER, PM_REMOVE))
+				dropped++;
+			EXPECT_EQ(dropped, 1);
+		}
+		Pump(3000, [&] { return ran.load(); });
+		EXPECT_TRUE(ran);
+		Pump(1000, [] { return !IsTimerWindowTimerRunning(); });
+	}
+}
+
 // A window whose ctrl has the focus and a caret.
 struct CaretWindow {
 	QelTest::OpenWindow w{"w", Rect(40, 40, 240, 140)};

@@ -106,6 +106,7 @@ bool ProcessEvents(bool *quit)
 				break;
 		}
 	}
+	ServeTimerRearm();
 	ResetImageCacheStats();
 	return any;
 }
@@ -229,6 +230,8 @@ void WaitForEvents(int ms, HANDLE also)
 		sWatchThread = CreateThread(nullptr, 1024 * 1024, ShutdownWatchThread, nullptr, 0, nullptr);
 		WaitForSingleObject(sWatchEvent, INFINITE);
 	}
+	// A re-arm asked for before the wait is served now: the wait may be long.
+	ServeTimerRearm();
 	HANDLE events[2] = {sWatchEvent, also};
 	MsgWaitForMultipleObjects(also ? 2 : 1, events, FALSE, ms, QS_ALLINPUT);
 	EnterGuiLockLevels(depth);

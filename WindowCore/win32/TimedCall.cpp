@@ -6,6 +6,8 @@
 // pending), and stopped when nothing waits, so that an idle GUI thread sleeps.
 #include <WindowCore/WindowCore.h>
 
+#include <atomic>
+
 namespace Qel {
 
 namespace {
@@ -24,13 +26,16 @@ LazyMutex queueLock;
 int       lastTick;
 
 // The timer's state, under the queue lock. The timer is set and killed only on the thread of
-// its window; other threads post it a message to re-arm.
+// its window; other threads ask that thread to re-arm it.
 HWND  timerWindow;
 dword timerThread;
-bool  timerArmed;
+bool  timerArmed;   // a timer runs: SetTimer succeeded
 int   timerInterval;
 dword timerDue;     // when the armed timer fires next
-bool  rearmPosted;  // a re-arm message is on its way
+// A re-arm asked for by another thread and not served yet; written under the lock, read
+// without it by the timer's thread at each pass of its event processing, so that a request
+// is served even when its message is lost.
+std::atomic<bool> rearmWanted;
 bool  wakeAsked;
 dword wakeDue;      // the earliest wake asked for and not served yet
 int   timerPeriod = 10; // the granularity of due calls; 0: the timer is stopped
@@ -82,6 +87,20 @@ TimedCall *Add(int delay, const Function<void()>& cb, uintptr_t id, dword now)
 	return e;
 }
 
+// Under the lock: when a timer armed now for due would fire, no sooner than one period ahead.
+dword FireTime(dword due, dword now)
+{
+	return Overdue(due, now) > timerPeriod ? due : now + timerPeriod;
+}
+
+// Under the lock: the armed timer fires no later than a timer armed now for due would. Setting
+// a timer restarts its count, so re-arming one that is in time would only set it back: a stream
+// of calls, each due before the next firing, would keep it from ever firing.
+bool InTime(dword due)
+{
+	return timerArmed && Overdue(FireTime(due, GetTickCount()), timerDue) >= 0;
+}
+
 // Under the lock: the timer fires at due, or one period from now when that is later; without
 // a due time it stops.
 void ArmTimer(bool any, dword due)
@@ -96,17 +115,20 @@ void ArmTimer(bool any, dword due)
 	}
 	dword now = GetTickCount();
 	int interval = std::max(Overdue(due, now), timerPeriod);
-	SetTimer(timerWindow, TIMER_ID, interval, nullptr);
-	timerArmed = true;
+	// A timer that could not be set is not armed: the next need tries again rather than
+	// waiting for a tick that never comes.
+	timerArmed = SetTimer(timerWindow, TIMER_ID, interval, nullptr) != 0;
 	timerInterval = interval;
 	timerDue = now + interval;
 }
 
-// Under the lock, on another thread than the timer's: its window is asked to re-arm it.
+// Under the lock, on another thread than the timer's: that thread is asked to re-arm. The
+// message wakes it and is posted once per request; the request itself is served at the
+// thread's next pass of event processing too, so it cannot stay pending after a lost message.
 void PostRearm()
 {
-	if(!rearmPosted && PostMessageA(timerWindow, WM_REARM_TIMER, 0, 0))
-		rearmPosted = true;
+	if(!rearmWanted.exchange(true))
+		PostMessageA(timerWindow, WM_REARM_TIMER, 0, 0);
 }
 
 // Under the lock: a pass is wanted at due. A timer that fires in time is left alone; one that
@@ -114,7 +136,7 @@ void PostRearm()
 // everything that waits.
 void WantPass(dword due)
 {
-	if(!timerWindow || timerPeriod <= 0 || (timerArmed && Overdue(due, timerDue) >= 0))
+	if(!timerWindow || timerPeriod <= 0 || InTime(due))
 		return;
 	if(GetCurrentThreadId() == timerThread)
 		ArmTimer(true, due);
@@ -136,11 +158,24 @@ bool NextNeed(dword& due)
 	return any;
 }
 
+// Under the lock, on the timer's thread: the timer is set for the earliest need, or stopped.
 void Rearm()
 {
+	rearmWanted = false;
 	dword due;
 	bool any = NextNeed(due);
 	ArmTimer(any, due);
+}
+
+// Under the lock, on the timer's thread: serves another thread's request. The timer is set
+// only when it would otherwise fire too late (or not at all) for the earliest need.
+void ServeRearm()
+{
+	rearmWanted = false;
+	dword due;
+	bool any = NextNeed(due);
+	if(!any || timerPeriod <= 0 || !InTime(due))
+		ArmTimer(any, due);
 }
 
 // Moves every repeating entry that ran in this pass to the tail, due one period after now.
@@ -204,7 +239,7 @@ void StartTimerWindowTimer(HWND window)
 {
 	Mutex::Lock __(queueLock);
 	if(timerWindow != window)
-		timerArmed = rearmPosted = false;
+		timerArmed = false;
 	timerWindow = window;
 	timerThread = GetCurrentThreadId();
 	Rearm();
@@ -225,8 +260,16 @@ void SetTimerWindowInterval(int ms)
 void RearmTimerWindow()
 {
 	Mutex::Lock __(queueLock);
-	rearmPosted = false;
-	Rearm();
+	ServeRearm();
+}
+
+void ServeTimerRearm()
+{
+	if(!rearmWanted.load())
+		return;
+	Mutex::Lock __(queueLock);
+	if(rearmWanted && GetCurrentThreadId() == timerThread)
+		ServeRearm();
 }
 
 bool IsTimerWindowTimerRunning()

@@ -46,6 +46,9 @@ enum { WM_REARM_TIMER = WM_USER + 0x51 }; // posted to the timer window by other
 void StartTimerWindowTimer(HWND window);
 void RunTimerWindowTick();
 void RearmTimerWindow();
+// On the timer's thread, at each pass of its event processing: serves a re-arm that another
+// thread asked for, whether or not its message arrived. Cheap when none is pending.
+void ServeTimerRearm();
 bool IsTimerWindowTimerRunning();
 
 } // namespace Qel

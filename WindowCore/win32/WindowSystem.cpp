@@ -145,6 +145,13 @@ HWND GetTimerWindow()
 		RegisterClassA(&wc);
 		sTimerWindow = CreateWindowExA(0, "QEL-TIMER", "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
 		                               CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+		// Without it no timed call and no call from another thread would ever run. Where no
+		// top-level window can be made (under Wine when the desktop's process has no display
+		// driver, as after its X display has gone: every such CreateWindowExA fails), a
+		// message-only window still carries the timer and the clipboard.
+		if(!sTimerWindow)
+			sTimerWindow = CreateWindowExA(0, "QEL-TIMER", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
+			                               nullptr);
 	}
 	return sTimerWindow;
 }
