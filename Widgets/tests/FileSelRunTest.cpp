@@ -215,8 +215,9 @@ TEST(FileSelRun, NamesThatCannotBeFilesAreRefusedOthersComeBackNormal)
 		if(c.refusal) {
 			EXPECT_FALSE(accepted) << shown;
 			EXPECT_EQ(sPrompts.texts.size(), 1u) << shown;
-			if(!sPrompts.texts.empty())
+			if(!sPrompts.texts.empty()) {
 				EXPECT_EQ(sPrompts.texts[0], std::string((PlainToQtf(path) + c.refusal).Begin())) << shown;
+			}
 		}
 		else {
 			EXPECT_TRUE(accepted) << shown;
