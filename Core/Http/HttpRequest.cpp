@@ -112,9 +112,7 @@ void HttpRequest::Act() {
 			CheckProxyReply();
 		break;
 	case SSLHANDSHAKE:
-		waitevents = SslHandshake();
-		if(waitevents == 0 && !is_error)
-			SendRequest();
+		StepHandshake();
 		break;
 	case REQUEST:
 		if(!SendData(true) && phase == REQUEST)
@@ -299,8 +297,21 @@ void HttpRequest::AfterConnect() {
 		HttpTrace("HTTP AfterConnect");
 	if(!ssl_on)
 		SendRequest();
-	else if(StartSSL())
+	else if(StartSSL()) {
 		StartPhase(SSLHANDSHAKE);
+		// StartSSL took the first step. An owner that waits for the events of the phase must
+		// wait for what the next step needs: a handshake that has ended already (a resumed
+		// session whose server spoke at once) goes on to the request, as its server now waits
+		// for it, and one whose connect is still being made waits to write.
+		StepHandshake();
+	}
+}
+
+// A step of the TLS handshake; once it has ended, the request.
+void HttpRequest::StepHandshake() {
+	waitevents = SslHandshake();
+	if(waitevents == 0 && !is_error)
+		SendRequest();
 }
 
 void HttpRequest::StartPhase(int p) {

@@ -144,6 +144,7 @@ protected:
 	void   SetError(const String& text) { SetError(text.Begin()); }
 	void   StartConnect();
 	void   AfterConnect();
+	void   StepHandshake();
 	void   Finish();
 	String GetRedirectUrl() const;
 	void   WaitLookup();

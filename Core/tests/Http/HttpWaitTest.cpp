@@ -65,3 +65,58 @@ TEST(HttpWait, AResolvedNameMakesTheStepDue) {
 	EXPECT_EQ(r.GetWaitLimit(), 0);
 	EXPECT_TRUE(StepTo(r, HttpRequest::HEADER)) << r.GetPhaseName() << " " << r.GetErrorText().Begin();
 }
+
+namespace {
+
+// "TLS" whose handshake has ended by the time StartSSL returns, as a resumed session's does
+// when its server spoke at once; the bytes pass as they are.
+struct DoneHandshake : TcpSocket::SSL {
+	TcpSocket& socket;
+	explicit DoneHandshake(TcpSocket& s) : socket(s) {}
+	bool Start() override { return true; }
+	bool Wait(dword flags, int end) override { return socket.RawWait(flags, end); }
+	int  Send(const void *data, int length) override { return std::max(socket.RawSend(data, length), 0); }
+	int  Recv(void *buffer, int length) override { return std::max(socket.RawRecv(buffer, length), 0); }
+	void Close() override { socket.CloseRaw(); }
+	int  Handshake() override { return 0; }
+};
+
+} // namespace
+
+// A request that is stepped only when its socket is ready for what it waits for (as the
+// walk steps them): once the handshake has ended in StartSSL, its server waits for the
+// request, so the request must not wait for the server to speak.
+TEST(HttpWait, AHandshakeThatEndedAtOnceGoesOnToTheRequest) {
+	auto hook = SslFactoryHook;
+	SslFactoryHook = [](TcpSocket& s) -> TcpSocket::SSL * { return new DoneHandshake(s); };
+	TcpSocket listener, server;
+	ASSERT_TRUE(ListenLocal(listener));
+	HttpRequest r(("https://127.0.0.1:" + Num(LocalPort(listener)) + "/page").c_str());
+	r.SetTimeout(0);
+	r.Step();
+	EXPECT_NE(r.GetPhase(), HttpRequest::SSLHANDSHAKE) << "waits for " << r.GetWaitEvents();
+	server.SetTimeout(5000);
+	ASSERT_TRUE(server.Accept(listener));
+	server.SetTimeout(0);
+	std::string received;
+	bool answered = false;
+	for(int start = (int)GetTickCount(); (int)GetTickCount() - start < 5000 && r.GetPhase() != HttpRequest::FINISHED &&
+	                                     r.GetPhase() != HttpRequest::FAILED;) {
+		SocketWaitSet set;
+		set.Add(r.GetSocket(), r.GetWaitEvents());
+		if(set.Wait(10) > 0)
+			r.Step();
+		String got = server.Get(4096);
+		received.append(got.Begin(), got.GetLength());
+		if(!answered && received.find("\r\n\r\n") != std::string::npos) {
+			EXPECT_EQ(received.substr(0, 10), "GET /page ");
+			answered = true;
+			server.SetTimeout(5000);
+			server.PutAll("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+		}
+	}
+	SslFactoryHook = hook;
+	EXPECT_TRUE(answered) << "the request never came";
+	EXPECT_EQ(r.GetPhase(), HttpRequest::FINISHED) << r.GetPhaseName() << " " << r.GetErrorText().Begin();
+	EXPECT_EQ(r.GetBody(), "ok");
+}
