@@ -13,7 +13,7 @@ void PopUpCtrl::PopUp(Ctrl *owner, const Rect& r)
 
 void PopUpCtrl::UseSkinImage()
 {
-	image = CtrlImg::Bg();
+	image = Image();
 	skinImage = true;
 }
 

@@ -6,6 +6,7 @@
 // Then the same beside a process that keeps every core of the machine busy.
 #include "CtrlFixtures.h"
 #include "Fixtures.h"
+#include "Mutations.h"
 
 #include <algorithm>
 #include <atomic>
@@ -41,19 +42,6 @@ struct Outcome {
 	}
 };
 
-// A small generator per worker, so that the pauses differ from worker to worker and round
-// to round.
-struct Rng {
-	dword s;
-	explicit Rng(dword seed) : s(seed * 2654435761u + 1) {}
-	int Below(int n) {
-		s ^= s << 13;
-		s ^= s >> 17;
-		s ^= s << 5;
-		return n > 0 ? int(s % (dword)n) : 0;
-	}
-};
-
 // One round: the workers make their calls while the GUI thread pumps. A round whose workers
 // are not all done after a minute is stuck: it is told, and the calls still queued are then
 // run by direct passes, so that the workers end.
@@ -67,7 +55,7 @@ void RunRound(const Round& r, int seed, Outcome& out)
 	for(int k = 0; k < r.workers; k++) {
 		threads.emplace_back(new Thread);
 		threads.back()->Run([&, k] {
-			Rng rng(seed * 31 + k);
+			QelTest::Xorshift rng((seed * 31 + k) * 2654435761u + 1); // pauses differ by worker and round
 			for(int i = 0; i < r.calls; i++) {
 				int pause = rng.Below(r.pauseMs + 1);
 				if(pause > 0)

@@ -284,9 +284,11 @@ Raster::Line PNGRaster::GetLine(int i)
 	if(d.interlaced) {
 		if(!d.imageRead) {
 			d.imageRead = true;
-			int n = (int)(d.rowbytes * d.size.cy);
-			// Rows the heap cannot hold are an error as damaged ones are.
-			if(d.image.TryAlloc(n)) {
+			// Rows the heap cannot hold are an error as damaged ones are (a file of a few MB
+			// may claim more than 2 GB of them).
+			uint64 bytes = (uint64)d.rowbytes * d.size.cy;
+			int n = (int)bytes;
+			if(bytes <= INT_MAX && d.image.TryAlloc(n)) {
 				memset(d.image, 0, n);
 				d.rows.SetCount(d.size.cy);
 				for(int y = 0; y < d.size.cy; y++)
